@@ -1,0 +1,104 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kStepEpsilon = 1e-7;
+}  // namespace
+
+Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_current) {
+  g_current = this;
+  scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+  scene_.reset();  // components' destroy hooks still see every system
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    for (auto s = systems_.begin(); s != systems_.end(); ++s)
+      if (s->second.get() == *it) {
+        systems_.erase(s);
+        break;
+      }
+  }
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+void Engine::setTimeScale(float scale) {
+  if (scale == time_.timeScale) return;
+  time_.setTimeScale(scale);
+  if (onTimeScaleChanged) onTimeScaleChanged(time_.timeScale);
+}
+
+float Engine::fixedStepFraction() const {
+  if (time_.fixedDeltaTime <= 0) return 0;
+  return static_cast<float>(std::clamp(accumulator_ / time_.fixedDeltaTime, 0.0, 1.0));
+}
+
+void Engine::frame(double unscaledSeconds) {
+  Time& t = time_;
+  ++t.frameCount;
+  const float real = static_cast<float>(std::clamp(unscaledSeconds, 0.0, static_cast<double>(t.maximumDeltaTime)));
+  const float scaled = real * t.timeScale;
+  t.unscaledDeltaTime = real;
+  t.unscaledTime += real;
+  t.time += scaled;
+
+  // Fixed steps drained from the accumulator; the step follows the time scale, which a step may change.
+  accumulator_ += scaled;
+  lastFixedSteps_ = 0;
+  while (t.fixedDeltaTime > 0 && accumulator_ + kStepEpsilon >= t.fixedDeltaTime) {
+    if (lastFixedSteps_ == t.maxFixedStepsPerFrame) {
+      accumulator_ = 0;  // a frame too slow to catch up drops the backlog
+      break;
+    }
+    const float step = t.fixedDeltaTime;
+    t.inFixedStep = true;
+    t.deltaTime = step;
+    scene_->runFixedStep();
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->physicsStep(step);
+    t.inFixedStep = false;
+    accumulator_ -= step;
+    t.fixedTime += step;
+    ++lastFixedSteps_;
+  }
+  if (t.fixedDeltaTime <= 0) accumulator_ = 0;
+  t.deltaTime = scaled;
+
+  scene_->runStart();
+  scene_->runUpdate();
+  scene_->runRoutines();
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->tweens(t.deltaTime, t.unscaledDeltaTime);
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->animate(t.deltaTime);
+  scene_->runAfterUpdate();
+  scene_->runDestruction();
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->endOfFrame();
+
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    loadSceneNow(index);
+  }
+}
+
+void Engine::registerScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
+
+void Engine::loadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void Engine::loadSceneNow(int buildIndex) {
+  auto it = builders_.find(buildIndex);
+  if (it == builders_.end()) {
+    std::fprintf(stderr, "quorral: no scene with build index %d\n", buildIndex);
+    return;
+  }
+  for (auto* s : order_) s->sceneWillLoad();
+  scene_->clearForLoad(buildIndex);
+  it->second(*scene_);
+}
+
+}  // namespace engine

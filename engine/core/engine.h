@@ -1,0 +1,94 @@
+// Engine: the frame loop and the services that outlive a scene.
+//
+//   engine::Engine e(seed);
+//   e.registerScene(0, buildBoot); e.registerScene(1, buildGame);
+//   e.loadSceneNow(0);
+//   while (running) { input.snapshot(...); e.frame(realSeconds); renderer.draw(e.scene()); }
+//
+// One frame: time, fixed steps (components' fixedStep(), then each system's physicsStep()), start(),
+// update(), routines, systems' tweens(), systems' animate() and components' afterUpdate(), deferred
+// destruction, then a pending scene load. Systems (physics, tweens, animators, input, haptics) are
+// engine-wide services created on first use with system<T>().
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class System {
+public:
+  virtual ~System() = default;
+  virtual void physicsStep(float /*dt*/) {}   // after the components' fixedStep()
+  virtual void tweens(float /*dt*/, float /*unscaledDt*/) {}
+  virtual void animate(float /*dt*/) {}       // before the components' afterUpdate()
+  virtual void endOfFrame() {}                // after deferred destruction
+  virtual void sceneWillLoad() {}             // before the old scene's nodes are destroyed
+};
+
+class Engine {
+public:
+  explicit Engine(std::uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of the running game; tests make one at a time.
+  static Engine* current();
+
+  Scene& scene() { return *scene_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+
+  void frame(double unscaledSeconds);
+  void setTimeScale(float scale);  // also sets the physics step
+  std::function<void(float)> onTimeScaleChanged;  // the trace listens here
+
+  // Scenes by build index.
+  using SceneBuilder = std::function<void(Scene&)>;
+  void registerScene(int buildIndex, SceneBuilder builder);
+  void loadScene(int buildIndex);     // at the end of the current frame
+  void loadSceneNow(int buildIndex);  // outside a frame: boot, tests
+  bool hasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
+
+  template <class T>
+  T& system() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    order_.push_back(s.get());
+    systems_.emplace(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // A fixed-step remainder in [0, 1): how far the frame has come toward the next physics step.
+  float fixedStepFraction() const;
+  int lastFixedSteps() const { return lastFixedSteps_; }
+
+private:
+  Time time_;
+  Random random_;
+  std::unique_ptr<Scene> scene_;
+  std::map<int, SceneBuilder> builders_;
+  std::map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> order_;  // creation order, so phases call systems deterministically
+  double accumulator_ = 0;
+  int pendingLoad_ = -1;
+  int lastFixedSteps_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+// Scene: the tree of nodes of the running game, its components, routines and destruction.
+// Destruction is deferred: destroy() marks, the end of the frame runs onDestroy() (children first) and
+// frees. A delayed destroy runs at the end of the first frame whose scaled time has reached it. Nodes
+// under the persistent root survive scene loads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return *engine_; }
+  int buildIndex() const { return buildIndex_; }
+
+  // The invisible roots: top-level nodes hang under root(); persistent ones under persistentRoot().
+  Node& root() const { return *root_; }
+  Node& persistentRoot() const { return *persistentRoot_; }
+  Node* createNode(std::string name, Node* parent = nullptr);
+  void keepAcrossLoads(Node* node);  // moves a top-level node under the persistent root
+  Node* find(const std::string& name) const;  // first node of that name, depth first, in both roots
+
+  void destroy(Node* node, double delaySeconds = 0);
+  void destroy(Component* component);
+
+  // Frame phases, called by Engine in order.
+  void runFixedStep();
+  void runStart();
+  void runUpdate();
+  void runRoutines();
+  void runAfterUpdate();
+  void runDestruction();
+
+  // Loading replaces every node that is not persistent and remembers the new build index.
+  void clearForLoad(int newBuildIndex);
+
+  // Routines (see routine.h).
+  RoutineId startRoutine(Component* owner, Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopRoutinesOf(const Component* owner);
+  std::size_t routineCount() const { return routines_.size(); }
+
+  std::size_t componentCount() const { return components_.size(); }
+  template <class T>
+  std::vector<T*> findAll() const {  // every live component of that type, in creation order
+    std::vector<T*> out;
+    for (auto* c : components_)
+      if (c && !c->destroyPending())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  // Called by Node.
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void onActivityChanged(Node& subtreeRoot);
+  void onEnabledChanged(Component* c);
+
+private:
+  struct RoutineState {
+    RoutineId id;
+    Component* owner;
+    std::shared_ptr<Lifetime> ownerLife;
+    Routine::Handle handle;
+    WaitRequest::Kind kind;
+    double deadline;
+    std::uint64_t armedFrame;
+    bool stopped = false;
+  };
+  struct DelayedDestroy {
+    Ref<Node> node;
+    double at;
+  };
+
+  void resume(RoutineState& r);
+  void arm(RoutineState& r);
+  void destroyNow(Node* node);
+  void destroyComponentNow(Component* c);
+  void runDestroyHooks(Node* node);
+  void sweepComponents();
+  void notifyEnable(Component* c);
+  void stopRoutinesUnder(Node& node);
+
+  Engine* engine_;
+  int buildIndex_ = -1;
+  std::unique_ptr<Node> root_;
+  std::unique_ptr<Node> persistentRoot_;
+  std::vector<Component*> components_;  // creation order; null entries are swept at frame end
+  std::vector<Ref<Component>> unstarted_;
+  std::vector<Ref<Node>> pendingNodes_;
+  std::vector<Ref<Component>> pendingComponents_;
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<RoutineState> routines_;
+  std::vector<RoutineState> newRoutines_;
+  RoutineId nextRoutineId_ = 1;
+  bool componentsDirty_ = false;
+  bool inRoutinePass_ = false;
+};
+
+}  // namespace engine
