@@ -48,6 +48,10 @@ public:
   Random& random() { return random_; }
 
   void frame(double unscaledSeconds);
+
+  // The screen in pixels: the window's drawable size, or a virtual portrait screen when headless.
+  glm::ivec2 screenSize() const { return screenSize_; }
+  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
   void setTimeScale(float scale);  // also sets the physics step
   std::function<void(float)> onTimeScaleChanged;  // the trace listens here
 
@@ -81,6 +85,7 @@ public:
 private:
   Time time_;
   Random random_;
+  glm::ivec2 screenSize_{540, 960};
   std::unique_ptr<Scene> scene_;
   std::map<int, SceneBuilder> builders_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;

@@ -1,0 +1,4 @@
+#include "app/demos.h"
+namespace demos {
+void buildAnimation(engine::Scene&) {}
+}  // namespace demos

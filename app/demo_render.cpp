@@ -1,0 +1,4 @@
+#include "app/demos.h"
+namespace demos {
+void buildRender(engine::Scene&) {}
+}  // namespace demos
