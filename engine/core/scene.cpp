@@ -141,6 +141,8 @@ void Scene::runStart() {
       unstarted_.push_back(ref);  // waits for the next frame, or for its node to become active
       continue;
     }
+    onComponentStarting.raise(c);
+    if (!c->alive() || c->destroyPending_) continue;
     c->started_ = true;
     c->enabledNotified_ = true;
     c->onEnable();

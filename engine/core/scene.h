@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
 
@@ -54,6 +55,9 @@ public:
   std::size_t routineCount() const { return routines_.size(); }
 
   std::size_t componentCount() const { return components_.size(); }
+  // Raised right before a component's first onEnable()/start(): lets tools (the trace) bind to
+  // components created at any time without the game knowing about them.
+  Event<Component*> onComponentStarting;
   template <class T>
   std::vector<T*> findAll() const {  // every live component of that type, in creation order
     std::vector<T*> out;

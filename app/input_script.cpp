@@ -1,0 +1,138 @@
+#include "app/input_script.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::optional<engine::Key> keyByName(const std::string& n) {
+  static const std::pair<const char*, engine::Key> keys[] = {
+      {"Space", engine::Key::Space}, {"Backspace", engine::Key::Backspace}, {"1", engine::Key::Num1},
+      {"2", engine::Key::Num2},      {"F1", engine::Key::F1},               {"Escape", engine::Key::Escape}};
+  for (auto& [name, key] : keys)
+    if (n == name) return key;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open the input script";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), path, error);
+}
+
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string& error) {
+  InputScript script;
+  script.source_ = source;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    error = source + ":" + std::to_string(lineNo) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    auto first = raw.find_first_not_of(" \t\r");
+    if (first == std::string::npos || raw[first] == '#') continue;
+    nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    ScriptAction a;
+    a.line = lineNo;
+    if (j.contains("t")) {
+      if (!j["t"].is_number() || j["t"].get<double>() < 0) return fail("\"t\" must be a number of seconds >= 0");
+      a.t = j["t"].get<double>();
+    } else if (j.contains("frame")) {
+      if (!j["frame"].is_number_integer() || j["frame"].get<long long>() < 1)
+        return fail("\"frame\" must be a whole number >= 1");
+      a.frame = j["frame"].get<long long>();
+    } else {
+      return fail("needs a time \"t\" or a \"frame\"");
+    }
+    int kinds = 0;
+    if (j.contains("press")) {
+      ++kinds;
+      auto& p = j["press"];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+        return fail("\"press\" must be [u, v], fractions of the screen");
+      a.kind = ScriptAction::Kind::Press;
+      a.point = {p[0].get<float>(), p[1].get<float>()};
+      if (a.point.x < 0 || a.point.x > 1 || a.point.y < 0 || a.point.y > 1)
+        return fail("\"press\" fractions must lie in [0, 1]");
+    }
+    for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
+                             std::pair{"key", ScriptAction::Kind::Key}}) {
+      if (!j.contains(key)) continue;
+      ++kinds;
+      if (!j[key].is_string() || j[key].get<std::string>().empty())
+        return fail(std::string("\"") + key + "\" must be a non-empty name");
+      a.kind = kind;
+      a.name = j[key].get<std::string>();
+    }
+    if (kinds != 1) return fail("needs exactly one action: press, press_at, tap or key");
+    if (a.kind == ScriptAction::Kind::Key) {
+      auto k = keyByName(a.name);
+      if (!k) return fail("unknown key \"" + a.name + "\" (Space, Backspace, 1, 2, F1, Escape)");
+      a.key = *k;
+    }
+    script.actions_.push_back(a);
+  }
+  return script;
+}
+
+bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& s, std::string& error) {
+  if (releasePending_) {
+    s.pointer.released = true;
+    s.pointer.down = false;
+    s.pointer.position = releaseAt_;
+    releasePending_ = false;
+  }
+  constexpr double kEps = 1e-9;
+  while (next_ < actions_.size()) {
+    const ScriptAction& a = actions_[next_];
+    const bool due = a.frame >= 0 ? frame >= a.frame : seconds + kEps >= a.t;
+    if (!due) break;
+    if (s.pointer.released && a.kind != ScriptAction::Kind::Key) break;  // a press waits for the release
+    ++next_;
+    auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
+      std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
+      if (!p) error = source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene";
+      return p;
+    };
+    glm::vec2 at{0};
+    switch (a.kind) {
+      case ScriptAction::Kind::Key: s.keysPressed[static_cast<std::size_t>(a.key)] = true; continue;
+      case ScriptAction::Kind::Press: at = a.point * screen; break;
+      case ScriptAction::Kind::PressAt: {
+        auto p = where("node", locateNode);
+        if (!p) return false;
+        at = *p;
+        break;
+      }
+      case ScriptAction::Kind::Tap: {
+        auto p = where("UI element", locateUi);
+        if (!p) return false;
+        at = *p;
+        break;
+      }
+    }
+    s.pointer.pressed = true;
+    s.pointer.down = true;
+    s.pointer.position = at;
+    releasePending_ = true;
+    releaseAt_ = at;
+    break;  // one press a frame
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// Scripted input for headless runs: JSON lines, each with a time "t" in seconds of real time (or a
+// "frame") and one action:
+//   {"t": 1.0, "press": [0.5, 0.4]}     press the primary pointer at a screen point (fractions of width
+//                                       and height from the top-left), released in the next frame
+//   {"t": 2.0, "press_at": "Enemy 3"}   press at the screen projection of that node's world position
+//   {"frame": 90, "tap": "StartButton"} press and release on that UI element
+//   {"t": 3.0, "key": "Space"}          a key pressed in that frame
+// Blank lines and lines starting with # are skipped.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/input.h"
+
+namespace app {
+
+struct ScriptAction {
+  enum class Kind { Press, PressAt, Tap, Key };
+  int line = 0;           // 1-based line in the file, for messages
+  double t = -1;          // seconds; < 0 when given as a frame
+  long long frame = -1;   // frame number (the first frame is 1); < 0 when given as a time
+  Kind kind = Kind::Press;
+  glm::vec2 point{0};     // Press: fractions of the screen
+  std::string name;       // PressAt / Tap: node or UI element; Key: key name
+  engine::Key key = engine::Key::Space;
+};
+
+class InputScript {
+public:
+  // Reads the file; on failure returns nullopt and sets error to "FILE:LINE: what is wrong".
+  static std::optional<InputScript> load(const std::string& path, std::string& error);
+  static std::optional<InputScript> parse(const std::string& text, const std::string& source, std::string& error);
+
+  // Where the names point: a node's screen position in pixels, a UI element's centre in pixels.
+  // nullopt means "no such name in the scene".
+  std::function<std::optional<glm::vec2>(const std::string&)> locateNode;
+  std::function<std::optional<glm::vec2>(const std::string&)> locateUi;
+
+  // Fills the snapshot of the coming frame (frame number and its start time in seconds). Returns false
+  // and sets error when an action cannot be carried out.
+  bool apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& snapshot, std::string& error);
+
+  bool finished() const { return next_ >= actions_.size() && !releasePending_; }
+  const std::vector<ScriptAction>& actions() const { return actions_; }
+
+private:
+  std::vector<ScriptAction> actions_;
+  std::string source_;
+  std::size_t next_ = 0;
+  bool releasePending_ = false;
+  glm::vec2 releaseAt_{0};
+};
+
+}  // namespace app

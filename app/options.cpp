@@ -1,0 +1,73 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#ifndef QUORRAL_VERSION
+#define QUORRAL_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+std::string defaultSavePath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorral/progress";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quorral/progress";
+  return "quorral-progress";
+}
+
+ParseResult parseOptions(int argc, char** argv) {
+  Options o;
+  o.savePath = defaultSavePath();
+  std::string window;
+  CLI::App cli{"Quorral: a 3D lasso action game", "quorral"};
+  cli.set_version_flag("--version", std::string("quorral ") + QUORRAL_VERSION);
+  cli.add_flag("--headless", o.headless, "No window and no GL; fixed 1/60 s frames as fast as possible");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", o.seed, "Seed of the random source");
+  cli.add_option("--save", o.savePath, "Progress file");
+  cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
+  cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame shown at --at seconds, then exit");
+  cli.add_option("--at", o.screenshotAt, "Seconds after start for --screenshot")->check(CLI::NonNegativeNumber);
+  cli.add_option("--demo", o.demo, "Run a service demo: render, animation");
+  cli.add_option("--bench-frames", o.benchFrames, "Draw N frames as fast as possible and report")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--sandbox", o.sandbox, "The lasso sandbox: the character, idle enemies and props");
+  cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
+  cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
+  cli.add_option("--until", o.untilEvent, "Headless: stop at the first trace event of this name");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(cli.help().c_str(), stdout);
+    return {std::nullopt, 0};
+  } catch (const CLI::CallForVersion&) {
+    std::printf("quorral %s\n", QUORRAL_VERSION);
+    return {std::nullopt, 0};
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "quorral: %s\n", e.what());
+    return {std::nullopt, 2};
+  }
+  if (!window.empty()) {
+    std::smatch m;
+    static const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
+    if (!std::regex_match(window, m, re)) {
+      std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", window.c_str());
+      return {std::nullopt, 2};
+    }
+    o.windowWidth = std::stoi(m[1]);
+    o.windowHeight = std::stoi(m[2]);
+  }
+  if (!o.demo.empty() && o.demo != "render" && o.demo != "animation") {
+    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation)\n", o.demo.c_str());
+    return {std::nullopt, 2};
+  }
+  if (o.headless && !o.screenshotPath.empty()) {
+    std::fprintf(stderr, "quorral: --screenshot needs a window; drop --headless\n");
+    return {std::nullopt, 2};
+  }
+  return {o, 0};
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// The command line of the quorral executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;         // no window, no GL, fixed 1/60 s frames as fast as possible
+  long long frames = 0;          // stop after this many frames; 0 = no limit (headless: 600)
+  std::uint64_t seed = 1;        // the one random source
+  std::string savePath;          // the progress file
+  int windowWidth = 540;         // pixels
+  int windowHeight = 960;        // pixels
+  std::string screenshotPath;    // windowed: write a PNG of the frame shown at screenshotAt, then exit
+  double screenshotAt = 0;       // seconds
+  std::string demo;              // --demo NAME
+  int benchFrames = 0;           // windowed demo benchmark
+  bool sandbox = false;          // the lasso sandbox instead of the game
+  std::string inputPath;         // scripted input (JSON lines)
+  std::string tracePath;         // trace of game events (JSON lines)
+  std::string untilEvent;        // headless: stop at the first trace event of this name
+};
+
+// Parses argv. Returns the options, or an exit status after printing help, the version, or one line
+// naming a bad option.
+struct ParseResult {
+  std::optional<Options> options;
+  int exitCode = 0;
+};
+ParseResult parseOptions(int argc, char** argv);
+
+std::string defaultSavePath();
+
+}  // namespace app

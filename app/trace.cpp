@@ -1,0 +1,83 @@
+#include "app/trace.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+nlohmann::json vec(const glm::vec3& v) {
+  auto r = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
+  return nlohmann::json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+}  // namespace
+
+Trace::Trace(engine::Engine& engine) : engine_(engine) {
+  keep(engine.scene().onComponentStarting.listen([this](engine::Component* c) {
+    for (auto& b : binders_) b(*c, *this);
+  }));
+  engine.onTimeScaleChanged = [this](float scale) { emit("Time.TimeScale", {{"value", scale}}); };
+}
+
+Trace::~Trace() {
+  engine_.onTimeScaleChanged = nullptr;
+  if (file_) std::fclose(file_);
+}
+
+bool Trace::open(const std::string& path, std::string& error) {
+  if (path.empty()) return true;
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    error = path + ": cannot write the trace";
+    return false;
+  }
+  return true;
+}
+
+std::string Trace::gameKind(const engine::Component& c) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status), std::free);
+  if (status != 0 || !name) return "";
+  std::string s = name.get();
+  const std::string prefix = "Quorral::";
+  if (s.rfind(prefix, 0) != 0) return "";
+  return s.substr(prefix.size());
+}
+
+void Trace::emit(const std::string& event, nlohmann::json fields) {
+  nlohmann::json line = nlohmann::json::object();
+  const auto& t = engine_.time();
+  line["frame"] = t.frameCount;
+  line["t"] = std::round(t.unscaledTime * 10000.0) / 10000.0;
+  line["event"] = event;
+  for (auto& [k, v] : fields.items()) line[k] = v;
+  if (file_) {
+    std::string s = line.dump();
+    std::fputs(s.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+  }
+  events_.push_back(line);
+  if (onEvent) onEvent(event);
+}
+
+void Trace::emitScene() {
+  nlohmann::json nodes = nlohmann::json::array();
+  auto visit = [&](auto& self, const engine::Node& n) -> void {
+    for (auto& c : n.components()) {
+      std::string kind = gameKind(*c);
+      if (kind.empty()) continue;
+      nodes.push_back({{"name", n.name()}, {"kind", kind}, {"position", vec(n.position())}});
+      break;
+    }
+    for (auto& ch : n.children()) self(self, *ch);
+  };
+  visit(visit, engine_.scene().root());
+  visit(visit, engine_.scene().persistentRoot());
+  emit("scene", {{"nodes", nodes}});
+}
+
+}  // namespace app

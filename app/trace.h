@@ -1,0 +1,49 @@
+// Trace: game events as JSON lines, one an event, each with "frame", "t" (seconds of real time) and
+// "event". The first line is a "scene" event listing every node that carries a game component. The
+// trace only listens: it binds to the game's events as components start, so the game logs nothing.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace app {
+
+class Trace {
+public:
+  explicit Trace(engine::Engine& engine);
+  ~Trace();
+
+  // Writes to a file (nothing is written when the path is empty); events are also kept in memory.
+  bool open(const std::string& path, std::string& error);
+
+  void emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
+  void emitScene();  // the "scene" event: call once the first scene is built
+
+  // Binders attach to components as they start; each returns true if it bound something.
+  using Binder = std::function<void(engine::Component&, Trace&)>;
+  void addBinder(Binder b) { binders_.push_back(std::move(b)); }
+
+  // Keeps a subscription alive as long as the trace.
+  void keep(engine::Subscription s) { subs_.push_back(std::move(s)); }
+
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  std::function<void(const std::string&)> onEvent;  // --until listens here
+
+  static std::string gameKind(const engine::Component& c);  // "Character", or "" for engine components
+
+private:
+  engine::Engine& engine_;
+  std::FILE* file_ = nullptr;
+  std::vector<Binder> binders_;
+  std::vector<engine::Subscription> subs_;
+  std::vector<nlohmann::json> events_;
+};
+
+}  // namespace app
