@@ -6,5 +6,6 @@
 
 namespace demos {
 void buildRender(engine::Scene& scene);
+void buildRenderBench(engine::Scene& scene);  // the render demo at 30 figures and 300 particles
 void buildAnimation(engine::Scene& scene);
 }  // namespace demos

@@ -5,21 +5,17 @@
 #include <cstdlib>
 #include <regex>
 
+#include "engine/store/store.h"
+
 #ifndef QUORRAL_VERSION
 #define QUORRAL_VERSION "0.0.0"
 #endif
 
 namespace app {
 
-std::string defaultSavePath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorral/progress";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quorral/progress";
-  return "quorral-progress";
-}
-
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
-  o.savePath = defaultSavePath();
+  o.savePath = engine::Store::defaultPath().string();
   std::string window;
   CLI::App cli{"Quorral: a 3D lasso action game", "quorral"};
   cli.set_version_flag("--version", std::string("quorral ") + QUORRAL_VERSION);

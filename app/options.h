@@ -32,6 +32,4 @@ struct ParseResult {
 };
 ParseResult parseOptions(int argc, char** argv);
 
-std::string defaultSavePath();
-
 }  // namespace app

@@ -9,7 +9,7 @@ namespace app {
 namespace {
 
 nlohmann::json vec(const glm::vec3& v) {
-  auto r = [](float x) { return std::round(x * 1000.0f) / 1000.0f; };
+  auto r = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
   return nlohmann::json::array({r(v.x), r(v.y), r(v.z)});
 }
 
@@ -44,7 +44,8 @@ std::string Trace::gameKind(const engine::Component& c) {
   std::string s = name.get();
   const std::string prefix = "Quorral::";
   if (s.rfind(prefix, 0) != 0) return "";
-  return s.substr(prefix.size());
+  s = s.substr(prefix.size());
+  return s.find("::") == std::string::npos ? s : "";  // helpers in nested namespaces are not game kinds
 }
 
 void Trace::emit(const std::string& event, nlohmann::json fields) {

@@ -1,0 +1,25 @@
+// Scenery: the static and loose pieces that levels and the sandbox are made of.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/node.h"
+
+namespace Quorral::content {
+
+// A camera and the light of an outdoor scene (sun with shadows, sky, ambient, fog).
+engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt, const glm::vec3& lookAt);
+
+// A static box of ground or wall, drawn and solid, on the default layer.
+engine::Node* addStaticBox(engine::Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
+                           const glm::vec4& colour);
+
+enum class PropKind { Crate, Barrel };
+// A loose prop the lasso can catch and hurl: a rigid body on the props' layer with a DynamicObject.
+engine::Node* addProp(engine::Scene& scene, const std::string& name, PropKind kind, const glm::vec3& at);
+
+// A trigger box that kills enemies entering it and removes whatever enters.
+engine::Node* addDestroyer(engine::Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size);
+
+}  // namespace Quorral::content

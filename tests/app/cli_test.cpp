@@ -1,0 +1,77 @@
+// The executable's command line: bad flags are named in one line and exit 2; a headless run works.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+RunResult run(const std::string& args) {
+  const std::string errPath = testing::TempDir() + "quorral_cli_err.txt";
+  const std::string cmd = std::string(QUORRAL_BINARY) + " " + args + " 2>" + errPath;
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.err = slurp(errPath);
+  return r;
+}
+
+int lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+}  // namespace
+
+class BadFlag : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(BadFlag, PrintsOneLineNamingItAndExitsTwo) {
+  auto [args, mentioned] = GetParam();
+  RunResult r = run(args);
+  EXPECT_EQ(r.status, 2) << args;
+  EXPECT_EQ(lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find(mentioned), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, BadFlag,
+                         testing::Values(std::pair{"--bogus", "--bogus"}, std::pair{"--headless --frames abc", "frames"},
+                                         std::pair{"--headless --frames -3", "frames"},
+                                         std::pair{"--window 12", "--window"}, std::pair{"--window 540x", "--window"},
+                                         std::pair{"--seed x", "seed"}, std::pair{"--demo nothing", "nothing"},
+                                         std::pair{"--headless --screenshot a.png", "--screenshot"}));
+
+TEST(Cli, VersionAndHelpExitZero) {
+  RunResult v = run("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_NE(v.out.find("quorral "), std::string::npos);
+  RunResult h = run("--help");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_NE(h.out.find("--headless"), std::string::npos);
+}
+
+TEST(Cli, HeadlessRunOfSixHundredFramesExitsZero) {
+  const std::string save = testing::TempDir() + "quorral_cli_progress";
+  RunResult r = run("--headless --frames 600 --save " + save);
+  EXPECT_EQ(r.status, 0) << r.err;
+}

@@ -1,0 +1,82 @@
+// Scripted input: broken lines are named, actions land in the right frame, presses release next frame.
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+
+using app::InputScript;
+
+class BrokenScriptLine : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(BrokenScriptLine, IsRefusedWithItsLineNumber) {
+  auto [line, what] = GetParam();
+  std::string error;
+  auto s = InputScript::parse(std::string("{\"t\": 0.1, \"key\": \"Space\"}\n") + line + "\n", "script.jsonl", error);
+  EXPECT_FALSE(s.has_value());
+  EXPECT_NE(error.find("script.jsonl:2:"), std::string::npos) << error;
+  EXPECT_NE(error.find(what), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, BrokenScriptLine,
+    testing::Values(std::pair{"{not json", "JSON"}, std::pair{"[1, 2]", "JSON object"},
+                    std::pair{"{\"press\": [0.5, 0.5]}", "\"t\""}, std::pair{"{\"t\": -1, \"key\": \"Space\"}", "\"t\""},
+                    std::pair{"{\"frame\": 0, \"key\": \"Space\"}", "\"frame\""},
+                    std::pair{"{\"t\": 1}", "exactly one action"},
+                    std::pair{"{\"t\": 1, \"key\": \"Space\", \"tap\": \"Start\"}", "exactly one action"},
+                    std::pair{"{\"t\": 1, \"press\": [0.5]}", "[u, v]"}, std::pair{"{\"t\": 1, \"press\": [1.5, 0.2]}", "[0, 1]"},
+                    std::pair{"{\"t\": 1, \"key\": \"Q\"}", "unknown key"}, std::pair{"{\"t\": 1, \"tap\": \"\"}", "non-empty"}));
+
+TEST(Script, SkipsBlankAndCommentLines) {
+  std::string error;
+  auto s = InputScript::parse("\n# a comment\n   \n{\"frame\": 3, \"key\": \"F1\"}\n", "s", error);
+  ASSERT_TRUE(s.has_value()) << error;
+  ASSERT_EQ(s->actions().size(), 1u);
+  EXPECT_EQ(s->actions()[0].line, 4);
+}
+
+TEST(Script, PressLandsInItsFrameAndReleasesInTheNext) {
+  std::string error;
+  auto s = InputScript::parse("{\"t\": 0.5, \"press\": [0.25, 0.75]}\n", "s", error);
+  ASSERT_TRUE(s);
+  const glm::vec2 screen(400, 800);
+  int pressedFrame = -1, releasedFrame = -1;
+  for (long long f = 1; f <= 60; ++f) {
+    engine::InputSnapshot snap;
+    ASSERT_TRUE(s->apply(f, (f - 1) / 60.0, screen, snap, error)) << error;
+    if (snap.pointer.pressed) {
+      pressedFrame = static_cast<int>(f);
+      EXPECT_FLOAT_EQ(snap.pointer.position.x, 100);
+      EXPECT_FLOAT_EQ(snap.pointer.position.y, 600);
+    }
+    if (snap.pointer.released) releasedFrame = static_cast<int>(f);
+  }
+  EXPECT_EQ(pressedFrame, 31);  // the frame that starts at 0.5 s
+  EXPECT_EQ(releasedFrame, 32);
+  EXPECT_TRUE(s->finished());
+}
+
+TEST(Script, UnknownNameStopsWithTheLine) {
+  std::string error;
+  auto s = InputScript::parse("{\"frame\": 1, \"key\": \"Space\"}\n{\"frame\": 2, \"press_at\": \"Nobody\"}\n", "s.jsonl", error);
+  ASSERT_TRUE(s);
+  s->locateNode = [](const std::string&) { return std::nullopt; };
+  engine::InputSnapshot a, b;
+  EXPECT_TRUE(s->apply(1, 0, {100, 100}, a, error));
+  EXPECT_TRUE(a.keysPressed[static_cast<std::size_t>(engine::Key::Space)]);
+  EXPECT_FALSE(s->apply(2, 1 / 60.0, {100, 100}, b, error));
+  EXPECT_NE(error.find("s.jsonl:2:"), std::string::npos) << error;
+  EXPECT_NE(error.find("Nobody"), std::string::npos) << error;
+}
+
+TEST(Script, BackToBackPressesWaitForTheRelease) {
+  std::string error;
+  auto s = InputScript::parse("{\"frame\": 1, \"press\": [0, 0]}\n{\"frame\": 1, \"press\": [1, 1]}\n", "s", error);
+  ASSERT_TRUE(s);
+  std::vector<int> presses;
+  for (long long f = 1; f <= 5; ++f) {
+    engine::InputSnapshot snap;
+    ASSERT_TRUE(s->apply(f, 0, {10, 10}, snap, error));
+    if (snap.pointer.pressed) presses.push_back(static_cast<int>(f));
+  }
+  EXPECT_EQ(presses, (std::vector<int>{1, 3}));
+}
