@@ -77,7 +77,7 @@ public:
 };
 
 struct Meshes {
-  MeshPtr ground = makeMesh(engine::planeMesh({80, 80}, 8));
+  MeshPtr ground = makeMesh(engine::planeMesh({200, 200}, 8));
   MeshPtr body = makeMesh(engine::capsuleMesh(0.32f, 1.2f));
   MeshPtr head = makeMesh(engine::sphereMesh(0.27f));
   MeshPtr crate = makeMesh(engine::boxMesh(glm::vec3(0.9f)));
@@ -105,23 +105,25 @@ void figure(engine::Scene& scene, const Meshes& m, glm::vec3 at, glm::vec4 color
 
 void world(engine::Scene& scene, const Meshes& m) {
   engine::Node* camNode = scene.createNode("Camera");
-  camNode->setPosition({0, 7.5f, 10.5f});
-  camNode->lookAt({0, 0.8f, -3.5f});
-  camNode->addComponent<engine::Camera>()->fieldOfView = 55;
+  camNode->setPosition({0, 9.5f, 9.5f});
+  camNode->lookAt({0, 0.5f, -3.0f});
+  camNode->addComponent<engine::Camera>()->fieldOfView = 58;
 
   engine::Node* sun = scene.createNode("Sun");
   sun->setLocalEulerDegrees({-55, -35, 0});
   sun->addComponent<engine::DirectionalLight>();
-  scene.createNode("Environment")->addComponent<engine::Environment>();
+  auto* env = scene.createNode("Environment")->addComponent<engine::Environment>();
+  env->fogStart = 14;
+  env->fogEnd = 60;
 
   add(scene, nullptr, "Ground", m.ground, {0, 0, 0}, {0.62f, 0.86f, 0.56f, 1})->material().smoothness = 0.05f;
   scene.createNode("Outline")->addComponent<Outline>();
 }
 
 void props(engine::Scene& scene, const Meshes& m) {
-  add(scene, nullptr, "Crate", m.crate, {-3.2f, 0.45f, 0.5f}, {0.95f, 0.72f, 0.45f, 1});
-  add(scene, nullptr, "Crate", m.crate, {-3.0f, 1.35f, 0.4f}, {0.98f, 0.78f, 0.5f, 1})->node().setLocalEulerDegrees({0, 25, 0});
-  add(scene, nullptr, "Barrel", m.barrel, {3.3f, 0.45f, 0.8f}, {0.5f, 0.7f, 0.95f, 1})->material().smoothness = 0.7f;
+  add(scene, nullptr, "Crate", m.crate, {-2.6f, 0.45f, 1.6f}, {0.95f, 0.72f, 0.45f, 1});
+  add(scene, nullptr, "Crate", m.crate, {-2.5f, 1.35f, 1.5f}, {0.98f, 0.78f, 0.5f, 1})->node().setLocalEulerDegrees({0, 25, 0});
+  add(scene, nullptr, "Barrel", m.barrel, {2.6f, 0.45f, 1.8f}, {0.5f, 0.7f, 0.95f, 1})->material().smoothness = 0.7f;
   add(scene, nullptr, "Post", m.post, {0, 0.8f, -8}, {0.95f, 0.95f, 0.97f, 1});
   auto* ring = add(scene, nullptr, "Target", m.ring, {0, 2.1f, -8}, {1, 0.4f, 0.4f, 1});
   ring->node().setLocalEulerDegrees({90, 0, 0});
@@ -130,7 +132,7 @@ void props(engine::Scene& scene, const Meshes& m) {
 
   // A two-bone limb bending at its middle bone.
   engine::Node* limb = scene.createNode("Limb");
-  limb->setLocalPosition({2.4f, 0, -2.5f});
+  limb->setLocalPosition({2.9f, 0, -0.2f});
   engine::Node* lower = scene.createNode("Lower", limb);
   engine::Node* upper = scene.createNode("Upper", lower);
   upper->setLocalPosition({0, 0.9f, 0});
@@ -142,20 +144,20 @@ void props(engine::Scene& scene, const Meshes& m) {
   // A ball on a loop, trailing a ribbon.
   auto* ball = add(scene, nullptr, "Ball", m.ball, {0, 1.2f, -1}, {1, 0.9f, 0.4f, 1});
   ball->material().emission = 0.35f;
-  ball->node().addComponent<Orbit>(glm::vec3(0, 1.4f, -2.5f), 2.2f, 1.6f);
+  ball->node().addComponent<Orbit>(glm::vec3(0, 2.4f, -3.5f), 2.6f, 1.6f);
   auto* trail = ball->node().addComponent<engine::TrailRenderer>();
-  trail->time = 0.7f;
-  trail->startWidth = 0.45f;
-  trail->startColor = {1, 0.85f, 0.4f, 0.9f};
-  trail->endColor = {1, 0.5f, 0.7f, 0};
+  trail->time = 0.8f;
+  trail->startWidth = 0.55f;
+  trail->startColor = {1, 0.8f, 0.3f, 1};
+  trail->endColor = {1, 0.35f, 0.6f, 0};
 }
 
 void effects(engine::Scene& scene, int extraParticles) {
   engine::Node* fireworks = scene.createNode("Fireworks");
-  fireworks->setLocalPosition({-1.5f, 6.5f, -11});
+  fireworks->setLocalPosition({-1.0f, 7.5f, -13});
   fireworks->addComponent<engine::ParticleSystem>(engine::particlePresets::fireworks());
   engine::Node* fountain = scene.createNode("Fountain");
-  fountain->setLocalPosition({-2.2f, 0.1f, -3.5f});
+  fountain->setLocalPosition({0.4f, 0.1f, 2.2f});
   auto* f = fountain->addComponent<engine::ParticleSystem>(engine::particlePresets::sparkles());
   f->settings.rate += static_cast<float>(extraParticles);
   f->settings.maxParticles += extraParticles * 2;
@@ -166,9 +168,9 @@ void build(engine::Scene& scene, int figures, int extraParticles) {
   world(scene, m);
   for (int i = 0; i < figures; ++i) {
     int row = i / 4, col = i % 4;
-    float x = -3.0f + 2.0f * static_cast<float>(col) + (row % 2 ? 0.8f : 0.0f);
-    float z = -4.5f - 2.2f * static_cast<float>(row) + (col % 2 ? 0.5f : 0.0f);
-    figure(scene, m, {x, 0, z + 4.0f}, PALETTE[i % 6], static_cast<float>(i * 47));
+    float x = -2.4f + 1.6f * static_cast<float>(col) + (row % 2 ? 0.8f : 0.0f);
+    float z = -1.5f - 1.9f * static_cast<float>(row) + (col % 2 ? 0.4f : 0.0f);
+    figure(scene, m, {x, 0, z}, PALETTE[i % 6], static_cast<float>(i * 47));
   }
   props(scene, m);
   effects(scene, extraParticles);

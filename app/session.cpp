@@ -1,0 +1,125 @@
+#include "app/session.h"
+
+#include <cstdio>
+
+#include "app/demos.h"
+#include "app/headless.h"
+#include "app/trace_bindings.h"
+#include "engine/platform/window_app.h"
+#include "engine/render/camera.h"
+#include "game/content/sandbox.h"
+#include "game/flow/loader.h"
+
+namespace app {
+
+namespace {
+
+constexpr int BOOT_SCENE = 0;
+constexpr int GAME_SCENE = 1;
+
+void buildBoot(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Quorral::Loader>(); }
+
+}  // namespace
+
+Session::Session(const Options& options) : options_(options) {}
+
+Session::~Session() {
+  trace_.reset();
+  engine_.reset();
+  if (store_ && &engine::Store::active() == store_.get()) engine::Store::setActive(nullptr);
+}
+
+bool Session::prepare(std::string& error) {
+  exitCode_ = 0;
+  if (!options_.inputPath.empty()) {
+    script_ = InputScript::load(options_.inputPath, error);
+    if (!script_) {
+      exitCode_ = 3;
+      return false;
+    }
+  }
+  store_ = std::make_unique<engine::Store>(options_.savePath);
+  engine::Store::setActive(store_.get());
+
+  engine_ = std::make_unique<engine::Engine>(options_.seed);
+  engine::Engine& e = *engine_;
+  e.setScreenSize({options_.windowWidth, options_.windowHeight});
+
+  if (!options_.tracePath.empty() || !options_.untilEvent.empty()) {
+    trace_ = std::make_unique<Trace>(e);
+    if (!trace_->open(options_.tracePath, error)) {
+      exitCode_ = 2;
+      return false;
+    }
+    bindGameEvents(*trace_);
+    if (!options_.untilEvent.empty())
+      trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
+    trace_->keep(e.onSceneLoaded.listen([this](int index) {
+      if (index == GAME_SCENE) trace_->emitScene();
+    }));
+  }
+
+  e.registerScene(BOOT_SCENE, buildBoot);
+  if (options_.demo == "render") {
+    e.registerScene(GAME_SCENE, demos::buildRender);
+  } else if (options_.demo == "animation") {
+    e.registerScene(GAME_SCENE, demos::buildAnimation);
+  } else {
+    // Until the whole game exists, the game scene is the lasso sandbox.
+    auto data = Quorral::content::loadSandboxData(error);
+    if (!data) {
+      exitCode_ = 1;
+      return false;
+    }
+    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { Quorral::content::buildSandbox(scene, data); });
+  }
+
+  if (script_) {
+    script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
+      engine::Node* n = e.scene().find(name);
+      engine::Camera* cam = engine::Camera::main(e.scene());
+      if (!n || !cam) return std::nullopt;
+      glm::vec3 p = cam->worldToScreenPoint(n->position());
+      return glm::vec2(p.x, p.y);
+    };
+  }
+  e.loadSceneNow(BOOT_SCENE);
+  return true;
+}
+
+bool Session::feedScript(engine::InputSnapshot& snapshot) {
+  if (!script_) return true;
+  std::string error;
+  const auto& t = engine_->time();
+  if (!script_->apply(static_cast<long long>(t.frameCount) + 1, t.unscaledTime, glm::vec2(engine_->screenSize()),
+                      snapshot, error)) {
+    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int Session::runHeadless() {
+  HeadlessOptions h;
+  h.frames = options_.frames > 0 ? options_.frames : 600;
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedScript(s); };
+  h.shouldStop = [this] { return untilReached_; };
+  return app::runHeadless(*engine_, h);
+}
+
+int Session::runWindowed() {
+  engine::WindowOptions w;
+  w.width = options_.windowWidth;
+  w.height = options_.windowHeight;
+  w.screenshotPath = options_.screenshotPath;
+  w.screenshotAt = options_.screenshotAt;
+  w.benchFrames = options_.benchFrames;
+  w.maxFrames = options_.frames;
+  if (script_)
+    w.beforeFrame = [this](engine::InputSnapshot& s) {
+      if (!feedScript(s)) s.quitRequested = true;
+    };
+  return engine::runWindowed(*engine_, w);
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// Session: one run of the game as the command line asks for it: the store, the engine with its
+// scenes, the scripted input and the trace. main() makes one and runs it; tests do the same in-process.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/input_script.h"
+#include "app/options.h"
+#include "app/trace.h"
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+
+namespace app {
+
+class Session {
+public:
+  explicit Session(const Options& options);
+  ~Session();
+
+  // Reads the script and data and builds the boot scene. False with `error` set when it cannot start;
+  // exitCode() tells the status to leave with.
+  bool prepare(std::string& error);
+  int exitCode() const { return exitCode_; }
+
+  int runHeadless();
+  int runWindowed();
+
+  engine::Engine& engine() { return *engine_; }
+  Trace* trace() { return trace_.get(); }
+
+private:
+  bool feedScript(engine::InputSnapshot& snapshot);
+
+  Options options_;
+  std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<Trace> trace_;
+  std::optional<InputScript> script_;
+  bool untilReached_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace app
