@@ -49,6 +49,10 @@ void Engine::frame(double unscaledSeconds) {
   t.unscaledTime += real;
   t.time += scaled;
 
+  // Components made before this frame start before its physics, so none of them meets a contact
+  // callback unstarted; the pass after the fixed steps catches any that became active meanwhile.
+  scene_->runStart();
+
   // Fixed steps drained from the accumulator; the step follows the time scale, which a step may change.
   accumulator_ += scaled;
   lastFixedSteps_ = 0;
@@ -99,6 +103,7 @@ void Engine::loadSceneNow(int buildIndex) {
   for (auto* s : order_) s->sceneWillLoad();
   scene_->clearForLoad(buildIndex);
   it->second(*scene_);
+  onSceneLoaded.raise(buildIndex);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -61,6 +62,7 @@ public:
   void loadScene(int buildIndex);     // at the end of the current frame
   void loadSceneNow(int buildIndex);  // outside a frame: boot, tests
   bool hasScene(int buildIndex) const { return builders_.count(buildIndex) != 0; }
+  Event<int> onSceneLoaded;  // after a scene's builder has run, with its build index
 
   template <class T>
   T& system() {

@@ -120,7 +120,7 @@ public:
       if (!h->life && h->removed) continue;  // a token cancelled mid-raise owns nothing to call
       h->call(args...);
     }
-    prune();
+    prune(*keep);  // not state_: `this` may be gone by now
   }
 
   bool hasListeners() const { return !state_->handlers.empty(); }
@@ -135,8 +135,8 @@ private:
     std::memcpy(k.data(), &method, sizeof(method));
     return k;
   }
-  void prune() {
-    auto& hs = state_->handlers;
+  static void prune(State& state) {
+    auto& hs = state.handlers;
     hs.erase(std::remove_if(hs.begin(), hs.end(), [](auto& h) { return h->life && !h->life->alive; }), hs.end());
   }
 

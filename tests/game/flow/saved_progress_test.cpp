@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/store/store.h"
+#include "game/flow/constants.h"
+#include "game/flow/settings.h"
+#include "game/flow/statistics.h"
+
+namespace {
+
+using Quorral::Settings;
+using Quorral::Statistics;
+
+// A file-backed store in a fresh folder, active for the test; a second Store on the same file shows
+// what actually reached the disk.
+class SavedProgress : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorral-flow-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    store_ = std::make_unique<engine::Store>(path());
+    engine::Store::setActive(store_.get());
+  }
+  void TearDown() override {
+    engine::Store::setActive(nullptr);
+    store_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path path() const { return dir_ / "progress"; }
+  engine::Store& store() { return *store_; }
+  int onDisk(const char* key, int absent) const { return engine::Store(path()).getInt(key, absent); }
+
+private:
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::Store> store_;
+};
+
+TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndWritesNothing) {
+  EXPECT_EQ(Statistics::Level(), 1);
+  EXPECT_EQ(Statistics::CurrentLevelNumber(), 0);
+  EXPECT_EQ(Statistics::Coins(), 0);
+  EXPECT_FALSE(Statistics::TutorialViewed());
+  EXPECT_FALSE(Statistics::AllLevelsCompleted());
+  EXPECT_TRUE(Settings::VibrationEnabled());
+  EXPECT_FALSE(store().unsaved());
+  EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
+struct YesNoCase {
+  const char* key;
+  int stored;
+  bool reads;
+  std::function<bool()> getter;
+};
+
+class YesNoValue : public SavedProgress, public testing::WithParamInterface<YesNoCase> {};
+
+TEST_P(YesNoValue, ReadsYesOnlyForExactlyOne) {
+  store().setInt(GetParam().key, GetParam().stored);
+  EXPECT_EQ(GetParam().getter(), GetParam().reads) << GetParam().key << "=" << GetParam().stored;
+}
+
+const std::function<bool()> allCompleted = [] { return Statistics::AllLevelsCompleted(); };
+const std::function<bool()> tutorial = [] { return Statistics::TutorialViewed(); };
+const std::function<bool()> vibration = [] { return Settings::VibrationEnabled(); };
+
+INSTANTIATE_TEST_SUITE_P(Values, YesNoValue,
+                         testing::Values(YesNoCase{"AllLevelsCompleted", 1, true, allCompleted},
+                                         YesNoCase{"AllLevelsCompleted", 2, false, allCompleted},
+                                         YesNoCase{"AllLevelsCompleted", -1, false, allCompleted},
+                                         YesNoCase{"TutorialViewed", 1, true, tutorial},
+                                         YesNoCase{"TutorialViewed", 2, false, tutorial},
+                                         YesNoCase{"Vibration", 1, true, vibration},
+                                         YesNoCase{"Vibration", 0, false, vibration},
+                                         YesNoCase{"Vibration", 2, false, vibration}));
+
+TEST_F(SavedProgress, EveryProgressWriteIsOnDiskUnderItsKeyBeforeTheSetterReturns) {
+  Statistics::Level(7);
+  EXPECT_EQ(onDisk("Level", -1), 7);
+  Statistics::CurrentLevelNumber(3);
+  EXPECT_EQ(onDisk("CurrentLevelNumber", -1), 3);
+  Statistics::Coins(250);
+  EXPECT_EQ(onDisk("Coins", -1), 250);
+  Statistics::AllLevelsCompleted(true);
+  EXPECT_EQ(onDisk("AllLevelsCompleted", -1), 1);
+  Statistics::TutorialViewed(true);
+  EXPECT_EQ(onDisk("TutorialViewed", -1), 1);
+  Statistics::TutorialViewed(false);
+  EXPECT_EQ(onDisk("TutorialViewed", -1), 0);
+  EXPECT_FALSE(store().unsaved());
+}
+
+TEST_F(SavedProgress, ToggledVibrationWaitsForTheNextProgressWriteToBeSaved) {
+  Settings::VibrationEnabled(false);
+  EXPECT_FALSE(Settings::VibrationEnabled());
+  EXPECT_EQ(store().getInt("Vibration", -1), 0);
+  EXPECT_EQ(onDisk("Vibration", -1), -1) << "the setting alone must not save";
+
+  Statistics::Level(Statistics::Level() + 1);  // as after a win
+  EXPECT_EQ(onDisk("Vibration", -1), 0);
+  EXPECT_EQ(onDisk("Level", -1), 2);
+}
+
+TEST_F(SavedProgress, GettersAskTheStoreEveryTime) {
+  EXPECT_EQ(Statistics::Coins(), 0);
+  store().setInt(Quorral::Constants::StoredKeyNames::COINS, 40);
+  EXPECT_EQ(Statistics::Coins(), 40);
+
+  engine::Store other;
+  other.setInt("Coins", 5);
+  engine::Store::setActive(&other);
+  EXPECT_EQ(Statistics::Coins(), 5);
+  engine::Store::setActive(&store());
+}
+
+}  // namespace
