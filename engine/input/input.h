@@ -1,9 +1,19 @@
 // Input: the snapshot of one frame's player input, filled by the platform (SDL events) or, in headless
 // runs, by a script, before the frame runs. The primary pointer is the first finger touching the
 // screen, or the left mouse button. Positions are window pixels from the top-left.
+//
+//   auto& input = engine.system<engine::Input>();
+//   input.set(engine::pointerPress({270, 480}));            // scripted: a press in the coming frame
+//   if (input.pointerPressed()) aimAt(input.pointerPosition());
+//
+// The edges (pressed, released, keys pressed) belong to one frame: they are cleared at its end, so a
+// snapshot set once does not press again in the next frame; held state and position stay.
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string_view>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
@@ -17,6 +27,7 @@ struct PointerState {
   bool pressed = false;   // went down in this frame
   bool released = false;  // went up in this frame
   glm::vec2 position{0};  // pixels from the top-left
+  int finger = -1;        // the touch's finger id; -1 for the mouse
 };
 
 struct InputSnapshot {
@@ -30,15 +41,29 @@ public:
   explicit Input(Engine&) {}
   const InputSnapshot& snapshot() const { return snapshot_; }
   void set(const InputSnapshot& s) { snapshot_ = s; }
+  void endOfFrame() override;
 
   bool pointerPressed() const { return snapshot_.pointer.pressed; }
   bool pointerReleased() const { return snapshot_.pointer.released; }
   bool pointerDown() const { return snapshot_.pointer.down; }
   glm::vec2 pointerPosition() const { return snapshot_.pointer.position; }
+  // The press of this frame, if there is one: where it went down.
+  std::optional<glm::vec2> pressThisFrame() const;
   bool keyPressed(Key k) const { return snapshot_.keysPressed[static_cast<std::size_t>(k)]; }
 
 private:
   InputSnapshot snapshot_;
 };
+
+// Snapshots for scripted input (headless runs, tests).
+InputSnapshot pointerPress(glm::vec2 at);    // went down here in this frame
+InputSnapshot pointerHold(glm::vec2 at);     // still down
+InputSnapshot pointerRelease(glm::vec2 at);  // went up here in this frame
+InputSnapshot pointerTap(glm::vec2 at);      // down and up within the frame
+InputSnapshot keyPress(Key key);
+
+// Key names as scripts and docs write them: "Space", "Backspace", "1", "2", "F1", "Escape".
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key key);
 
 }  // namespace engine

@@ -1,0 +1,57 @@
+// Haptics: the vibration service. Game code plays the presets LightImpact and Failure or a raw
+// vibration of N milliseconds; a backend carries them out. Headless (and by default) the backend is a
+// recording one that keeps the list of played effects with their frames, for tests and the trace; the
+// window installs the SDL backend (sdl_haptics.h), which is silent when no haptic device exists.
+//
+//   auto& haptics = engine.system<engine::Haptics>();
+//   haptics.play(engine::HapticPreset::LightImpact);
+//   haptics.vibrate(30);
+//   haptics.setBackend(std::make_unique<engine::SdlHaptics>());   // the window, at start
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+#include "engine/haptics/haptic_effect.h"
+
+namespace engine {
+
+class HapticBackend {
+public:
+  virtual ~HapticBackend() = default;
+  virtual void play(const HapticEffect& effect) = 0;
+};
+
+class RecordingHaptics final : public HapticBackend {
+public:
+  void play(const HapticEffect& effect) override { played_.push_back(effect); }
+  const std::vector<HapticEffect>& played() const { return played_; }
+  void clear() { played_.clear(); }
+
+private:
+  std::vector<HapticEffect> played_;
+};
+
+class Haptics final : public System {
+public:
+  explicit Haptics(Engine& engine);
+
+  void play(HapticPreset preset);
+  void vibrate(int milliseconds);  // <= 0 plays nothing
+
+  void setBackend(std::unique_ptr<HapticBackend> backend);  // null: back to recording
+  HapticBackend& backend() { return *backend_; }
+  RecordingHaptics* recording();  // the recording backend, or null when another one is installed
+
+  Event<const HapticEffect&> onPlayed;  // every effect, whatever the backend (the trace listens)
+
+private:
+  void send(HapticEffect effect);
+
+  Engine* engine_;
+  std::unique_ptr<HapticBackend> backend_;
+};
+
+}  // namespace engine

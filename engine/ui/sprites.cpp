@@ -1,0 +1,223 @@
+#include "engine/ui/sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+// Signed distances in pixels (negative inside), y down like the texture rows.
+float roundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
+  const glm::vec2 q = glm::abs(p - centre) - half + radius;
+  return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+float circle(glm::vec2 p, glm::vec2 centre, float r) { return glm::length(p - centre) - r; }
+float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+  const glm::vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+  return glm::length(pa - ba * h) - r;
+}
+float star5(glm::vec2 p, glm::vec2 centre, float r, float inner) {  // a five-pointed star, tip up
+  p = p - centre;
+  p.y = -p.y;
+  const glm::vec2 k1(0.809016994375f, -0.587785252292f), k2(-k1.x, k1.y);
+  p.x = std::abs(p.x);
+  p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
+  p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
+  p.x = std::abs(p.x);
+  p.y -= r;
+  const glm::vec2 ba = inner * glm::vec2(-k1.y, k1.x) - glm::vec2(0, 1);
+  const float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, r);
+  return glm::length(p - ba * h) * (p.y * ba.x - p.x * ba.y > 0 ? 1.0f : -1.0f);
+}
+
+using Field = std::function<float(glm::vec2)>;
+
+// A picture painted in layers, back to front, with premultiplied colour.
+struct Picture {
+  int w, h;
+  std::vector<glm::vec4> px;
+  glm::vec3 bleed;  // colour given to fully transparent pixels, so that filtering leaves no dark fringe
+
+  Picture(int width, int height, glm::vec3 edge = glm::vec3(1)) : w(width), h(height), px(width * height, glm::vec4(0)), bleed(edge) {}
+
+  void layer(const Field& d, glm::vec4 c, float soft = 1.0f) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float cover = std::clamp(0.5f - d(glm::vec2(x + 0.5f, y + 0.5f)) / soft, 0.0f, 1.0f);
+        if (cover <= 0) continue;
+        const float a = c.a * cover;
+        glm::vec4& dst = px[y * w + x];
+        dst = glm::vec4(glm::vec3(c) * a, a) + dst * (1 - a);
+      }
+  }
+  // A blurred copy of a shape: the drop shadow under panels and buttons.
+  void shadow(const Field& d, float blur, float alpha) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float t = std::clamp(0.5f - d(glm::vec2(x + 0.5f, y + 0.5f)) / (2 * blur), 0.0f, 1.0f);
+        const float a = alpha * t * t * (3 - 2 * t);
+        glm::vec4& dst = px[y * w + x];
+        dst = glm::vec4(0, 0, 0, a) + dst * (1 - a);
+      }
+  }
+  // A shape with a dark rim: icons stay readable on any background.
+  void outlined(const Field& d, glm::vec4 fill, glm::vec4 rim, float width) {
+    layer([&](glm::vec2 p) { return d(p) - width; }, rim);
+    layer(d, fill);
+  }
+  OverlayTexture texture() const {
+    OverlayTexture t{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4), true};
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      const glm::vec4 c = px[i];
+      const glm::vec3 rgb = c.a > 1e-4f ? glm::vec3(c) / c.a : bleed;
+      for (int k = 0; k < 3; ++k) t.rgba[i * 4 + k] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[k], 0.0f, 1.0f) * 255));
+      t.rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+    }
+    return t;
+  }
+};
+
+struct Painted {
+  OverlayTexture texture;
+  Sprite sprite;
+};
+
+Painted make(const Picture& pic, glm::vec4 border = glm::vec4(0)) {
+  Sprite s;
+  s.size = glm::vec2(pic.w, pic.h);
+  s.border = border;
+  return {pic.texture(), s};
+}
+
+Painted panel() {
+  Picture p(160, 160);
+  const glm::vec2 c(80, 80), half(62, 62);
+  p.shadow([&](glm::vec2 q) { return roundBox(q, c + glm::vec2(0, 6), half, 40); }, 10, 0.35f);
+  p.layer([&](glm::vec2 q) { return roundBox(q, c, half, 40); }, glm::vec4(1));
+  return make(p, glm::vec4(62));
+}
+
+Painted button() {
+  Picture p(160, 160);
+  const glm::vec2 c(80, 76), half(62, 56);
+  p.shadow([&](glm::vec2 q) { return roundBox(q, c + glm::vec2(0, 14), half, 38); }, 9, 0.4f);
+  p.layer([&](glm::vec2 q) { return roundBox(q, c + glm::vec2(0, 9), half, 38); }, glm::vec4(0.62f, 0.62f, 0.62f, 1));
+  p.layer([&](glm::vec2 q) { return roundBox(q, c, half, 38); }, glm::vec4(0.9f, 0.9f, 0.9f, 1));
+  // A gloss over the upper half of the face: the tint shows it as a lighter band.
+  p.layer([&](glm::vec2 q) { return std::max(roundBox(q, c, half - 6.0f, 32), q.y - c.y + 4); }, glm::vec4(1, 1, 1, 0.9f), 6);
+  return make(p, glm::vec4(62, 72, 62, 62));
+}
+
+Painted roundedRect() {
+  Picture p(96, 96);
+  p.layer([](glm::vec2 q) { return roundBox(q, {48, 48}, {47, 47}, 28); }, glm::vec4(1));
+  return make(p, glm::vec4(32));
+}
+
+Painted bar() {
+  Picture p(96, 64);
+  p.layer([](glm::vec2 q) { return roundBox(q, {48, 32}, {47, 31}, 31); }, glm::vec4(1));
+  return make(p, glm::vec4(32));
+}
+
+Painted disc() {
+  Picture p(128, 128);
+  p.layer([](glm::vec2 q) { return circle(q, {64, 64}, 62); }, glm::vec4(1));
+  return make(p);
+}
+
+Painted ring() {
+  Picture p(128, 128);
+  p.layer([](glm::vec2 q) { return std::abs(circle(q, {64, 64}, 54)) - 8; }, glm::vec4(1));
+  return make(p);
+}
+
+Painted softShadow() {
+  Picture p(128, 128, glm::vec3(0));
+  p.shadow([](glm::vec2 q) { return roundBox(q, {64, 64}, {36, 36}, 20); }, 14, 0.6f);
+  return make(p, glm::vec4(56));
+}
+
+Painted coin() {
+  Picture p(192, 192, glm::vec3(0.95f, 0.7f, 0.15f));
+  const glm::vec2 c(96, 92);
+  p.shadow([&](glm::vec2 q) { return circle(q, c + glm::vec2(0, 8), 82); }, 6, 0.35f);
+  p.layer([&](glm::vec2 q) { return circle(q, c + glm::vec2(0, 5), 84); }, glm::vec4(0.78f, 0.45f, 0.05f, 1));
+  p.layer([&](glm::vec2 q) { return circle(q, c, 84); }, glm::vec4(1.0f, 0.72f, 0.12f, 1));
+  p.layer([&](glm::vec2 q) { return circle(q, c, 66); }, glm::vec4(1.0f, 0.84f, 0.25f, 1));
+  p.layer([&](glm::vec2 q) { return std::abs(circle(q, c, 66)) - 2.5f; }, glm::vec4(0.85f, 0.55f, 0.08f, 1));
+  p.layer([&](glm::vec2 q) { return star5(q, c + glm::vec2(0, 4), 42, 0.45f); }, glm::vec4(0.85f, 0.55f, 0.08f, 1));
+  p.layer([&](glm::vec2 q) { return star5(q, c, 42, 0.45f); }, glm::vec4(1.0f, 0.95f, 0.62f, 1));
+  // Shine on the upper left.
+  p.layer([&](glm::vec2 q) { return std::max(circle(q, c, 78), -circle(q, c + glm::vec2(14, 14), 80)); },
+          glm::vec4(1, 1, 1, 0.45f), 3);
+  return make(p);
+}
+
+Painted hand() {
+  Picture p(192, 192, glm::vec3(1.0f, 0.82f, 0.66f));
+  const glm::vec4 skin(1.0f, 0.84f, 0.7f, 1), rim(0.36f, 0.2f, 0.12f, 1), cuff(0.2f, 0.55f, 1.0f, 1);
+  // The index finger points up from the thumb side of a fist; the other fingers curl to the right.
+  auto finger = [](glm::vec2 q) { return segment(q, {96, 22}, {96, 118}, 16); };
+  auto palm = [](glm::vec2 q) { return roundBox(q, {122, 134}, {36, 34}, 18); };
+  auto curled = [](glm::vec2 q, float y) { return segment(q, {112, y}, {150, y}, 12); };
+  auto thumb = [](glm::vec2 q) { return segment(q, {88, 156}, {128, 134}, 13); };
+  auto whole = [&](glm::vec2 q) {
+    float d = std::min({finger(q), palm(q), thumb(q)});
+    for (float y : {108.0f, 130.0f, 152.0f}) d = std::min(d, curled(q, y));
+    return d;
+  };
+  p.shadow([&](glm::vec2 q) { return whole(q - glm::vec2(6, 8)); }, 6, 0.3f);
+  p.outlined([](glm::vec2 q) { return roundBox(q, {124, 176}, {32, 12}, 6); }, cuff, rim, 5);
+  p.outlined(palm, skin, rim, 5);
+  for (float y : {108.0f, 130.0f, 152.0f}) p.outlined([&](glm::vec2 q) { return curled(q, y); }, skin, rim, 4);
+  p.outlined(finger, skin, rim, 5);
+  p.outlined(thumb, skin, rim, 4);
+  p.layer([](glm::vec2 q) { return roundBox(q, {96, 22}, {8, 7}, 6); }, glm::vec4(1.0f, 0.93f, 0.88f, 1));
+  return make(p);
+}
+
+// The phone of the vibration switch, with waves on both sides (on) or struck through (off).
+Painted phone(bool on) {
+  Picture p(192, 192);
+  const glm::vec2 c(96, 96);
+  const glm::vec4 body = on ? glm::vec4(1) : glm::vec4(0.82f, 0.82f, 0.85f, 1);
+  const glm::vec4 screen = on ? glm::vec4(0.3f, 0.72f, 1.0f, 1) : glm::vec4(0.55f, 0.57f, 0.62f, 1);
+  const glm::vec4 rim(0.12f, 0.16f, 0.28f, 1);
+  auto shape = [&](glm::vec2 q) {
+    float d = roundBox(q, c, {30, 52}, 12);
+    if (!on) return d;
+    for (float side : {-1.0f, 1.0f})
+      for (float r : {50.0f, 68.0f}) {
+        const glm::vec2 v = q - c;
+        const float arc = std::abs(glm::length(v) - r) - 5;
+        const float cone = (std::abs(v.y) - 0.7f * side * v.x) / 1.22f;  // within 35 degrees of the side
+        d = std::min(d, std::max(arc, cone));
+      }
+    return d;
+  };
+  p.shadow([&](glm::vec2 q) { return shape(q - glm::vec2(0, 6)); }, 6, 0.35f);
+  p.outlined(shape, body, rim, 5);
+  p.layer([&](glm::vec2 q) { return roundBox(q, c - glm::vec2(0, 4), {22, 40}, 6); }, screen);
+  if (!on) p.outlined([](glm::vec2 q) { return segment(q, {48, 40}, {144, 152}, 9); }, glm::vec4(1, 0.25f, 0.25f, 1), glm::vec4(1), 5);
+  return make(p);
+}
+
+}  // namespace
+
+BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture) {
+  // Painted once per process: the pictures never change, and every engine (each test) asks again.
+  static const std::vector<Painted> painted{panel(), button(), bar(),  roundedRect(), disc(),     ring(),
+                                            softShadow(), coin(), hand(), phone(true), phone(false)};
+  std::vector<Sprite> s;
+  for (const Painted& p : painted) {
+    s.push_back(p.sprite);
+    s.back().texture = addTexture(p.texture);
+  }
+  return BuiltinSprites{s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10]};
+}
+
+}  // namespace engine
