@@ -1,0 +1,114 @@
+#include "game/enemies/enemy.h"
+
+#include "engine/anim/animator.h"
+#include "engine/haptics/haptics.h"
+#include "engine/physics/physics.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/tween/tween.h"
+#include "game/flow/constants.h"
+#include "game/flow/settings.h"
+
+namespace Quorral {
+
+namespace {
+constexpr float KILLED_COLOR_SECONDS = 0.35f;
+constexpr float SETTLED_SPEED = 0.5f;     // world units per second: the dead figure is at rest
+constexpr float KILLING_SPEED = 3.0f;     // world units per second of relative velocity
+constexpr float PROP_BLOW_DIVISOR = 3.0f;  // a hurled prop hits harder than any other body
+constexpr float OTHER_BLOW_DIVISOR = 5.0f;
+constexpr int IMPACT_VIBRATION_MS = 30;
+}  // namespace
+
+void Enemy::wire(const engine::RagdollRig& rig, const glm::vec4& color) {
+  animator = rig.animator;
+  meshRenderer = rig.meshRenderer;
+  bodyRigidbody = rig.bodyRigidbody;
+  bodyCollider = rig.bodyCollider;
+  rigContainer = rig.rigContainer;
+  bonesRigidbodies = rig.bonesRigidbodies;
+  bonesColliders = rig.bonesColliders;
+  mainCollider = rig.mainCollider;
+  allColliders = rig.allColliders;
+  animStateRigidbody = rig.animStateRigidbody;
+  animStateCollider = rig.animStateCollider;
+  killedColor = color;
+  ragdoll = rig.ragdoll;
+}
+
+void Enemy::Setup(engine::Node* newTarget) {
+  target = newTarget;
+  targeting = true;
+}
+
+void Enemy::Attract() { attracted = true; }
+
+void Enemy::Stop() { targeting = false; }
+
+void Enemy::SetKilledColor() {
+  engine::Material& material = meshRenderer->material();
+  engine::tween::to(
+      material, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
+      killedColor, KILLED_COLOR_SECONDS);
+}
+
+void Enemy::Kill() {
+  if (killed) return;
+  killed = true;
+  OnKilled.raise(this);
+}
+
+void Enemy::AddForce(const glm::vec3&) {}
+
+void Enemy::DoRagdoll(bool isRagdoll) {
+  for (auto& collider : allColliders)
+    if (collider.present()) collider->setEnabled(isRagdoll);
+  mainCollider->setEnabled(!isRagdoll);
+  animStateRigidbody->setUseGravity(!isRagdoll);
+  animator->setEnabled(!isRagdoll);
+  if (ragdoll.present()) ragdoll->setRagdoll(isRagdoll);
+}
+
+void Enemy::VelocityPush(const glm::vec3& direction) {
+  for (auto& bone : bonesRigidbodies) {
+    if (!bone.present()) continue;  // a removal volume may have taken a bone
+    bone->setVelocity(glm::vec3(0.0f));
+    bone->setVelocity(direction);
+  }
+}
+
+void Enemy::SettleRule() {
+  if (!inProgressToRagdoll || !bodyRigidbody.present()) return;
+  if (bodyRigidbody->speed() <= SETTLED_SPEED) {
+    inProgressToRagdoll = false;
+    SetIgnoreLayer();
+  }
+}
+
+void Enemy::SetIgnoreLayer() {
+  for (auto& collider : bonesColliders)
+    if (collider.present()) collider->node().setLayer(Constants::LayersIds::IGNORE_CHARACTERS_ID);
+}
+
+void Enemy::ImpactRule(const engine::Collision& collision, std::uint32_t damageLayers) {
+  if (killed || attracted) return;
+  const int layer = collision.otherNode().layer();
+  if (((damageLayers >> layer) & 1u) == 0) return;
+  // The engine gives this side's velocity minus the other's; the blow is the striker's velocity as
+  // seen from the enemy, so the figure flies the way it was hit.
+  const glm::vec3 blow = -collision.relativeVelocity;
+  if (glm::length(blow) < KILLING_SPEED) return;
+  Stop();
+  Kill();
+  SetKilledColor();
+  const float divisor = layer == Constants::LayersIds::DYNAMIC_OBJECT_ID ? PROP_BLOW_DIVISOR : OTHER_BLOW_DIVISOR;
+  AddForce(blow / divisor);
+  if (Settings::VibrationEnabled()) engine().system<engine::Haptics>().vibrate(IMPACT_VIBRATION_MS);
+}
+
+void Enemy::StandardDeath() {
+  Enemy::Kill();
+  DoRagdoll(true);
+  inProgressToRagdoll = true;
+}
+
+}  // namespace Quorral

@@ -1,0 +1,93 @@
+// Enemy: the base of every hostile figure, a component on the root node of a rigged figure that can
+// switch from animation to a physics ragdoll.
+//
+// Other parts of the game act on an enemy only through its seven virtual operations (Setup, Attract,
+// Stop, SetKilledColor, Kill, AddForce, DoRagdoll) and learn of its death through OnKilled. The rules
+// every kind shares live here as protected helpers that a kind calls from its own hooks:
+//   - VelocityPush(direction): every bone body gets exactly `direction` as its velocity;
+//   - SettleRule(): once the dead figure's watched body is slow, its bone colliders leave the
+//     character's layers (SetIgnoreLayer);
+//   - ImpactRule(collision, damageLayers): a hard enough contact on a damage layer kills.
+// The scene references come from the figure's ragdoll rig, wired once by a builder with wire()
+// (game/content/enemy_template.h); IdleEnemy shows the usual kind.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/anim/ragdoll.h"
+#include "engine/core/core.h"
+
+namespace Quorral {
+
+class Enemy : public engine::Component {
+public:
+  // Raised once per enemy, when it dies, with the enemy that died.
+  engine::Event<Enemy*> OnKilled;
+
+  // Wires the figure's scene references (once, when the figure is built). The rig's ragdoll, when
+  // present, hands the bones to physics as the last step of DoRagdoll.
+  void wire(const engine::RagdollRig& rig, const glm::vec4& killedColor);
+
+  // The seven operations through which the game acts on an enemy.
+  virtual void Setup(engine::Node* target);
+  virtual void Attract();
+  virtual void Stop();
+  virtual void SetKilledColor();
+  virtual void Kill();
+  virtual void AddForce(const glm::vec3& direction);
+  virtual void DoRagdoll(bool isRagdoll);
+
+  bool Killed() const { return killed; }
+  void SetKilled(bool value) { killed = value; }  // stores the flag only; raises nothing
+  engine::Collider* BodyCollider() const { return bodyCollider.get(); }
+  engine::RigidBody* BodyRigidbody() const { return bodyRigidbody.get(); }
+
+  // Read by tests and the trace.
+  bool Targeting() const { return targeting; }
+  bool Attracted() const { return attracted; }
+  bool InProgressToRagdoll() const { return inProgressToRagdoll; }
+  engine::Node* Target() const { return target.get(); }
+  const glm::vec4& KilledColor() const { return killedColor; }
+
+protected:
+  // Shared rules of the kinds (see the banner).
+  void VelocityPush(const glm::vec3& direction);
+  void SettleRule();
+  void SetIgnoreLayer();
+  void ImpactRule(const engine::Collision& collision, std::uint32_t damageLayers);
+  // The kinds' common death: the base Kill, the ragdoll switch, then the figure is left to settle.
+  void StandardDeath();
+
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::SkinnedMeshRenderer> meshRenderer;
+  engine::Ref<engine::RigidBody> bodyRigidbody;
+  engine::Ref<engine::Collider> bodyCollider;
+  engine::Ref<engine::Node> rigContainer;
+  std::vector<engine::Ref<engine::RigidBody>> bonesRigidbodies;
+  std::vector<engine::Ref<engine::Collider>> bonesColliders;
+
+private:
+  engine::Ref<engine::Collider> mainCollider;
+  std::vector<engine::Ref<engine::Collider>> allColliders;
+
+protected:
+  engine::Ref<engine::RigidBody> animStateRigidbody;
+  engine::Ref<engine::Collider> animStateCollider;
+
+private:
+  glm::vec4 killedColor{1.0f};
+  engine::Ref<engine::Ragdoll> ragdoll;
+
+protected:
+  engine::Ref<engine::Node> target;
+  bool targeting = false;
+  bool attracted = false;
+  bool inProgressToRagdoll = false;
+
+private:
+  bool killed = false;
+};
+
+}  // namespace Quorral

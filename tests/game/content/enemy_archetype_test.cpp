@@ -1,0 +1,44 @@
+// The enemy archetype file: the game's own file reads, broken ones are refused with their place.
+#include <gtest/gtest.h>
+
+#include "game/content/enemy_archetype.h"
+
+namespace Quorral::content {
+namespace {
+
+TEST(EnemyArchetypeFile, TheGamesFileReads) {
+  std::string error;
+  auto enemy = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error);
+  ASSERT_TRUE(enemy) << error;
+  EXPECT_EQ(enemy->damageLayers, (1u << 9) | (1u << 12) | (1u << 14));
+}
+
+struct BrokenFile {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class BrokenEnemyArchetype : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenEnemyArchetype, IsRefusedWithThePlaceAndTheFault) {
+  DataFile file = DataFile::fromText(GetParam().text, "enemy.json");
+  readEnemyArchetype(file);
+  EXPECT_FALSE(file.ok());
+  EXPECT_NE(file.errorText().find(GetParam().message), std::string::npos) << file.errorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenEnemyArchetype,
+    ::testing::Values(
+        BrokenFile{"NoDamageLayers", R"({"killedColor": [0, 0, 0]})", "enemy.json: /damageLayers: missing"},
+        BrokenFile{"NoKilledColor", R"({"damageLayers": [9]})", "/killedColor: missing"},
+        BrokenFile{"MisspeltField", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "heigth": 2})",
+                   "/heigth: unknown field"},
+        BrokenFile{"LayerOutOfRange", R"({"damageLayers": [9, 40], "killedColor": [0, 0, 0]})", "/damageLayers: layer"},
+        BrokenFile{"TooBulky", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "bulk": 5})",
+                   "/bulk: must lie between"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace Quorral::content
