@@ -1,0 +1,59 @@
+#include "engine/physics/joint.h"
+
+#include <cassert>
+
+#include "engine/physics/physics_records.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+Joint::Joint() : world_(&currentPhysicsWorld()), record_(std::make_unique<JointRecord>()) { world_->adopt(this); }
+
+Joint::~Joint() { world_->forget(this); }
+
+void Joint::setConnectedBody(RigidBody* body) {
+  if (connected_.get() == body && (body || !connected_.raw())) return;
+  connected_ = Ref<RigidBody>(body);
+  rebuild();
+}
+
+void Joint::setAnchor(const glm::vec3& local) {
+  anchor_ = local;
+  rebuild();
+}
+
+void Joint::setAxis(const glm::vec3& local) {
+  assert(glm::length(local) > 0 && "a joint axis has a direction");
+  axis_ = glm::normalize(local);
+  rebuild();
+}
+
+void Joint::setSecondaryAxis(const glm::vec3& local) {
+  assert(glm::length(local) > 0 && "a joint axis has a direction");
+  secondaryAxis_ = glm::normalize(local);
+  rebuild();
+}
+
+void Joint::setAutoConfigureConnectedAnchor(bool on) {
+  autoConnected_ = on;
+  rebuild();
+}
+
+void Joint::setConnectedAnchor(const glm::vec3& local) {
+  connectedAnchor_ = local;
+  rebuild();
+}
+
+void Joint::setEnableCollision(bool on) {
+  enableCollision_ = on;
+  rebuild();
+}
+
+void Joint::rebuild() { record_->dirty = true; }
+
+float HingeJoint::angle() const {
+  auto* hinge = dynamic_cast<btHingeConstraint*>(record().constraint.get());
+  return hinge ? glm::degrees(static_cast<float>(hinge->getHingeAngle())) : 0.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// Private to engine/physics: the Bullet objects behind the components, and the conversions.
+// Nothing outside this folder includes it.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+class PhysicsWorld;
+// The world of the running engine, which components join when they are made.
+PhysicsWorld& currentPhysicsWorld();
+
+inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
+inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
+
+// A walk up a node's ancestors: whether all are active and not being destroyed, and a signature of
+// their identities and placement versions, which changes whenever any of them moves or is re-parented.
+struct Chain {
+  std::uint64_t signature = 0;
+  bool active = false;
+  int depth = 0;
+};
+Chain walkChain(const Node& from, const Node* stopBefore);
+
+// What a Bullet collision object stands for; its user pointer.
+struct ObjectTag {
+  RigidBody* body = nullptr;     // the body this object moves with, if any
+  Collider* collider = nullptr;  // set when the object carries one collider only
+  std::uint32_t layers = 0;      // bits of its colliders' layers
+  std::uint32_t collidesWith = 0;  // union of those layers' rows of the matrix
+  bool trigger = false;
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  const std::uint32_t* masks = nullptr;  // the world's layer matrix, for the per-shape filter
+  std::uint32_t serial = 0;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // primitives, each with this collider as user pointer
+  std::unique_ptr<btCompoundShape> compound;              // standalone objects with several parts or offsets
+  std::vector<btTransform> locals;                        // each primitive's pose in the node's (unscaled) frame
+  std::unique_ptr<btCollisionObject> object;              // standalone: static scenery or a trigger
+  ObjectTag tag;
+  RigidBody* owner = nullptr;      // body it is attached to at the last sync
+  btTransform inNode = btTransform::getIdentity();  // trigger riding a body: its node's pose in the body's node frame
+  std::size_t slot = 0;            // index in the world's list
+  glm::vec3 scale{1.0f};           // the node's lossy scale its shapes were built with
+  std::uint64_t signature = 0;     // of the chain from its node up to the owner's node (or the root)
+  int layer = 0;
+  bool inWorld = false;
+  bool placedOnly = false;  // in the world but not yet stepped: a move of its node is a placement            // part of the simulation (own object or child of the owner's shape)
+  bool dirty = true;               // shape, trigger flag or material changed
+  bool materialDirty = false;
+};
+
+struct BodyRecord {
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCollisionShape> emptyShape;  // stands in while the body has no solid collider
+  std::unique_ptr<btCompoundShape> compound;     // several solid colliders
+  std::vector<Collider*> solids;                 // solid colliders in its shape
+  std::vector<Collider*> triggers;               // trigger colliders riding with it
+  ObjectTag tag;
+  Chain chain;                     // this sync's walk up from its node
+  std::size_t slot = 0;            // index in the world's list
+  btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the node's frame
+  Pose previous, current;          // node poses after the last two steps
+  btTransform kinematicTarget = btTransform::getIdentity();  // where a kinematic body ends the next step
+  glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
+  std::uint64_t signature = 0;
+  int depth = 0;
+  std::uint32_t frameVersion = 0;  // bumped when offset changes: joints rebuild
+  bool inWorld = false;
+  bool placedOnly = false;         // in the world but not yet stepped: a move of its node is a placement
+  bool shapeDirty = true;
+  bool configDirty = true;         // mass, kinematic, gravity, drag or detection changed
+  bool hasMoveTarget = false;      // movePosition()/moveRotation() waiting for the next step
+  Pose moveTarget;
+  glm::vec3 accumulatedForce{0.0f};   // Force/Acceleration waiting for the next step, newtons
+  glm::vec3 accumulatedTorque{0.0f};  // newton metres
+};
+
+struct JointRecord {
+  std::unique_ptr<btTypedConstraint> constraint;
+  RigidBody* own = nullptr;     // the body on the joint's node, looked up when the scene changes
+  std::size_t slot = 0;
+  RigidBody* builtA = nullptr;
+  RigidBody* builtB = nullptr;  // none: the world
+  std::uint32_t versionA = 0, versionB = 0;
+  bool dirty = true;
+  bool warned = false;  // told once that the node has no body
+  btTransform frameInA = btTransform::getIdentity();  // as built, for the hinge angle
+  // The connected side's frame in its node's space. A rebuild caused only by a change of the bodies'
+  // shapes (a collider switched on or off) keeps it, so the joint keeps the pose it was made in.
+  btTransform frameInNodeB = btTransform::getIdentity();
+  bool keepFrameB = false;
+};
+
+}  // namespace engine

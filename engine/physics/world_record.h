@@ -1,0 +1,105 @@
+// Private to engine/physics: the Bullet world behind PhysicsWorld and the work of one step.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_records.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+// Broadphase filter: the layer matrix, no pairs between two pieces of scenery or within one body.
+struct LayerFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct WorldRecord {
+  explicit WorldRecord(PhysicsWorld& owner);
+  ~WorldRecord();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+
+  std::vector<Collider*> colliders;  // creation order; null where one has gone
+  std::vector<RigidBody*> bodies;
+  std::vector<Joint*> joints;
+  std::vector<RigidBody*> writeOrder;  // bodies in the world, parents before children
+  std::vector<RigidBody*> written;     // scratch: bodies whose nodes the last step moved
+  std::unordered_map<std::uint32_t, Collider*> bySerial;
+  std::uint32_t nextSerial = 1;
+  bool structureChanged = true;  // something was made or destroyed since the last sync
+  bool orderDirty = true;
+  bool materialChanged = false;
+  bool listsHaveHoles = false;
+  std::uint64_t syncedFrame = ~0ull;
+
+  // Collider pairs in contact: key of the two serials, and the step that last saw them touch.
+  struct Touch {
+    std::uint64_t seen = 0;
+    bool trigger = false;
+  };
+  std::unordered_map<std::uint64_t, Touch> touching;
+  std::uint64_t stepCount = 0;
+
+  // Events of one step, gathered after it and delivered in serial order.
+  struct Event {
+    Ref<Collider> a, b;
+    Ref<RigidBody> bodyA, bodyB;
+    std::uint64_t key = 0;
+    bool trigger = false;
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+    std::vector<ContactPoint> pointsForA;  // on b's surface, normals toward a
+    std::vector<ContactPoint> pointsForB;
+  };
+  std::vector<Event> events;
+
+  // Sync (world_sync.cpp).
+  void sync(float dt);
+  void syncBodyPresence();
+  void syncColliders();
+  void syncBodies(float dt);
+  void syncStandalone(Collider* c);
+  void syncJoints();
+  void buildPrimitives(Collider* c, const glm::vec3& scale);
+  void rebuildBodyShape(RigidBody* rb);
+  void applyBodyConfig(RigidBody* rb);
+  void addBody(RigidBody* rb);
+  void removeBody(RigidBody* rb);
+  void detachCollider(Collider* c);
+  void dropJointsOf(RigidBody* rb);
+  void buildJoint(Joint* j, RigidBody* a, RigidBody* b);
+  void refreshMaterials();
+  void compactLists();
+
+  // Step (physics_world.cpp).
+  void writeBack();
+  void gatherEvents();
+  void deliverEvents();
+  Collider* colliderOf(const btCollisionObject* o, int serial) const;
+  void forgetPairsOf(std::uint32_t serial);
+  glm::vec3 stepVelocityOf(const Collider* c) const;
+
+  // Queries (world_queries.cpp) see a collider only while it is in the simulation and live.
+  static bool live(const Collider* c);
+  void syncForQuery();
+};
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b);
+
+// Sleep: a body slower than these for the world's sleep time (2 s) rests until woken. Bullet's
+// 1 rad/s keeps settled ragdolls awake for ever: thin limbs on the ground tremble at 1-2 rad/s.
+constexpr float kSleepLinear = 0.8f;   // metres per second
+constexpr float kSleepAngular = 2.5f;  // radians per second
+
+// Friction and restitution of a contact point from the two colliders' materials.
+void combineMaterials(btManifoldPoint& p, const PhysicsMaterial& a, const PhysicsMaterial& b);
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <cmath>
+
+#include "tests/engine/physics/physics_support.h"
+
+namespace {
+
+using physics_test::PhysicsTest;
+using engine::CollisionDetection;
+
+struct WallCase {
+  CollisionDetection mode;
+  bool stopped;
+};
+
+class ContinuousTest : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(ContinuousTest, AFastSphereMeetsAThinWallOnlyWhenContinuous) {
+  engine::Node* wall = scene.createNode("wall");
+  wall->setPosition({0, 0, 0});
+  wall->addComponent<engine::BoxCollider>(glm::vec3(0.1f, 4, 4));
+  auto* rb = ball("bullet", {-3.1f, 0, 0}, 0.05f, 0.05f);  // 60 m/s: 1.2 m a step, twelve walls' worth
+  rb->setUseGravity(false);
+  rb->setCollisionDetection(GetParam().mode);
+  rb->setVelocity({60, 0, 0});
+  seconds(0.3);
+  EXPECT_EQ(rb->node().position().x < 0, GetParam().stopped) << rb->node().position().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ContinuousTest,
+                         ::testing::Values(WallCase{CollisionDetection::Discrete, false},
+                                           WallCase{CollisionDetection::Continuous, true},
+                                           WallCase{CollisionDetection::ContinuousSpeculative, true}));
+
+TEST_F(PhysicsTest, ABouncyMaterialBouncesAndASwappedInDeadOneDoesNot) {
+  ground();
+  auto* rb = ball("ball", {0, 2.25f, 0});
+  auto* col = rb->node().getComponent<engine::Collider>();
+  const engine::PhysicsMaterial bouncy{.bounciness = 0.9f, .bounceCombine = engine::MaterialCombine::Maximum};
+  const engine::PhysicsMaterial dead{.bounciness = 0.0f, .bounceCombine = engine::MaterialCombine::Minimum};
+  col->setMaterial(bouncy);
+  auto peakAfterLanding = [&] {
+    auto* l = listen(rb->node());
+    float peak = -1;
+    for (int i = 0; i < 100; ++i) {
+      steps(1);
+      if (!l->contacts.empty()) peak = std::max(peak, rb->node().position().y);
+    }
+    scene.destroy(l);
+    return peak;
+  };
+  EXPECT_GT(peakAfterLanding(), 1.2f);
+  col->setMaterial(dead);
+  rb->node().setPosition({0, 2.25f, 0});
+  rb->setVelocity({0, 0, 0});
+  steps(1);
+  EXPECT_LT(peakAfterLanding(), 0.3f);
+}
+
+struct PushCase {
+  engine::ForceMode mode;
+  float push;
+  float speed;  // expected after one step, mass 2 kg
+};
+
+class PushTest : public PhysicsTest, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(PushTest, PushesChangeVelocityByTheirKind) {
+  auto* rb = ball("ball", {0, 10, 0}, 0.25f, 2.0f);
+  rb->setUseGravity(false);
+  steps(1);
+  rb->addForce({GetParam().push, 0, 0}, GetParam().mode);
+  steps(1);
+  EXPECT_NEAR(rb->velocity().x, GetParam().speed, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PushTest,
+                         ::testing::Values(PushCase{engine::ForceMode::Impulse, 10, 5},
+                                           PushCase{engine::ForceMode::VelocityChange, 10, 10},
+                                           PushCase{engine::ForceMode::Force, 100, 1},  // 100 N x 0.02 s / 2 kg
+                                           PushCase{engine::ForceMode::Acceleration, 100, 2}));
+
+TEST_F(PhysicsTest, KinematicAndGravitySwitchAtRunTime) {
+  auto* rb = ball("ball", {0, 10, 0});
+  rb->setKinematic(true);
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(rb->node().position().y, 10.0f);
+  rb->setKinematic(false);
+  seconds(0.5);
+  EXPECT_LT(rb->node().position().y, 9.0f);
+  rb->setUseGravity(false);
+  rb->setVelocity({0, 0, 0});
+  const float y = rb->node().position().y;
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(rb->node().position().y, y);
+}
+
+TEST_F(PhysicsTest, BodiesFollowTheirMovedOrReparentedNodes) {
+  engine::Node* carrier = scene.createNode("carrier");
+  engine::Node* holder = scene.createNode("holder", carrier);
+  holder->setLocalPosition({1, 0, 0});
+  holder->addComponent<engine::SphereCollider>(0.2f);
+  auto* kin = holder->addComponent<engine::RigidBody>();
+  kin->setKinematic(true);
+  auto* free = ball("free", {0, 5, 0});
+  free->setUseGravity(false);
+  steps(1);
+
+  carrier->setPositionAndRotation({3, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  steps(1);
+  EXPECT_LT(glm::length(kin->pose().position - glm::vec3(3, 0, -1)), 1e-4f);
+  EXPECT_LT(glm::length(kin->velocity()), 1e3f);
+
+  free->node().setParent(carrier, true);  // keeps its world pose
+  steps(1);
+  EXPECT_LT(glm::length(free->node().position() - glm::vec3(0, 5, 0)), 1e-4f);
+  carrier->setPosition({3, 1, 0});  // the parent moves: the body comes along
+  steps(1);
+  EXPECT_LT(glm::length(free->pose().position - glm::vec3(0, 6, 0)), 1e-4f);
+
+  // A raycast right after placing sees the body where its node is.
+  engine::RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({0, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit));
+  EXPECT_EQ(hit.rigidbody, free);
+  EXPECT_NEAR(hit.point.y, 6.25f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TheStepFollowsTheTimeScaleSoPhysicsKeepsFiftyStepsARealSecond) {
+  auto* rb = ball("ball", {0, 100, 0});
+  engine.setTimeScale(0.5f);
+  for (int i = 0; i < 50; ++i) engine.frame(0.02);  // one real second
+  EXPECT_EQ(engine.lastFixedSteps(), 1);
+  const float t = 0.5f;  // of game time
+  EXPECT_NEAR(rb->node().position().y, 100 - 0.5f * 9.81f * t * t, 0.1f);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * t, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TheRenderPoseBlendsTheLastTwoSteps) {
+  auto* rb = ball("ball", {0, 10, 0});
+  rb->setUseGravity(false);
+  rb->setVelocity({1, 0, 0});
+  steps(3);
+  const engine::Pose before = rb->renderPose(0), after = rb->renderPose(1), half = rb->renderPose(0.5f);
+  EXPECT_NEAR(after.position.x - before.position.x, 0.02f, 1e-5f);
+  EXPECT_NEAR(half.position.x, (before.position.x + after.position.x) / 2, 1e-5f);
+  EXPECT_EQ(after.position, rb->node().position());
+}
+
+TEST_F(PhysicsTest, ABodyAtRestFallsAsleepAndAPushWakesIt) {
+  ground();
+  auto* rb = ball("ball", {0, 0.25f, 0});
+  seconds(3);
+  EXPECT_TRUE(rb->isSleeping());
+  EXPECT_EQ(physics.stats().awakeBodies, 0);
+  rb->addForce({0, 5, 0}, engine::ForceMode::VelocityChange);
+  steps(1);
+  EXPECT_FALSE(rb->isSleeping());
+  EXPECT_GT(rb->node().position().y, 0.3f);
+}
+
+}  // namespace
