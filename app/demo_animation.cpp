@@ -31,13 +31,13 @@ struct Step {
   float hop = 0;  // metres: the root rises and falls over the step's first 0.8 s (jumps)
 };
 
-void setOnly(engine::Animator& a, std::initializer_list<const char*> bools, const char* on) {
+void setOnly(engine::Animator& a, const std::vector<const char*>& bools, const char* on) {
   for (const char* b : bools) a.setBool(parameterId(b), false);
   if (on) a.setBool(parameterId(on), true);
 }
 
 std::vector<Step> heroProgramme() {
-  const auto moves = {"Idle", "Running", "Walking", "NormalJump"};
+  const std::vector<const char*> moves = {"Idle", "Running", "Walking", "NormalJump"};
   std::vector<Step> p;
   p.push_back({"idle", 2.0f, [=](engine::Animator& a) { setOnly(a, moves, "Idle"); }});
   p.push_back({"walk", 2.4f, [=](engine::Animator& a) { setOnly(a, moves, "Walking"); }});
@@ -62,7 +62,7 @@ std::vector<Step> heroProgramme() {
 }
 
 std::vector<Step> enemyProgramme() {
-  const auto moves = {"Idle", "Running", "Walking", "Jump", "Targeting"};
+  const std::vector<const char*> moves = {"Idle", "Running", "Walking", "Jump", "Targeting"};
   std::vector<Step> p;
   p.push_back({"idle", 2.0f, [=](engine::Animator& a) { setOnly(a, moves, "Idle"); }});
   p.push_back({"walk", 2.4f, [=](engine::Animator& a) { setOnly(a, moves, "Walking"); }});
@@ -120,7 +120,7 @@ private:
   int current_ = -1;
 };
 
-// The row that turns to ragdolls: each figure runs toward the camera, dies, lies, and is built anew.
+// The row that turns to ragdolls: each figure runs toward the camera, dies, lies, and runs again.
 class RagdollRow : public engine::Component {
 public:
   std::shared_ptr<const engine::Controller> controller;
@@ -136,8 +136,11 @@ public:
       int cycle = static_cast<int>(local / kCycle);
       float t = local - static_cast<float>(cycle) * kCycle;
       if (cycle != s.cycle) {
-        if (s.root) scene().destroy(s.root.get());
-        s = spawn(i);
+        // A new life: the same figure handed back to its animator, at the start of its run.
+        if (!s.root) s = spawn(i);
+        s.rig.ragdoll->setRagdoll(false);
+        s.rig.meshRenderer->material().color = s.colour;
+        s.dead = false;
         s.cycle = cycle;
       }
       if (!s.root) continue;
@@ -157,11 +160,12 @@ public:
 private:
   static constexpr float kCycle = 4.2f;  // seconds per life
   static constexpr float kRun = 0.9f;    // seconds of running before the kill
-  static constexpr float kSpeed = 4.0f;  // metres per second
+  static constexpr float kSpeed = 2.5f;  // metres per second
   struct Slot {
     engine::Ref<engine::Node> root;
     engine::RagdollRig rig;
     glm::vec3 start{0};
+    glm::vec4 colour{1};
     int cycle = -1;
     bool dead = false;
   };
@@ -171,7 +175,7 @@ private:
     auto kind = i == 2 ? FigureKind::Gunner : FigureKind::Enemy;
     engine::Humanoid figure = engine::buildHumanoid(scene(), nullptr, "Ragdoll " + std::to_string(i), Quorral::content::figureShape(kind));
     Quorral::content::addFigureProps(figure, kind);
-    s.start = {-2.4f + 1.6f * static_cast<float>(i), 0, 1.2f};
+    s.start = {-2.4f + 1.6f * static_cast<float>(i), 0, 0.6f};
     figure.root->setPosition(s.start);
     figure.root->setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
     auto* animator = figure.root->addComponent<engine::Animator>();
@@ -182,6 +186,7 @@ private:
     config.layer = 9;
     s.rig = engine::buildRagdoll(figure, animator, config);
     s.root = figure.root;
+    s.colour = figure.shape.colour;
     return s;
   }
 

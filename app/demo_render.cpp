@@ -78,6 +78,7 @@ public:
 
 struct Meshes {
   MeshPtr ground = makeMesh(engine::planeMesh({200, 200}, 8));
+  MeshPtr road = makeMesh(engine::boxMesh({3.2f, 0.02f, 60}));
   MeshPtr body = makeMesh(engine::capsuleMesh(0.32f, 1.2f));
   MeshPtr head = makeMesh(engine::sphereMesh(0.27f));
   MeshPtr crate = makeMesh(engine::boxMesh(glm::vec3(0.9f)));
@@ -106,7 +107,7 @@ void figure(engine::Scene& scene, const Meshes& m, glm::vec3 at, glm::vec4 color
 void world(engine::Scene& scene, const Meshes& m) {
   engine::Node* camNode = scene.createNode("Camera");
   camNode->setPosition({0, 9.5f, 9.5f});
-  camNode->lookAt({0, 0.5f, -3.0f});
+  camNode->lookAt({0, 0.5f, -2.2f});
   camNode->addComponent<engine::Camera>()->fieldOfView = 58;
 
   engine::Node* sun = scene.createNode("Sun");
@@ -116,7 +117,12 @@ void world(engine::Scene& scene, const Meshes& m) {
   env->fogStart = 14;
   env->fogEnd = 60;
 
-  add(scene, nullptr, "Ground", m.ground, {0, 0, 0}, {0.62f, 0.86f, 0.56f, 1})->material().smoothness = 0.05f;
+  // Flat ground casts nothing: leaving it out of the shadow map saves filling the whole map.
+  for (auto* flat : {add(scene, nullptr, "Ground", m.ground, {0, 0, 0}, {0.62f, 0.86f, 0.56f, 1}),
+                     add(scene, nullptr, "Road", m.road, {0, 0.01f, -15}, {0.98f, 0.9f, 0.74f, 1})}) {
+    flat->material().smoothness = 0.08f;
+    flat->castShadows = false;
+  }
   scene.createNode("Outline")->addComponent<Outline>();
 }
 
@@ -154,7 +160,7 @@ void props(engine::Scene& scene, const Meshes& m) {
 
 void effects(engine::Scene& scene, int extraParticles) {
   engine::Node* fireworks = scene.createNode("Fireworks");
-  fireworks->setLocalPosition({-1.0f, 7.5f, -13});
+  fireworks->setLocalPosition({-0.5f, 6.0f, -10});
   fireworks->addComponent<engine::ParticleSystem>(engine::particlePresets::fireworks());
   engine::Node* fountain = scene.createNode("Fountain");
   fountain->setLocalPosition({0.4f, 0.1f, 2.2f});

@@ -6,7 +6,9 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
+#include "engine/haptics/sdl_haptics.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
 #include "game/flow/loader.h"
 
@@ -51,7 +53,10 @@ bool Session::prepare(std::string& error) {
       exitCode_ = 2;
       return false;
     }
-    bindGameEvents(*trace_);
+    bindGameEvents(*trace_, e);
+    trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
+      trace_->emit("Store.Write", {{"key", key}, {"value", value}});
+    }));
     if (!options_.untilEvent.empty())
       trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
@@ -75,6 +80,7 @@ bool Session::prepare(std::string& error) {
   }
 
   if (script_) {
+    script_->locateUi = [&e](const std::string& name) { return e.system<engine::UiSystem>().screenCenterOf(name); };
     script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().find(name);
       engine::Camera* cam = engine::Camera::main(e.scene());
@@ -108,6 +114,7 @@ int Session::runHeadless() {
 }
 
 int Session::runWindowed() {
+  engine_->system<engine::Haptics>().setBackend(std::make_unique<engine::SdlHaptics>());
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;

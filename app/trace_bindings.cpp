@@ -1,5 +1,6 @@
 #include "app/trace_bindings.h"
 
+#include "engine/haptics/haptics.h"
 #include "game/enemies/enemy.h"
 #include "game/player/character.h"
 #include "game/player/lasso.h"
@@ -20,8 +21,10 @@ nlohmann::json none() { return nlohmann::json::object(); }
 
 }  // namespace
 
-void bindGameEvents(Trace& trace) {
+void bindGameEvents(Trace& trace, engine::Engine& engine) {
   using namespace Quorral;
+  trace.keep(engine.system<engine::Haptics>().onPlayed.listen(
+      [&trace](const engine::HapticEffect& e) { trace.emit("Haptics.Played", {{"effect", engine::describe(e)}}); }));
   trace.addBinder([](engine::Component& c, Trace& tr) {
     on(c, tr, &Character::OnMovementFinished, "Character.OnMovementFinished", none);
     on(c, tr, &Character::OnJumpFinished, "Character.OnJumpFinished", none);

@@ -5,6 +5,7 @@
 
 namespace app {
 
-void bindGameEvents(Trace& trace);
+// Also records haptics played.
+void bindGameEvents(Trace& trace, engine::Engine& engine);
 
 }  // namespace app

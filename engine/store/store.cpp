@@ -129,6 +129,7 @@ void Store::setInt(const std::string& key, int value) {
   auto [it, added] = values_.try_emplace(key, value);
   if (added || it->second != value) unsaved_ = true;
   it->second = value;
+  onWrite.raise(key, value);
 }
 
 bool Store::hasKey(const std::string& key) const { return values_.count(key) != 0; }

@@ -17,6 +17,8 @@
 #include <map>
 #include <string>
 
+#include "engine/core/event.h"
+
 namespace engine {
 
 class Store {
@@ -40,7 +42,8 @@ public:
 
   // Writes every key to the file. False (with a line on stderr) if it could not; the old file stays.
   bool save();
-  bool unsaved() const { return unsaved_; }  // a value changed since the last save or load
+  bool unsaved() const { return unsaved_; }
+  Event<const std::string&, int> onWrite;  // every setInt, saved or not (the trace listens)  // a value changed since the last save or load
   const std::filesystem::path& path() const { return path_; }
 
   // Name of the temporary file a save writes before it replaces the real one.

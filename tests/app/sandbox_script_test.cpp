@@ -28,6 +28,7 @@ std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
     std::string n = e["event"];
     if (e.contains("enemy")) n += " " + e["enemy"].get<std::string>();
     if (e.contains("value")) n += e["value"].get<bool>() ? " true" : " false";
+    if (e.contains("effect")) n += " " + e["effect"].get<std::string>();
     out.push_back(n);
   }
   return out;
@@ -42,9 +43,12 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   std::vector<std::string> expected = {"scene",
                                        "Lasso.OnThrowing true",
                                        "Enemy.OnKilled Enemy 1",
+                                       "Haptics.Played LightImpact",  // the catch
                                        "Lasso.OnRotating true",
                                        "Lasso.OnRotating false",
-                                       "Enemy.OnKilled Enemy 3"};
+                                       "Haptics.Played LightImpact",  // the release
+                                       "Enemy.OnKilled Enemy 3",
+                                       "Haptics.Played vibrate 30ms"};  // the blow
   EXPECT_EQ(names(events), expected);
 }
 
