@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 
 #include "engine/store/store.h"
 
@@ -12,6 +11,27 @@
 #endif
 
 namespace app {
+
+namespace {
+
+// "540x960" -> (540, 960); each side 16 to 16384 pixels.
+std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto side = [](const std::string& digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    for (char c : digits)
+      if (c < '0' || c > '9') return std::nullopt;
+    const int v = std::stoi(digits);
+    if (v < 16 || v > 16384) return std::nullopt;
+    return v;
+  };
+  auto w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return std::pair{*w, *h};
+}
+
+}  // namespace
 
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
@@ -46,14 +66,13 @@ ParseResult parseOptions(int argc, char** argv) {
     return {std::nullopt, 2};
   }
   if (!window.empty()) {
-    std::smatch m;
-    static const std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
-    if (!std::regex_match(window, m, re)) {
+    auto size = parseWindowSize(window);
+    if (!size) {
       std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", window.c_str());
       return {std::nullopt, 2};
     }
-    o.windowWidth = std::stoi(m[1]);
-    o.windowHeight = std::stoi(m[2]);
+    o.windowWidth = size->first;
+    o.windowHeight = size->second;
   }
   if (!o.demo.empty() && o.demo != "render" && o.demo != "animation") {
     std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation)\n", o.demo.c_str());
