@@ -1,0 +1,75 @@
+#include "game/content/figure_looks.h"
+
+#include "engine/render/render.h"
+
+namespace Quorral::content {
+
+engine::HumanoidShape figureShape(FigureKind kind) {
+  engine::HumanoidShape s;
+  switch (kind) {
+    case FigureKind::Hero:
+      s.colour = {0.2f, 0.45f, 0.85f, 1.0f};
+      break;
+    case FigureKind::Enemy:
+      s.bulk = 1.1f;
+      s.colour = {0.85f, 0.3f, 0.22f, 1.0f};
+      break;
+    case FigureKind::Gunner:
+      s.bulk = 1.05f;
+      s.colour = {0.95f, 0.6f, 0.15f, 1.0f};
+      break;
+    case FigureKind::Boss:
+      s.height = 2.4f;
+      s.bulk = 1.35f;
+      s.headScale = 0.9f;
+      s.colour = {0.55f, 0.25f, 0.7f, 1.0f};
+      break;
+  }
+  return s;
+}
+
+namespace {
+
+engine::Node* prop(engine::Node* bone, const char* name, engine::MeshData mesh, const glm::vec4& colour,
+                   const glm::vec3& at) {
+  engine::Node* n = bone->scene().createNode(name, bone);
+  n->setLocalPosition(at);
+  n->addComponent<engine::MeshRenderer>(engine::makeMesh(std::move(mesh)), colour);
+  return n;
+}
+
+engine::Node* addGun(engine::Humanoid& figure, float size) {
+  const float s = figure.shape.height / 1.8f * size;
+  engine::Node* hand = figure.bone(engine::HumanBone::HandR);
+  const glm::vec4 steel{0.18f, 0.18f, 0.2f, 1.0f};
+  // The barrel runs down the hand's -Y: along the arm, so an arm held forward aims the gun forward.
+  engine::Node* gun = prop(hand, "Gun", engine::boxMesh({0.07f * s, 0.42f * s, 0.09f * s}), steel, {0, -0.2f * s, 0});
+  prop(gun, "Grip", engine::boxMesh({0.06f * s, 0.08f * s, 0.16f * s}), steel, {0, 0.14f * s, 0.08f * s});
+  engine::Node* muzzle = figure.root->scene().createNode("Muzzle", gun);
+  muzzle->setLocalPosition({0, -0.23f * s, 0});
+  return muzzle;
+}
+
+}  // namespace
+
+FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind) {
+  FigureProps p;
+  const float s = figure.shape.height / 1.8f;
+  const float head = 0.14f * s * figure.shape.headScale;
+  engine::Node* headBone = figure.bone(engine::HumanBone::Head);
+  const float headCentre = 0.1f * s;
+  if (kind == FigureKind::Hero) {
+    const glm::vec4 leather{0.45f, 0.28f, 0.12f, 1.0f};
+    p.hat = prop(headBone, "Hat", engine::cylinderMesh(head * 2.1f, 0.025f * s, 20), leather, {0, headCentre + head * 0.6f, 0});
+    prop(p.hat, "Crown", engine::cylinderMesh(head * 0.85f, head * 0.8f, 16), leather, {0, head * 0.4f, 0});
+  } else if (kind == FigureKind::Gunner || kind == FigureKind::Boss) {
+    p.muzzle = addGun(figure, kind == FigureKind::Boss ? 1.3f : 1.0f);
+    p.gun = p.muzzle->parent();
+    if (kind == FigureKind::Boss)
+      p.hat = prop(headBone, "Helmet", engine::cylinderMesh(head * 1.08f, head * 0.75f, 16), {0.15f, 0.15f, 0.18f, 1.0f},
+                   {0, headCentre + head * 0.55f, 0});
+  }
+  return p;
+}
+
+}  // namespace Quorral::content

@@ -1,0 +1,26 @@
+// Figure looks: the proportions, colours and props that tell the game's figures apart on a small
+// screen: the hero (blue, a wide-brimmed hat), the plain enemy (red, stocky), the gunner (orange, a
+// gun in the right hand) and the boss (purple, a head taller and heavier, a big gun and a helmet).
+//
+//   engine::Humanoid boss = engine::buildHumanoid(scene, parent, "Boss", figureShape(FigureKind::Boss));
+//   FigureProps props = addFigureProps(boss, FigureKind::Boss);  // props.muzzle: where bullets appear
+#pragma once
+
+#include "engine/anim/humanoid.h"
+
+namespace Quorral::content {
+
+enum class FigureKind { Hero, Enemy, Gunner, Boss };
+
+engine::HumanoidShape figureShape(FigureKind kind);
+
+struct FigureProps {
+  engine::Node* hat = nullptr;     // on the head
+  engine::Node* gun = nullptr;     // in the right hand, barrel along the forearm
+  engine::Node* muzzle = nullptr;  // the gun's mouth
+};
+
+// Adds the kind's props as meshes on the figure's bones; they move and fall with them.
+FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind);
+
+}  // namespace Quorral::content

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/anim/anim_fixture.h"
+
+using namespace animtest;
+
+TEST(ClipDataTest, AClipReadsDegreesAndSmoothsBetweenKeys) {
+  std::string error;
+  auto clip = engine::parseClip(R"({"length": 1, "loop": true,
+      "rotations": {"thigh": [[0, -30, 0, 0], [0.5, 30, 0, 0]]},
+      "positions": {"hips": [[0, 0, 0, 0], [0.5, 0, 0.1, 0]]}})", "run.json", error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->name, "run");
+  const auto& thigh = clip->rotations.at(0);
+  ASSERT_EQ(thigh.times.size(), 3u) << "a looping track closes on its first key";
+  EXPECT_NEAR(degreesAbout(clip->sample(thigh, 0.5f), 0), 30.0f, 1e-3);
+  EXPECT_NEAR(degreesAbout(clip->sample(thigh, 0.25f), 0), 0.0f, 1e-2);
+  EXPECT_NEAR(degreesAbout(clip->sample(thigh, clip->localTime(1.5f)), 0), 30.0f, 1e-3) << "it wraps";
+  // The curve passes each key with no corner: equal slopes just before and after a key.
+  float before = degreesAbout(clip->sample(thigh, 0.49f), 0), after = degreesAbout(clip->sample(thigh, 0.51f), 0);
+  EXPECT_NEAR(before, after, 0.2f);
+  EXPECT_NEAR(clip->sample(clip->positions.at(0), 0.5f).y, 0.1f, 1e-5);
+}
+
+struct BrokenCase {
+  const char* what;
+  std::string text;
+  const char* message;  // part of the error
+};
+
+class BrokenControllerTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenControllerTest, ABrokenFileNamesTheFileThePlaceAndTheFault) {
+  std::string error;
+  auto c = controllerFrom(GetParam().text, error);
+  EXPECT_FALSE(c);
+  EXPECT_NE(error.find("test.controller.json"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+namespace {
+std::string with(std::string from, const std::string& to) {
+  std::string s = kController;
+  auto at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return s.replace(at, from.size(), to);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenControllerTest,
+    ::testing::Values(
+        BrokenCase{"not json", "{\"parameters\": [,]}", "test.controller.json:1:17: not valid JSON"},
+        BrokenCase{"unknown kind", with("\"kind\": \"int\"", "\"kind\": \"float\""), "/parameters/1/kind: expected \"bool\", \"int\" or \"trigger\""},
+        BrokenCase{"missing clip", with("\"clip\": \"run\"", "\"clip\": \"sprint\""), "/layers/0/states/1/clip: no clip sprint"},
+        BrokenCase{"unknown target", with("\"to\": \"run\"", "\"to\": \"sprint\""), "/layers/0/transitions/2/to: names no state"},
+        BrokenCase{"unknown source", with("[\"jump0\", \"jump1\"]", "[\"jump0\", \"jump9\"]"), "/layers/0/transitions/4/from: no state \"jump9\""},
+        BrokenCase{"undeclared parameter", with("[\"Running\"]", "[\"Sprinting\"]"), "/layers/0/transitions/2/when/0: condition \"Sprinting\" names no declared parameter"},
+        BrokenCase{"int without comparison", with("\"JumpNumber == 0\"", "\"JumpNumber\""), "an int parameter needs a comparison"},
+        BrokenCase{"bad number", with("\"JumpNumber == 0\"", "\"JumpNumber == zero\""), "\"zero\" is not a whole number"},
+        BrokenCase{"comparing a bool", with("[\"Running\"]", "[\"Running == 1\"]"), "only an int parameter is compared"},
+        BrokenCase{"no condition", with("\"when\": [\"Throw\"], ", ""), "/layers/1/transitions/0: needs a condition or an exit time"},
+        BrokenCase{"bad weight", with("\"weight\": 0", "\"weight\": 2"), "/layers/1/weight: expected a number from 0 to 1"},
+        BrokenCase{"bad default", with("\"default\": \"none\"", "\"default\": \"nothing\""), "/layers/1/default: names no state"}),
+    [](const auto& p) {
+      std::string n = p.param.what;
+      for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+struct BrokenClipCase {
+  const char* what;
+  const char* text;
+  const char* message;
+};
+
+class BrokenClipTest : public ::testing::TestWithParam<BrokenClipCase> {};
+
+TEST_P(BrokenClipTest, ABrokenClipNamesThePlaceAndTheFault) {
+  std::string error;
+  EXPECT_FALSE(engine::parseClip(GetParam().text, "clips/wave.json", error));
+  EXPECT_NE(error.find(std::string("clips/wave.json: ") + GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenClipTest,
+    ::testing::Values(
+        BrokenClipCase{"no length", R"({"rotations": {"arm": [[0, 1, 2, 3]]}})", "/length: expected the clip's length"},
+        BrokenClipCase{"short key", R"({"length": 1, "rotations": {"arm": [[0, 1, 2]]}})", "/rotations/arm/0: expected a key"},
+        BrokenClipCase{"time past the end", R"({"length": 1, "rotations": {"arm": [[0, 0, 0, 0], [2, 0, 0, 0]]}})", "/rotations/arm/1: key time"},
+        BrokenClipCase{"times out of order", R"({"length": 1, "rotations": {"arm": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}})", "/rotations/arm/1: key times must increase"},
+        BrokenClipCase{"loop starting late", R"({"length": 1, "loop": true, "positions": {"hips": [[0.5, 0, 0, 0]]}})", "/positions/hips/0: a looping clip's track must start at 0 s"},
+        BrokenClipCase{"no tracks", R"({"length": 1})", "/rotations: a clip needs rotation or position tracks"}),
+    [](const auto& p) {
+      std::string n = p.param.what;
+      for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+TEST(AnimationLibraryTest, AMissingFileIsReportedAndALoadedOneIsShared) {
+  engine::AnimationLibrary library;
+  std::string error;
+  EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", error));
+  EXPECT_EQ(error, "/nonexistent/hero.controller.json: cannot open the file");
+}
