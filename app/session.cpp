@@ -66,7 +66,7 @@ bool Session::prepare(std::string& error) {
 
   e.registerScene(BOOT_SCENE, buildBoot);
   if (options_.demo == "render") {
-    e.registerScene(GAME_SCENE, demos::buildRender);
+    e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
   } else {

@@ -1,0 +1,20 @@
+#include "engine/platform/screenshot.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    error = "screenshot " + path + ": no pixels to write";
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    error = "screenshot " + path + ": cannot write the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

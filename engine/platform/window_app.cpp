@@ -1,0 +1,143 @@
+#include "engine/platform/window_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "engine/platform/screenshot.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The window and its GL ES 3 context; both go when this does.
+class GlWindow {
+public:
+  ~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open(const WindowOptions& o) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "window: SDL cannot start video: %s\n", SDL_GetError());
+      return false;
+    }
+    sdl_ = true;
+    // No multisampling: it costs the software renderer a third of its frame rate.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      std::fprintf(stderr, "window: SDL cannot open a %dx%d window: %s\n", o.width, o.height, SDL_GetError());
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) return true;
+    std::fprintf(stderr, "window: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
+    return false;
+  }
+
+  SDL_Window* window() const { return window_; }
+  glm::ivec2 drawableSize() const {
+    glm::ivec2 s{0};
+    SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+    return s;
+  }
+
+private:
+  bool sdl_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+// Sets the UI's sink for the renderer's lifetime.
+struct SinkBinding {
+  UiSystem& ui;
+  SinkBinding(UiSystem& u, OverlaySink& sink) : ui(u) { ui.setSink(&sink); }
+  ~SinkBinding() { ui.setSink(nullptr); }
+};
+
+}  // namespace
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+  GlWindow gl;
+  if (!gl.open(options)) return 1;
+  bool bench = options.benchFrames > 0;
+  // Vsync when it can; the frame pacing below covers drivers that ignore it.
+  if (SDL_GL_SetSwapInterval(bench ? 0 : 1) != 0 && !bench) SDL_GL_SetSwapInterval(0);
+
+  auto renderer = std::make_unique<Renderer>();
+  SinkBinding sink(engine.system<UiSystem>(), *renderer);
+  SdlInput sdlInput;
+  auto& input = engine.system<Input>();
+  auto& debug = engine.system<DebugDraw>();
+
+  double frameSeconds = 1.0 / (options.targetFrameRate > 0 ? options.targetFrameRate : 60);
+  Clock::time_point first = Clock::now(), last = first, next = first;
+  long long frames = 0;
+  double drawListMs = 0;
+  for (;;) {
+    sdlInput.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) sdlInput.handle(e, gl.window());
+    InputSnapshot snap = sdlInput.snapshot();
+    if (options.beforeFrame) options.beforeFrame(snap);
+    if (snap.quitRequested) break;
+    if (snap.keysPressed[static_cast<std::size_t>(Key::F1)]) debug.toggle();
+    input.set(snap);
+
+    glm::ivec2 drawable = gl.drawableSize();
+    engine.setScreenSize(drawable);
+    Clock::time_point now = Clock::now();
+    engine.frame(frames == 0 ? frameSeconds : secondsBetween(last, now));
+    last = now;
+    renderer->draw(engine, drawable);
+    drawListMs += renderer->lastDrawListMs();
+    ++frames;
+
+    if (!options.screenshotPath.empty() && secondsBetween(first, Clock::now()) >= options.screenshotAt) {
+      std::string error;
+      if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), error)) {
+        std::fprintf(stderr, "window: %s\n", error.c_str());
+        return 1;
+      }
+      return 0;
+    }
+    SDL_GL_SwapWindow(gl.window());
+
+    if (bench && frames >= options.benchFrames) {
+      double seconds = secondsBetween(first, Clock::now());
+      std::printf("render: %.1f fps, draw lists %.3f ms\n", static_cast<double>(frames) / seconds,
+                  drawListMs / static_cast<double>(frames));
+      return 0;
+    }
+    if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+    if (!bench) {
+      // Holds the asked-for rate when vsync is off or faster than the game wants.
+      next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+      Clock::time_point t = Clock::now();
+      if (next > t) std::this_thread::sleep_until(next);
+      else if (t - next > std::chrono::milliseconds(100)) next = t;  // fell far behind: do not rush to catch up
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// DrawList: everything one frame draws, gathered from the scene on the CPU with no GL: the camera,
+// the light and environment, opaque items sorted front to back, shadow casters, camera-facing quads of
+// trails and particles sorted back to front, and the overlay's debug lines. Items outside the view (or
+// the shadow box) are culled by their bounding spheres. Pointers are valid until the scene next changes.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/debug_draw.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class Engine;
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  glm::mat4 model{1};  // local to world; identity for skinned items (bones carry the placement)
+  glm::vec4 color{1};
+  float smoothness = 0;
+  float emission = 0;
+  float depth = 0;       // metres in front of the camera, for sorting
+  int boneOffset = -1;   // first matrix in DrawList::bones; -1 unskinned
+  int boneCount = 0;
+};
+
+struct QuadVertex {  // trails and particles, already in world space
+  glm::vec3 position;
+  glm::vec2 uv;        // particles: -1..1 across the disc; trails: u along, v across 0..1
+  glm::vec4 color;
+};
+
+struct DrawList {
+  glm::ivec2 screen{0};
+  glm::mat4 view{1}, projection{1};
+  glm::vec3 cameraPosition{0};
+  float farClip = 100;
+
+  bool hasLight = false;
+  glm::vec3 lightDirection{0, -1, 0};  // travelling direction of the light
+  glm::vec3 lightColor{1};             // colour x intensity
+  bool shadows = false;
+  float shadowStrength = 0;
+  glm::mat4 lightViewProjection{1};    // world to the shadow map's clip space
+
+  glm::vec3 skyTop{0}, skyHorizon{0}, skyBottom{0}, ambientSky{0}, ambientGround{0}, fogColor{0};
+  float fogStart = 0, fogEnd = 1;
+
+  std::vector<DrawItem> opaque;         // front to back
+  std::vector<DrawItem> transparent;    // back to front
+  std::vector<DrawItem> shadowCasters;
+  std::vector<glm::mat4> bones;         // skinning palettes of the skinned items, back to back
+  std::vector<QuadVertex> blended;      // trails and alpha particles, triangles, back to front
+  std::vector<QuadVertex> additive;     // glowing particles, triangles
+  std::vector<DebugLine> lines;         // only while the overlay is on
+};
+
+// Fills `out` for the engine's scene as seen from its main camera; false when there is no camera.
+bool buildDrawList(Engine& engine, DrawList& out);
+
+}  // namespace engine

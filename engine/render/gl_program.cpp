@@ -1,0 +1,307 @@
+#include "engine/render/gl_program.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+
+GLuint compile(const char* name, GLenum kind, const std::string& source) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return s;
+  GLint len = 0;
+  glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+  glGetShaderInfoLog(s, len, nullptr, log.data());
+  std::fprintf(stderr, "render: %s %s shader does not compile:\n%s\n", name, kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
+               log.data());
+  glDeleteShader(s);
+  return 0;
+}
+
+const char* VERSION = "#version 300 es\n";
+
+// Bone palette size: keep in step with SkinnedMeshRenderer::MAX_BONES.
+const char* SKINNING = R"(
+layout(location = 2) in vec4 aBones;
+layout(location = 3) in vec4 aWeights;
+uniform mat4 uBones[48];
+mat4 skinMatrix() {
+  return uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y +
+         uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;
+}
+)";
+
+}  // namespace
+
+Program::~Program() {
+  if (id_) glDeleteProgram(id_);
+}
+
+bool Program::build(const char* name, const std::string& vertex, const std::string& fragment) {
+  GLuint vs = compile(name, GL_VERTEX_SHADER, vertex);
+  GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    std::fprintf(stderr, "render: %s program does not link:\n%s\n", name, log);
+    glDeleteProgram(p);
+    return false;
+  }
+  id_ = p;
+  return true;
+}
+
+GLint Program::uniform(const char* name) {
+  auto it = uniforms_.find(name);
+  if (it != uniforms_.end()) return it->second;
+  GLint at = glGetUniformLocation(id_, name);
+  uniforms_.emplace(name, at);
+  return at;
+}
+
+std::string litVertex(bool skinned) {
+  return std::string(VERSION) + (skinned ? SKINNING : "") + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vShadow;
+void main() {
+)" + (skinned ? R"(
+  mat4 skin = skinMatrix();
+  vec4 world = skin * vec4(aPosition, 1.0);
+  vec3 n = mat3(skin) * aNormal;
+)"
+                : R"(
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = uNormalMatrix * aNormal;
+)") + R"(
+  vWorld = world.xyz;
+  vNormal = n;
+  // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
+  vShadow = uLightViewProjection * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+}
+
+std::string litFragment() {
+  return std::string(VERSION) + R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform float uSmoothness;
+uniform float uEmission;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+out vec4 fragColor;
+
+// Light adds up in linear space; colours come and go in display space (gamma 2 is close enough).
+vec3 toLinear(vec3 c) { return c * c; }
+
+float shadowLight() {
+  if (uShadowStrength <= 0.0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+  // Four filtered taps a texel and a half apart: a soft edge about three texels wide.
+  vec2 d = uShadowTexel * 0.75;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+  return mix(1.0, s * 0.25, uShadowStrength);
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = uCameraPosition - vWorld;
+  float dist = length(toEye);
+  vec3 v = toEye / dist;
+  vec3 l = -uLightDirection;
+  vec3 albedo = toLinear(uColor.rgb);
+
+  float ndl = max(dot(n, l), 0.0);
+  float lit = ndl > 0.0 ? shadowLight() : 1.0;
+  vec3 ambient = toLinear(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5));
+  vec3 sun = toLinear(uLightColor);
+  vec3 h = normalize(l + v);
+  float gloss = mix(8.0, 96.0, uSmoothness);
+  float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * 0.6 * step(0.0, ndl);
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.25;
+
+  vec3 color = albedo * (ambient + sun * ndl * lit) + sun * spec * lit + toLinear(uAmbientSky) * rim;
+  color = mix(color, albedo, uEmission);
+  float fog = smoothstep(uFog.x, uFog.y, dist);
+  color = mix(color, toLinear(uFogColor), fog);
+  fragColor = vec4(sqrt(color), uColor.a);
+}
+)";
+}
+
+std::string depthVertex(bool skinned) {
+  return std::string(VERSION) + (skinned ? SKINNING : "") + R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() {
+)" + (skinned ? "  vec4 world = skinMatrix() * vec4(aPosition, 1.0);\n" : "  vec4 world = uModel * vec4(aPosition, 1.0);\n") +
+         R"(
+  gl_Position = uLightViewProjection * world;
+}
+)";
+}
+
+std::string depthFragment() { return std::string(VERSION) + "precision mediump float;\nvoid main() {}\n"; }
+
+std::string skyVertex() {
+  return std::string(VERSION) + R"(
+out vec2 vNdc;
+void main() {
+  // One triangle over the whole screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+std::string skyFragment() {
+  return std::string(VERSION) + R"(
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float y = dir.y;
+  vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-y, 0.35));
+  float sun = max(dot(dir, -uLightDirection), 0.0);
+  c += uLightColor * (pow(sun, 400.0) * 0.6 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(c, 1.0);
+}
+)";
+}
+
+std::string quadVertex() {
+  return std::string(VERSION) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string quadFragment() {
+  return std::string(VERSION) + R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  // Discs fade to their rim; ribbons (u = 0) fade to their two edges.
+  float r = length(vUv);
+  float a = 1.0 - smoothstep(0.35, 1.0, r);
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+}
+
+std::string lineVertex() {
+  return std::string(VERSION) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+std::string lineFragment() {
+  return std::string(VERSION) + R"(
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+}
+
+std::string overlayVertex() {
+  return std::string(VERSION) + R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string overlayFragment() {
+  return std::string(VERSION) + R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,44 @@
+// GL programs of the renderer: the shader sources and a small program wrapper that caches uniform
+// locations. Internal to engine/render; needs a current GL ES 3 context.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace engine::gl {
+
+class Program {
+public:
+  Program() = default;
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Compiles and links; on failure prints the log naming `name` and leaves the program empty.
+  bool build(const char* name, const std::string& vertex, const std::string& fragment);
+  bool ready() const { return id_ != 0; }
+  void use() const { glUseProgram(id_); }
+  GLint uniform(const char* name);
+
+private:
+  GLuint id_ = 0;
+  std::unordered_map<std::string, GLint> uniforms_;
+};
+
+// Shader sources; `defines` lines go right after the version line.
+std::string litVertex(bool skinned);
+std::string litFragment();
+std::string depthVertex(bool skinned);
+std::string depthFragment();
+std::string skyVertex();
+std::string skyFragment();
+std::string quadVertex();
+std::string quadFragment();
+std::string lineVertex();
+std::string lineFragment();
+std::string overlayVertex();
+std::string overlayFragment();
+
+}  // namespace engine::gl

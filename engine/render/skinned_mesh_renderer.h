@@ -1,0 +1,43 @@
+// SkinnedMeshRenderer: a mesh deformed on the GPU by a list of bone nodes. Bone i of the mesh's
+// boneIndices is bones()[i]; the mesh's bindPoses[i] takes mesh space into that bone's space at rest.
+// A bone that is gone (or missing) holds its part of the mesh at rest relative to the renderer's node.
+//
+//   auto* skin = figure->addComponent<engine::SkinnedMeshRenderer>(mesh, bodyColour);
+//   skin->setBones({hips, spine});
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class SkinnedMeshRenderer : public Component {
+public:
+  static constexpr int MAX_BONES = 48;  // the shader's palette; fits the smallest uniform budget of GL ES 3
+
+  SkinnedMeshRenderer() = default;
+  explicit SkinnedMeshRenderer(MeshPtr mesh, const glm::vec4& color = glm::vec4(1))
+      : mesh_(std::move(mesh)), material_(color) {}
+
+  const MeshPtr& mesh() const { return mesh_; }
+  void setMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+  const std::vector<Ref<Node>>& bones() const { return bones_; }
+  void setBones(std::vector<Ref<Node>> bones) { bones_ = std::move(bones); }
+  Material& material() { return material_; }
+  const Material& material() const { return material_; }
+
+  // The skinning palette for this frame: world matrix of bone i times its bind pose.
+  void boneMatrices(std::vector<glm::mat4>& out) const;
+
+  bool castShadows = true;
+
+private:
+  MeshPtr mesh_;
+  std::vector<Ref<Node>> bones_;
+  Material material_;
+};
+
+}  // namespace engine

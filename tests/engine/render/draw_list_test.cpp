@@ -1,0 +1,136 @@
+#include "tests/engine/render/render_fixture.h"
+
+namespace {
+
+using render_test::RenderTest;
+
+class DrawListTest : public RenderTest {
+protected:
+  engine::MeshPtr sphere = engine::makeMesh(engine::sphereMesh(0.5f));
+  engine::DrawList list;
+
+  engine::MeshRenderer* ball(glm::vec3 at, glm::vec4 color = glm::vec4(1)) {
+    engine::Node* n = scene.createNode("Ball");
+    n->setPosition(at);
+    return n->addComponent<engine::MeshRenderer>(sphere, color);
+  }
+};
+
+TEST_F(DrawListTest, WithoutACameraNothingIsListed) {
+  ball({0, 0, -5});
+  EXPECT_FALSE(engine::buildDrawList(engine, list));
+}
+
+TEST_F(DrawListTest, OpaqueMeshesInViewComeFrontToBackAndTheRestIsCulled) {
+  camera({0, 0, 0}, {0, 0, -1});
+  auto* far = ball({0, 0, -20});
+  auto* near = ball({0.5f, 0, -4});
+  ball({0, 0, 10});    // behind
+  ball({80, 0, -10});  // far off to the side
+  ball({0, 0, -400});  // past the far plane
+  auto* hidden = ball({0, 0, -6});
+  hidden->node().setActive(false);
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.opaque.size(), 2u);
+  EXPECT_EQ(list.opaque[0].mesh, near->mesh().get());
+  EXPECT_EQ(list.opaque[0].model, near->node().worldMatrix());
+  EXPECT_EQ(list.opaque[1].model, far->node().worldMatrix());
+}
+
+TEST_F(DrawListTest, SeeThroughMeshesComeBackToFrontAndCastNoShadow) {
+  camera({0, 0, 0}, {0, 0, -1});
+  scene.createNode("Sun")->addComponent<engine::DirectionalLight>()->node().setLocalEulerDegrees({-60, 0, 0});
+  auto* a = ball({0, 0, -3}, {1, 1, 1, 0.5f});
+  auto* b = ball({0, 0, -8}, {1, 1, 1, 0.5f});
+  ball({0, 0, -5});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.transparent.size(), 2u);
+  EXPECT_EQ(list.transparent[0].model, b->node().worldMatrix());
+  EXPECT_EQ(list.transparent[1].model, a->node().worldMatrix());
+  EXPECT_TRUE(list.shadows);
+  EXPECT_EQ(list.shadowCasters.size(), 1u);
+  // The shadow map sees the opaque ball: its centre lands inside the light's clip box.
+  glm::vec4 c = list.lightViewProjection * glm::vec4(0, 0, -5, 1);
+  EXPECT_LT(glm::abs(c.x / c.w), 1);
+  EXPECT_LT(glm::abs(c.y / c.w), 1);
+  EXPECT_LT(glm::abs(c.z / c.w), 1);
+}
+
+TEST_F(DrawListTest, AMaterialColourTweenShowsInTheNextListsAndIsDroppedWithItsRenderer) {
+  camera({0, 0, 0}, {0, 0, -1});
+  auto* r = ball({0, 0, -5}, {1, 0, 0, 1});
+  engine::tween::color(r->material(), {0, 0, 1, 1}, 0.5f);
+  frames(40);
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.opaque.size(), 1u);
+  EXPECT_NEAR(list.opaque[0].color.b, 1, 1e-3f);
+  engine::tween::color(r->material(), {1, 1, 0, 1}, 1);
+  frames(2);
+  scene.destroy(&r->node());
+  frames(60);  // the tween must not write into the freed material (the sanitizers watch)
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_TRUE(list.opaque.empty());
+}
+
+TEST_F(DrawListTest, SkinnedMeshesFollowTheirBonesAndAMissingBoneHoldsItsPartAtRest) {
+  camera({0, 1, 6}, {0, 1, 0});
+  engine::Node* root = scene.createNode("Limb");
+  root->setPosition({1, 0, 0});
+  engine::Node* lower = scene.createNode("Lower", root);
+  engine::Node* upper = scene.createNode("Upper", lower);
+  upper->setLocalPosition({0, 0.5f, 0});
+  auto mesh = engine::makeMesh(engine::skinnedCapsuleMesh(0.1f, 1));
+  auto* skin = root->addComponent<engine::SkinnedMeshRenderer>(mesh);
+  skin->setBones({lower, upper});
+  upper->setLocalEulerDegrees({0, 0, 90});
+
+  std::vector<glm::mat4> palette;
+  skin->boneMatrices(palette);
+  ASSERT_EQ(palette.size(), 2u);
+  // The tip of the limb, bound wholly to the upper bone, turns with it about the middle.
+  glm::vec3 tip = glm::vec3(palette[1] * glm::vec4(0, 1, 0, 1));
+  EXPECT_NEAR(tip.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(tip.y, 0.5f, 1e-4f);
+
+  scene.destroy(upper);
+  frames(1);
+  skin->boneMatrices(palette);
+  glm::vec3 rest = glm::vec3(palette[1] * glm::vec4(0, 1, 0, 1));
+  EXPECT_NEAR(rest.x, 1, 1e-4f);
+  EXPECT_NEAR(rest.y, 1, 1e-4f);
+
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.opaque.size(), 1u);
+  EXPECT_EQ(list.opaque[0].boneCount, 2);
+  EXPECT_EQ(list.bones.size(), 2u);
+}
+
+TEST_F(DrawListTest, TrailsAndParticlesBecomeCameraFacingTrianglesAndDebugLinesOnlyWhileTheOverlayIsOn) {
+  camera({0, 0, 5}, {0, 0, 0});
+  auto* t = scene.createNode("Trail")->addComponent<engine::TrailRenderer>();
+  engine::ParticleSettings s;
+  s.rate = 0;
+  s.bursts = {{0, 3}};
+  s.speed = {0, 0};
+  scene.createNode("Fx")->addComponent<engine::ParticleSystem>(s);
+  auto& dbg = engine.system<engine::DebugDraw>();
+  for (int i = 0; i < 4; ++i) {
+    t->node().setPosition({static_cast<float>(i), 0, 0});
+    dbg.line({0, 0, 0}, {1, 1, 1});
+    frames(1);
+  }
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  // Three trail segments and three discs, two triangles each.
+  EXPECT_EQ(list.blended.size(), 6u * 6u);
+  EXPECT_TRUE(list.lines.empty());
+
+  dbg.setEnabled(true);
+  dbg.wireCube(glm::vec3(0), glm::vec3(1));
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_EQ(list.lines.size(), 12u);
+  frames(1);  // a new frame drew nothing: the old shapes are gone
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_TRUE(list.lines.empty());
+}
+
+}  // namespace
