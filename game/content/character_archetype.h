@@ -1,0 +1,60 @@
+// CharacterArchetype: the hero's tuning (movement, lasso speeds and strengths, layers, volumes and
+// looks), read from an archetype data file such as data/archetypes/hero.json (see docs/archetypes.md).
+//
+//   std::string error;
+//   auto hero = Quorral::content::loadCharacterArchetype(dataPath("archetypes/hero.json"), error);
+//   if (!hero) { /* error names the file, the field and what is wrong, one a line */ }
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/anim/controller.h"
+
+#include "game/content/data_file.h"
+
+namespace Quorral::content {
+
+struct LassoArchetype {
+  float maxThrowDistance = 9.0f;             // world units: horizontal length of every throw
+  float throwingSpeed = 3.3f;                // flight progress per second (a flight lasts 1 / this s)
+  float attractionSpeed = 4.5f;              // return progress per second
+  float enemyRotatingSpeed = 630.0f;         // degrees per second: swing with an enemy
+  float dynamicObjectRotatingSpeed = 720.0f; // degrees per second: swing with a prop
+  float throwObjectForce = 30.0f;            // world units per second for a hurled enemy; N*s impulse for a prop
+  std::uint32_t hitLayers = (1u << 0) | (1u << 9) | (1u << 12);  // layer mask: what the aiming ray hits
+  std::uint32_t availableLayers = (1u << 9) | (1u << 12);        // layer mask: what the loop catches
+  float receiverRadius = 0.7f;               // world units: the flying loop's catching sphere
+  float destroyerRadius = 1.1f;              // world units: sphere around the held body that knocks enemies down
+  float swingRadius = 1.4f;                  // world units from the pivot to the swing point
+  float swingHeight = 2.3f;                  // world units above the feet: height of the pivot
+  float ropeRadius = 0.03f;                  // world units: thickness of the rope
+  float loopRadius = 0.45f;                  // world units: the loop ring at full scale
+  glm::vec4 ropeColour{0.78f, 0.62f, 0.38f, 1.0f};   // rgba 0..1
+  float trailTime = 0.2f;                    // seconds a trail point lives
+  float trailWidth = 0.4f;                   // world units
+  glm::vec4 trailColour{1.0f, 0.95f, 0.8f, 0.6f};    // rgba 0..1
+};
+
+struct CharacterArchetype {
+  float runningSpeed = 6.0f;   // world units per second: runs and jumps
+  float walkingSpeed = 2.5f;   // world units per second: walks
+  float fadingSpeed = 6.0f;    // weight of the lasso animation layer per second
+  float bodyRadius = 0.35f;    // world units: the figure's capsule
+  float bodyHeight = 1.8f;     // world units: the figure's capsule, feet to head
+  glm::vec4 colour{0.2f, 0.45f, 0.85f, 1.0f};  // rgba 0..1: the figure's material
+  std::string controllerPath = "animation/hero.controller.json";  // under the data folder
+  std::shared_ptr<const engine::Controller> controller;  // read from controllerPath by loadCharacterArchetype
+  LassoArchetype lasso;
+};
+
+// Reads every field of the archetype from `file`; problems are recorded in file.errors().
+CharacterArchetype readCharacterArchetype(DataFile& file);
+
+// Loads and reads a file and the animation controller it names; nullopt with `error` set (every problem, one a line) when anything is wrong.
+std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, std::string& error);
+
+}  // namespace Quorral::content

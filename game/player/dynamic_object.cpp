@@ -1,0 +1,19 @@
+#include "game/player/dynamic_object.h"
+
+#include "engine/physics/physics.h"
+#include "game/enemies/enemy.h"
+#include "game/player/knock_down.h"
+
+namespace Quorral {
+
+void DynamicObject::start() { rigidbody = getComponent<engine::RigidBody>(); }
+
+void DynamicObject::onTriggerBegin(engine::Collider& other) {
+  Enemy* struck = enemyOnEnemyLayer(other);
+  if (!struck) return;
+  enemy = struck;
+  // A push of length 1: the prop's blow is its direction, not its speed.
+  knockDown(*struck, rigidbody ? unitOrZero(rigidbody->velocity()) : glm::vec3(0));
+}
+
+}  // namespace Quorral

@@ -1,0 +1,25 @@
+#include "game/player/lasso_destroyer.h"
+
+#include "engine/physics/physics.h"
+#include "game/enemies/enemy.h"
+#include "game/player/knock_down.h"
+
+namespace Quorral {
+
+namespace {
+constexpr float kPushSpeed = 20.0f;  // world units per second given to the struck enemy's bones
+}
+
+void LassoDestroyer::Set(engine::RigidBody* body) {
+  rigidbody = body;
+  if (collider) collider->setEnabled(body != nullptr);
+}
+
+void LassoDestroyer::onTriggerBegin(engine::Collider& other) {
+  Enemy* struck = enemyOnEnemyLayer(other);
+  if (!struck) return;
+  enemy = struck;
+  knockDown(*struck, unitOrZero(struck->node().position() - node().position()) * kPushSpeed);
+}
+
+}  // namespace Quorral
