@@ -57,9 +57,14 @@ void buildSandbox(engine::Scene& scene, const SandboxData& data) {
   addStaticBox(scene, "Ground West", {(-half + pit.x - pitHalf) / 2, -depth / 2, pit.z}, {half + pit.x - pitHalf, depth, 2 * pitHalf}, kGrass);
   addStaticBox(scene, "Ground East", {(pit.x + pitHalf + half) / 2, -depth / 2, pit.z}, {half - pit.x - pitHalf, depth, 2 * pitHalf}, kGrass);
   addStaticBox(scene, "Pit Floor", {pit.x, -6.5f, pit.z}, {2 * pitHalf, 1, 2 * pitHalf}, kPitWall);
+  const float wallHeight = 6, wall = 0.2f;
+  addStaticBox(scene, "Pit Wall N", {pit.x, -wallHeight / 2, pit.z - pitHalf + wall / 2}, {2 * pitHalf, wallHeight, wall}, kPitWall);
+  addStaticBox(scene, "Pit Wall S", {pit.x, -wallHeight / 2, pit.z + pitHalf - wall / 2}, {2 * pitHalf, wallHeight, wall}, kPitWall);
+  addStaticBox(scene, "Pit Wall W", {pit.x - pitHalf + wall / 2, -wallHeight / 2, pit.z}, {wall, wallHeight, 2 * pitHalf}, kPitWall);
+  addStaticBox(scene, "Pit Wall E", {pit.x + pitHalf - wall / 2, -wallHeight / 2, pit.z}, {wall, wallHeight, 2 * pitHalf}, kPitWall);
   addDestroyer(scene, "Pit", {pit.x, -4, pit.z}, {2 * pitHalf, 2, 2 * pitHalf});
 
-  engine::Node* cam = addCameraAndLight(scene, {0, 7.5f, 8.5f}, {0, 0.5f, -5});
+  engine::Node* cam = addCameraAndLight(scene, {0, 11, 8.5f}, {0, 0, -4});
 
   Character* character = buildCharacter(scene.root(), data.hero, "Character");
 

@@ -13,7 +13,7 @@ engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt,
   cam->setPosition(cameraAt);
   cam->lookAt(lookAt);
   auto* camera = cam->addComponent<engine::Camera>();
-  camera->fieldOfView = 55;
+  camera->fieldOfView = 62;
   camera->isMain = true;
   engine::Node* sun = scene.createNode("Sun");
   sun->setLocalEulerDegrees({-55, 35, 0});
