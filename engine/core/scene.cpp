@@ -122,13 +122,16 @@ void Scene::onActivityChanged(Node& subtreeRoot) {
     if (c) notifyEnable(c.get());
 }
 
-void Scene::runFixedStep() {
+// Calls a hook on every started, live, active and enabled component that existed when the pass began.
+void Scene::runHook(void (Component::*hook)()) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->fixedStep();
+    if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) (c->*hook)();
   }
 }
+
+void Scene::runFixedStep() { runHook(&Component::fixedStep); }
 
 void Scene::runStart() {
   const std::uint64_t frame = engine_->time().frameCount;
@@ -150,21 +153,9 @@ void Scene::runStart() {
   }
 }
 
-void Scene::runUpdate() {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->update();
-  }
-}
+void Scene::runUpdate() { runHook(&Component::update); }
 
-void Scene::runAfterUpdate() {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->afterUpdate();
-  }
-}
+void Scene::runAfterUpdate() { runHook(&Component::afterUpdate); }
 
 // ---- routines ----
 

@@ -89,7 +89,7 @@ private:
     double at;
   };
 
-  void resume(RoutineState& r);
+  void runHook(void (Component::*hook)());
   void arm(RoutineState& r);
   void destroyNow(Node* node);
   void destroyComponentNow(Component* c);
