@@ -74,8 +74,10 @@ Canvas* buildUiDemo(Node& canvasParent) {
   driver->bar = fill->node().addComponent<Image>(sp.bar, kGreen);
   driver->bar->type = ImageType::Filled;
 
-  // Centre: a panel with a title, a coin counter, a button and the vibration switch.
-  auto* panel = createUiNode(root, "Panel", {.anchoredPosition = {0, 40}, .sizeDelta = {880, 820}});
+  // Bottom: a panel with a title, a coin counter, a button and the vibration switch; the scene stays
+  // visible above it.
+  auto* panel = createUiNode(root, "Panel", {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0},
+                                             .anchoredPosition = {0, 70}, .sizeDelta = {880, 820}});
   panel->node().addComponent<Image>(sp.panel);
   Text* title = label(panel->node(), "Title", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .anchoredPosition = {0, -110},
                                                .sizeDelta = {760, 120}},
@@ -104,8 +106,9 @@ Canvas* buildUiDemo(Node& canvasParent) {
   sw->on = sp.vibrationOn;
   sw->off = sp.vibrationOff;
 
-  // Bottom: a hint that fades in and out (a group: the hand and its text fade together) and a ring timer.
-  auto* hint = createUiNode(root, "Hint", {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 360},
+  // Under the bar: a hint that fades in and out (a group: the hand and its text fade together); in the
+  // corner a ring timer.
+  auto* hint = createUiNode(root, "Hint", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .anchoredPosition = {0, -560},
                                            .sizeDelta = {600, 300}});
   driver->hint = hint->node().addComponent<CanvasGroup>();
   driver->hint->blocksRaycasts = false;
