@@ -23,7 +23,12 @@ std::string slurp(const std::string& path) {
 }
 
 RunResult run(const std::string& args) {
-  const std::string errPath = testing::TempDir() + "quorral_cli_err.txt";
+  // One stderr file per test: ctest runs them side by side.
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : tag)
+    if (c == '/') c = '_';
+  const std::string errPath = testing::TempDir() + "quorral_cli_" + tag + ".err";
   const std::string cmd = std::string(QUORRAL_BINARY) + " " + args + " 2>" + errPath;
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -44,22 +49,33 @@ int lines(const std::string& s) {
 
 }  // namespace
 
-class BadFlag : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct BadFlagCase {
+  const char* name;
+  const char* args;
+  const char* mentioned;  // what the one line must name
+};
+
+class BadFlag : public testing::TestWithParam<BadFlagCase> {};
 
 TEST_P(BadFlag, PrintsOneLineNamingItAndExitsTwo) {
-  auto [args, mentioned] = GetParam();
+  auto [name, args, mentioned] = GetParam();
   RunResult r = run(args);
   EXPECT_EQ(r.status, 2) << args;
   EXPECT_EQ(lines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find(mentioned), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, BadFlag,
-                         testing::Values(std::pair{"--bogus", "--bogus"}, std::pair{"--headless --frames abc", "frames"},
-                                         std::pair{"--headless --frames -3", "frames"},
-                                         std::pair{"--window 12", "--window"}, std::pair{"--window 540x", "--window"},
-                                         std::pair{"--seed x", "seed"}, std::pair{"--demo nothing", "nothing"},
-                                         std::pair{"--headless --screenshot a.png", "--screenshot"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadFlag,
+    testing::Values(BadFlagCase{"Unknown", "--bogus", "--bogus"},
+                    BadFlagCase{"FramesNotANumber", "--headless --frames abc", "frames"},
+                    BadFlagCase{"FramesNegative", "--headless --frames -3", "frames"},
+                    BadFlagCase{"WindowWithoutHeight", "--window 12", "--window"},
+                    BadFlagCase{"WindowHeightMissing", "--window 540x", "--window"},
+                    BadFlagCase{"SeedNotANumber", "--seed x", "seed"},
+                    BadFlagCase{"UnknownDemo", "--demo nothing", "nothing"},
+                    BadFlagCase{"ScreenshotHeadless", "--headless --screenshot a.png", "--screenshot"}),
+    [](const testing::TestParamInfo<BadFlagCase>& i) { return std::string(i.param.name); });
 
 TEST(Cli, VersionAndHelpExitZero) {
   RunResult v = run("--version");

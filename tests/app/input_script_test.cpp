@@ -5,10 +5,16 @@
 
 using app::InputScript;
 
-class BrokenScriptLine : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct BrokenLine {
+  const char* name;
+  const char* line;
+  const char* what;  // what the message must mention
+};
+
+class BrokenScriptLine : public testing::TestWithParam<BrokenLine> {};
 
 TEST_P(BrokenScriptLine, IsRefusedWithItsLineNumber) {
-  auto [line, what] = GetParam();
+  auto [name, line, what] = GetParam();
   std::string error;
   auto s = InputScript::parse(std::string("{\"t\": 0.1, \"key\": \"Space\"}\n") + line + "\n", "script.jsonl", error);
   EXPECT_FALSE(s.has_value());
@@ -18,13 +24,17 @@ TEST_P(BrokenScriptLine, IsRefusedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Script, BrokenScriptLine,
-    testing::Values(std::pair{"{not json", "JSON"}, std::pair{"[1, 2]", "JSON object"},
-                    std::pair{"{\"press\": [0.5, 0.5]}", "\"t\""}, std::pair{"{\"t\": -1, \"key\": \"Space\"}", "\"t\""},
-                    std::pair{"{\"frame\": 0, \"key\": \"Space\"}", "\"frame\""},
-                    std::pair{"{\"t\": 1}", "exactly one action"},
-                    std::pair{"{\"t\": 1, \"key\": \"Space\", \"tap\": \"Start\"}", "exactly one action"},
-                    std::pair{"{\"t\": 1, \"press\": [0.5]}", "[u, v]"}, std::pair{"{\"t\": 1, \"press\": [1.5, 0.2]}", "[0, 1]"},
-                    std::pair{"{\"t\": 1, \"key\": \"Q\"}", "unknown key"}, std::pair{"{\"t\": 1, \"tap\": \"\"}", "non-empty"}));
+    testing::Values(BrokenLine{"NotJson", "{not json", "JSON"}, BrokenLine{"NotAnObject", "[1, 2]", "JSON object"},
+                    BrokenLine{"NoTime", "{\"press\": [0.5, 0.5]}", "\"t\""},
+                    BrokenLine{"NegativeTime", "{\"t\": -1, \"key\": \"Space\"}", "\"t\""},
+                    BrokenLine{"FrameZero", "{\"frame\": 0, \"key\": \"Space\"}", "\"frame\""},
+                    BrokenLine{"NoAction", "{\"t\": 1}", "exactly one action"},
+                    BrokenLine{"TwoActions", "{\"t\": 1, \"key\": \"Space\", \"tap\": \"Start\"}", "exactly one action"},
+                    BrokenLine{"PressOneNumber", "{\"t\": 1, \"press\": [0.5]}", "[u, v]"},
+                    BrokenLine{"PressOffScreen", "{\"t\": 1, \"press\": [1.5, 0.2]}", "[0, 1]"},
+                    BrokenLine{"UnknownKey", "{\"t\": 1, \"key\": \"Q\"}", "unknown key"},
+                    BrokenLine{"EmptyTapName", "{\"t\": 1, \"tap\": \"\"}", "non-empty"}),
+    [](const testing::TestParamInfo<BrokenLine>& i) { return std::string(i.param.name); });
 
 TEST(Script, SkipsBlankAndCommentLines) {
   std::string error;
