@@ -64,8 +64,7 @@ struct ColliderRecord {
   glm::vec3 scale{1.0f};           // the node's lossy scale its shapes were built with
   std::uint64_t signature = 0;     // of the chain from its node up to the owner's node (or the root)
   int layer = 0;
-  bool inWorld = false;
-  bool placedOnly = false;  // in the world but not yet stepped: a move of its node is a placement            // part of the simulation (own object or child of the owner's shape)
+  bool inWorld = false;            // part of the simulation (own object or child of the owner's shape)
   bool dirty = true;               // shape, trigger flag or material changed
   bool materialDirty = false;
 };
@@ -86,8 +85,8 @@ struct BodyRecord {
   std::uint64_t signature = 0;
   int depth = 0;
   std::uint32_t frameVersion = 0;  // bumped when offset changes: joints rebuild
+  std::uint64_t addedAtStep = 0;   // the world's step count when it joined: a move before the next step places it
   bool inWorld = false;
-  bool placedOnly = false;         // in the world but not yet stepped: a move of its node is a placement
   bool shapeDirty = true;
   bool configDirty = true;         // mass, kinematic, gravity, drag or detection changed
   bool hasMoveTarget = false;      // movePosition()/moveRotation() waiting for the next step

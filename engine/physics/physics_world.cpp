@@ -180,7 +180,6 @@ void PhysicsWorld::physicsStep(float dt) {
   w.sync(dt);
   w.world.stepSimulation(dt, 0);  // exactly one step of dt
   ++w.stepCount;
-  for (RigidBody* rb : w.bodies) rb->record_->placedOnly = false;
   w.writeBack();
   w.gatherEvents();
   w.deliverEvents();

@@ -71,6 +71,7 @@ struct WorldRecord {
   void buildPrimitives(Collider* c, const glm::vec3& scale);
   void rebuildBodyShape(RigidBody* rb);
   void applyBodyConfig(RigidBody* rb);
+  void configureBody(RigidBody* rb);  // applyBodyConfig on a body out of the Bullet world
   void addBody(RigidBody* rb);
   void removeBody(RigidBody* rb);
   void detachCollider(Collider* c);

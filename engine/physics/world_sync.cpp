@@ -105,7 +105,7 @@ void WorldRecord::addBody(RigidBody* rb) {
   r.signature = r.chain.signature;
   world.addRigidBody(r.body.get());
   r.inWorld = true;
-  r.placedOnly = true;
+  r.addedAtStep = stepCount;
   orderDirty = true;
 }
 
@@ -118,10 +118,17 @@ void WorldRecord::removeBody(RigidBody* rb) {
 }
 
 void WorldRecord::applyBodyConfig(RigidBody* rb) {
+  // Bullet files a body as moving or still when it is added: a change of kind takes it out and back.
+  BodyRecord& r = *rb->record_;
+  const bool readd = r.inWorld && r.body->isKinematicObject() != rb->kinematic_;
+  if (readd) world.removeRigidBody(r.body.get());
+  configureBody(rb);
+  if (readd) world.addRigidBody(r.body.get());
+}
+
+void WorldRecord::configureBody(RigidBody* rb) {
   BodyRecord& r = *rb->record_;
   btRigidBody& b = *r.body;
-  const bool readd = r.inWorld && (b.isKinematicObject() != rb->kinematic_);
-  if (readd) world.removeRigidBody(&b);
   int flags = b.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (rb->kinematic_) {
     b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -160,7 +167,6 @@ void WorldRecord::applyBodyConfig(RigidBody* rb) {
     b.setCcdSweptSphereRadius(radius * 0.5f);
   }
   b.setSleepingThresholds(kSleepLinear, kSleepAngular);
-  if (readd) world.addRigidBody(&b);
   r.configDirty = false;
 }
 
@@ -206,7 +212,7 @@ void WorldRecord::rebuildBodyShape(RigidBody* rb) {
     ++r.frameVersion;
   }
   r.shapeDirty = false;
-  applyBodyConfig(rb);  // mass properties follow the shape
+  configureBody(rb);  // mass properties follow the shape; the re-add below files a change of kind
   if (wasIn) world.addRigidBody(&b);
 }
 
@@ -218,15 +224,12 @@ void WorldRecord::syncBodies(float dt) {
     if (r.configDirty) applyBodyConfig(rb);
     btRigidBody& b = *r.body;
     if (r.chain.signature != r.signature) {
-      // Game code moved the node or one of its parents: a dynamic body is placed there, a kinematic
-      // one travels there during the step.
+      // Game code moved the node or one of its parents. A kinematic body travels there during the
+      // step; a dynamic one jumps there, and so does any body not stepped yet: it is being set up
+      // (built at its parent's origin, then placed) and, swept, would hit everything on the way.
       const btTransform t = nodePose(rb->node()) * r.offset;
-      if (rb->kinematic_ && !r.placedOnly) {
-        r.kinematicTarget = t;
-      } else {
-        // A body that has never stepped is being set up (built at its parent's origin, then placed):
-        // it jumps there, or it would sweep through everything on the way at a huge speed.
-        r.kinematicTarget = t;
+      r.kinematicTarget = t;
+      if (!rb->kinematic_ || r.addedAtStep == stepCount) {
         b.setWorldTransform(t);
         b.setInterpolationWorldTransform(t);
         r.previous = r.current = toPose(t * r.offset.inverse());
