@@ -1,6 +1,8 @@
 // The executable's command line: bad flags are named in one line and exit 2; a headless run works.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -90,4 +92,52 @@ TEST(Cli, HeadlessRunOfSixHundredFramesExitsZero) {
   const std::string save = testing::TempDir() + "quorral_cli_progress";
   RunResult r = run("--headless --frames 600 --save " + save);
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(Cli, UntilStopsTheRunAtTheFirstEventOfThatName) {
+  const std::string dir = testing::TempDir();
+  const std::string trace = dir + "quorral_until_trace.jsonl";
+  RunResult r = run("--headless --frames 600 --save " + dir + "quorral_until_progress --input " + QUORRAL_DATA_DIR +
+                    "/scripts/sandbox_catch_and_hurl.jsonl --trace " + trace + " --until Enemy.OnKilled");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The run ends with the frame in which the first kill was traced.
+  std::ifstream in(trace);
+  std::string line;
+  long long killFrame = -1, lastFrame = -1;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line);
+    lastFrame = j["frame"];
+    if (killFrame < 0 && j["event"] == "Enemy.OnKilled") {
+      killFrame = j["frame"];
+      EXPECT_EQ(j["enemy"], "Enemy 1");
+    }
+  }
+  EXPECT_GT(killFrame, 0);
+  EXPECT_EQ(lastFrame, killFrame);
+}
+
+TEST(Cli, AScriptNamingANodeThatIsNotThereStopsWithStatusThree) {
+  const std::string dir = testing::TempDir();
+  const std::string script = dir + "quorral_bad_script.jsonl";
+  {
+    std::ofstream out(script);
+    out << "{\"t\": 0.1, \"key\": \"Space\"}\n{\"t\": 0.2, \"press_at\": \"Nobody Here\"}\n";
+  }
+  RunResult r = run("--headless --frames 60 --save " + dir + "quorral_bad_script_progress --input " + script);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find(":2:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Nobody Here"), std::string::npos) << r.err;
+}
+
+TEST(Cli, AnUnreadableScriptStopsBeforeTheRunWithStatusThree) {
+  const std::string dir = testing::TempDir();
+  const std::string script = dir + "quorral_broken_script.jsonl";
+  {
+    std::ofstream out(script);
+    out << "{\"t\": 0.1, \"key\": \"Space\"}\n{\"t\": 0.2, \"press\": [2, 2]}\n";
+  }
+  RunResult r = run("--headless --frames 60 --save " + dir + "quorral_broken_script_progress --input " + script);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find(":2:"), std::string::npos) << r.err;
 }
