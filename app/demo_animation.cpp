@@ -1,20 +1,21 @@
 // --demo animation: the figures at work. Front row, left to right: the hero, the plain enemy, the
 // gunner and the boss, each cycling through its clips (the hero's lasso layer fading in and out over
 // its run); the row nearer the camera runs forward and turns to ragdolls, again and again.
+// QUORRAL_DEMO_CLIP=NAME shows one clip close up instead (demo_animation_clip.cpp).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/animation_stage.h"
 #include "app/demos.h"
-#include "engine/anim/anim.h"
-#include "engine/anim/humanoid.h"
 #include "engine/anim/ragdoll.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
-#include "game/content/data_file.h"
-#include "game/content/figure_looks.h"
 
 namespace demos {
 
@@ -28,8 +29,10 @@ struct Step {
   const char* name;
   float seconds;
   std::function<void(engine::Animator&)> begin;
-  float hop = 0;  // metres: the root rises and falls over the step's first 0.8 s (jumps)
+  float hop = 0;  // metres: the root rises and falls over the step's first kHopSeconds (jumps)
 };
+
+constexpr float kHopSeconds = 0.85f;
 
 void setOnly(engine::Animator& a, const std::vector<const char*>& bools, const char* on) {
   for (const char* b : bools) a.setBool(parameterId(b), false);
@@ -42,7 +45,8 @@ std::vector<Step> heroProgramme() {
   p.push_back({"idle", 2.0f, [=](engine::Animator& a) { setOnly(a, moves, "Idle"); }});
   p.push_back({"walk", 2.4f, [=](engine::Animator& a) { setOnly(a, moves, "Walking"); }});
   p.push_back({"run, throw, swing", 4.4f, [=](engine::Animator& a) { setOnly(a, moves, "Running"); }});
-  p.push_back({"normal jump", 1.4f, [=](engine::Animator& a) { setOnly(a, moves, "NormalJump"); }, 0.9f});
+  p.push_back({"normal jump", 1.4f, [=](engine::Animator& a) { setOnly(a, moves, "NormalJump"); }, jumpHeight("hero_jump_normal")});
+  const char* custom[] = {"hero_jump_obstacle_1", "hero_jump_obstacle_2", "hero_jump_flip", "hero_jump_over", "hero_jump_roll"};
   for (int k = 0; k < 5; ++k)
     p.push_back({"custom jump", 1.5f,
                  [=](engine::Animator& a) {
@@ -50,7 +54,7 @@ std::vector<Step> heroProgramme() {
                    a.setInteger(parameterId("JumpNumber"), k);
                    a.setTrigger(parameterId("CustomJump"));
                  },
-                 k == 4 ? 0.3f : 1.0f});
+                 jumpHeight(custom[k])});
   for (int k = 0; k < 3; ++k)
     p.push_back({"celebration", 2.6f, [=](engine::Animator& a) {
                    setOnly(a, moves, nullptr);
@@ -67,7 +71,7 @@ std::vector<Step> enemyProgramme() {
   p.push_back({"idle", 2.0f, [=](engine::Animator& a) { setOnly(a, moves, "Idle"); }});
   p.push_back({"walk", 2.4f, [=](engine::Animator& a) { setOnly(a, moves, "Walking"); }});
   p.push_back({"run", 2.4f, [=](engine::Animator& a) { setOnly(a, moves, "Running"); }});
-  p.push_back({"jump", 1.2f, [=](engine::Animator& a) { setOnly(a, moves, "Jump"); }, 0.7f});
+  p.push_back({"jump", 1.2f, [=](engine::Animator& a) { setOnly(a, moves, "Jump"); }, jumpHeight("hero_jump_normal")});
   p.push_back({"attack", 1.4f, [=](engine::Animator& a) {
                  setOnly(a, moves, "Idle");
                  a.setTrigger(parameterId("Attack"));
@@ -101,8 +105,7 @@ public:
       if (hero && i == 2) animator->setTrigger(parameterId("Throw"));
     }
     const Step& step = programme[i];
-    float lift = step.hop > 0 && t < 0.8f ? 4 * step.hop * (t / 0.8f) * (1 - t / 0.8f) : 0.0f;
-    node().setPosition(home + glm::vec3(0, lift, 0));
+    node().setPosition(home + glm::vec3(0, hopLift(step.hop, t, kHopSeconds), 0));
     if (hero) {
       // Over the run: a throw, a catch and a swing, then the layer fades out again.
       bool busy = i == 2 && t < 3.4f;
@@ -151,7 +154,7 @@ public:
         s.rig.meshRenderer->material().color = {0.32f, 0.32f, 0.36f, 1.0f};
         if (i % 2 == 1)  // struck: every bone gets the blow's velocity, as the game's push does
           for (auto& b : s.rig.bonesRigidbodies)
-            if (b) b->setVelocity(glm::vec3(i == 1 ? 2.5f : -2.5f, 4.0f, 3.0f));
+            if (b) b->setVelocity(glm::vec3(i == 1 ? 1.5f : -1.5f, 4.0f, 2.5f));
         s.dead = true;
       }
     }
@@ -172,14 +175,9 @@ private:
 
   Slot spawn(int i) {
     Slot s;
-    auto kind = i == 2 ? FigureKind::Gunner : FigureKind::Enemy;
-    engine::Humanoid figure = engine::buildHumanoid(scene(), nullptr, "Ragdoll " + std::to_string(i), Quorral::content::figureShape(kind));
-    Quorral::content::addFigureProps(figure, kind);
-    s.start = {-2.4f + 1.6f * static_cast<float>(i), 0, 0.6f};
-    figure.root->setPosition(s.start);
-    figure.root->setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
-    auto* animator = figure.root->addComponent<engine::Animator>();
-    animator->setup(controller, figure.skeleton);
+    s.start = {-1.5f + 1.0f * static_cast<float>(i), 0, 0.4f};
+    engine::Humanoid figure = addFigure(scene(), i == 2 ? FigureKind::Gunner : FigureKind::Enemy, s.start, 180, controller);
+    auto* animator = figure.root->getComponent<engine::Animator>();
     animator->setBool(parameterId("Idle"), false);
     animator->setBool(parameterId("Running"), true);
     engine::RagdollConfig config;
@@ -197,42 +195,35 @@ private:
 }  // namespace
 
 void buildAnimation(engine::Scene& scene) {
-  engine::AnimationLibrary library;
-  std::string error;
-  auto hero = library.controller(Quorral::content::dataPath("animation/hero.controller.json"), error);
-  auto enemy = hero ? library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), error) : nullptr;
-  if (!hero || !enemy) {
-    std::fprintf(stderr, "demo animation: %s\n", error.c_str());
+  if (const char* clip = std::getenv("QUORRAL_DEMO_CLIP"); clip && *clip) {
+    float hold = -1;
+    if (const char* at = std::getenv("QUORRAL_DEMO_CLIP_AT"); at && *at) {
+      char* end = nullptr;
+      hold = std::strtof(at, &end);
+      if (*end != '\0' || !(hold >= 0)) {
+        std::fprintf(stderr, "demo animation: QUORRAL_DEMO_CLIP_AT: expected seconds (0 or more), got '%s'\n", at);
+        hold = -1;
+      }
+    }
+    buildAnimationClip(scene, clip, hold);
     return;
   }
-
-  auto* cam = scene.createNode("Camera")->addComponent<engine::Camera>();
-  cam->fieldOfView = 46;
-  cam->node().setPosition({0, 4.6f, 10.5f});
-  cam->node().lookAt({0, 1.0f, 0.6f});
-  auto* sun = scene.createNode("Sun")->addComponent<engine::DirectionalLight>();
-  sun->node().setLocalEulerDegrees({-55, 35, 0});
-  engine::Node* ground = scene.createNode("Ground");
-  ground->addComponent<engine::MeshRenderer>(engine::makeMesh(engine::planeMesh({30, 30})), glm::vec4(0.55f, 0.7f, 0.45f, 1));
-  engine::Node* floor = scene.createNode("Floor", ground);
-  floor->setLocalPosition({0, -0.5f, 0});
-  floor->addComponent<engine::BoxCollider>(glm::vec3(30, 1, 30));
+  engine::AnimationLibrary library;
+  AnimationControllers controllers = loadAnimationControllers(library);
+  if (!controllers.hero) return;
+  // Far enough back that the boss on the right and a ragdoll thrown sideways stay in a portrait frame.
+  addAnimationStage(scene, {0, 6.0f, 13.5f}, {0, 0.9f, 0.4f}, 46);
 
   struct Lineup {
     FigureKind kind;
     float x;
   };
-  const Lineup lineup[] = {{FigureKind::Hero, -2.4f}, {FigureKind::Enemy, -0.8f}, {FigureKind::Gunner, 0.8f}, {FigureKind::Boss, 2.5f}};
+  const Lineup lineup[] = {{FigureKind::Hero, -2.1f}, {FigureKind::Enemy, -0.7f}, {FigureKind::Gunner, 0.7f}, {FigureKind::Boss, 2.2f}};
   for (const auto& l : lineup) {
     const bool isHero = l.kind == FigureKind::Hero;
-    engine::Humanoid f = engine::buildHumanoid(scene, nullptr, isHero ? "Hero" : "Enemy", Quorral::content::figureShape(l.kind));
-    Quorral::content::addFigureProps(f, l.kind);
-    f.root->setPosition({l.x, 0, -1.2f});
-    f.root->setRotation(glm::angleAxis(glm::radians(isHero ? 200.0f : 160.0f), glm::vec3(0, 1, 0)));
-    auto* animator = f.root->addComponent<engine::Animator>();
-    animator->setup(isHero ? hero : enemy, f.skeleton);
+    engine::Humanoid f = addFigure(scene, l.kind, {l.x, 0, -1.2f}, isHero ? 200.0f : 160.0f, isHero ? controllers.hero : controllers.enemy);
     auto* p = f.root->addComponent<Performer>();
-    p->animator = animator;
+    p->animator = f.root->getComponent<engine::Animator>();
     p->programme = isHero ? heroProgramme() : enemyProgramme();
     p->hero = isHero;
     p->home = f.root->position();
@@ -240,7 +231,7 @@ void buildAnimation(engine::Scene& scene) {
   }
 
   auto* row = scene.createNode("Ragdoll row")->addComponent<RagdollRow>();
-  row->controller = enemy;
+  row->controller = controllers.enemy;
 }
 
 }  // namespace demos

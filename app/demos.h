@@ -2,10 +2,14 @@
 // (windowed or headless) drives the frames.
 #pragma once
 
+#include <string>
+
 #include "engine/core/scene.h"
 
 namespace demos {
 void buildRender(engine::Scene& scene);
 void buildRenderBench(engine::Scene& scene);  // the render demo at 30 figures and 300 particles
-void buildAnimation(engine::Scene& scene);
+void buildAnimation(engine::Scene& scene);  // QUORRAL_DEMO_CLIP=NAME: buildAnimationClip instead
+// One clip close up on every figure that plays it; holdAt >= 0 holds the pose that many seconds in.
+void buildAnimationClip(engine::Scene& scene, const std::string& clip, float holdAt);
 }  // namespace demos
