@@ -6,7 +6,7 @@
 
 namespace engine {
 
-RectTransform::RectTransform(const RectSpec& spec) : spec_(spec) {}
+RectTransform::RectTransform(const RectSpec& placement) : spec_(placement) {}
 
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
   sync();
@@ -26,11 +26,11 @@ void RectTransform::setSizeDelta(glm::vec2 size) {
   sync();
 }
 
-void RectTransform::setSpec(const RectSpec& spec) {
-  setAnchors(spec.anchorMin, spec.anchorMax);
-  setPivot(spec.pivot);
-  setSizeDelta(spec.sizeDelta);
-  setAnchoredPosition(spec.anchoredPosition);
+void RectTransform::setSpec(const RectSpec& placement) {
+  setAnchors(placement.anchorMin, placement.anchorMax);
+  setPivot(placement.pivot);
+  setSizeDelta(placement.sizeDelta);
+  setAnchoredPosition(placement.anchoredPosition);
 }
 
 glm::vec2 RectTransform::anchoredPosition() {
@@ -109,9 +109,9 @@ void RectTransform::sync() {
   if (lp != n.localPosition()) n.setLocalPosition(lp);
 }
 
-RectTransform* createUiNode(Node& parent, std::string name, const RectSpec& spec) {
+RectTransform* createUiNode(Node& parent, std::string name, const RectSpec& placement) {
   Node* n = parent.scene().createNode(std::move(name), &parent);
-  auto* r = n->addComponent<RectTransform>(spec);
+  auto* r = n->addComponent<RectTransform>(placement);
   r->sync();
   return r;
 }

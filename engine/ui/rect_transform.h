@@ -43,7 +43,7 @@ struct LocalRect {
 class RectTransform : public Component {
 public:
   RectTransform() = default;
-  explicit RectTransform(const RectSpec& spec);
+  explicit RectTransform(const RectSpec& placement);
 
   glm::vec2 anchorMin() const { return spec_.anchorMin; }
   glm::vec2 anchorMax() const { return spec_.anchorMax; }
@@ -52,7 +52,7 @@ public:
   void setAnchors(glm::vec2 min, glm::vec2 max);
   void setPivot(glm::vec2 pivot);
   void setSizeDelta(glm::vec2 size);
-  void setSpec(const RectSpec& spec);
+  void setSpec(const RectSpec& placement);
 
   glm::vec2 anchoredPosition();
   void setAnchoredPosition(glm::vec2 p);
@@ -77,8 +77,8 @@ private:
   bool synced_ = false;
 };
 
-// A new child node of parent with a RectTransform placed by spec.
-RectTransform* createUiNode(Node& parent, std::string name, const RectSpec& spec = {});
+// A new child node of parent with a RectTransform placed by placement.
+RectTransform* createUiNode(Node& parent, std::string name, const RectSpec& placement = {});
 // The rectangle that fills its parent (anchors 0..1, no size delta).
 RectSpec stretchFull();
 

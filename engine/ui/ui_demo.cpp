@@ -44,8 +44,8 @@ public:
   }
 };
 
-Text* label(Node& parent, const std::string& name, const RectSpec& spec, std::string s, float size, glm::vec4 c) {
-  auto* t = createUiNode(parent, name, spec)->node().addComponent<Text>(std::move(s), size);
+Text* label(Node& parent, const std::string& name, const RectSpec& placement, std::string s, float size, glm::vec4 c) {
+  auto* t = createUiNode(parent, name, placement)->node().addComponent<Text>(std::move(s), size);
   t->color = c;
   return t;
 }

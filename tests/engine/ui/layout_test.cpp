@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
 struct RectCase {
   const char* name;
   glm::ivec2 screen;
-  RectSpec spec;
+  RectSpec placement;
   glm::vec2 topLeft, bottomRight;  // screen pixels from the top-left
 };
 
@@ -55,7 +55,7 @@ class RectLayout : public UiFixture, public ::testing::WithParamInterface<RectCa
 TEST_P(RectLayout, PlacesTheRectangleByAnchorsPivotAndOffsets) {
   const RectCase& c = GetParam();
   engine.setScreenSize(c.screen);
-  RectTransform* r = createUiNode(canvas->node(), "R", c.spec);
+  RectTransform* r = createUiNode(canvas->node(), "R", c.placement);
   const auto w = r->worldCorners();
   const glm::vec2 tl = ui.toScreen(glm::vec2(w[1])), br = ui.toScreen(glm::vec2(w[3]));
   EXPECT_NEAR(tl.x, c.topLeft.x, 0.01f);

@@ -24,8 +24,8 @@ struct UiFixture : ::testing::Test {
   }
 
   // A plain image (a raycast target) under parent.
-  engine::RectTransform* box(engine::Node& parent, const std::string& name, const engine::RectSpec& spec) {
-    engine::RectTransform* r = engine::createUiNode(parent, name, spec);
+  engine::RectTransform* box(engine::Node& parent, const std::string& name, const engine::RectSpec& placement) {
+    engine::RectTransform* r = engine::createUiNode(parent, name, placement);
     r->node().addComponent<engine::Image>();
     return r;
   }
@@ -37,8 +37,8 @@ struct UiFixture : ::testing::Test {
     int clicks = 0;
     engine::Subscription sub;
   };
-  void button(Counted& c, engine::Node& parent, const std::string& name, const engine::RectSpec& spec) {
-    c.rect = box(parent, name, spec);
+  void button(Counted& c, engine::Node& parent, const std::string& name, const engine::RectSpec& placement) {
+    c.rect = box(parent, name, placement);
     c.button = c.rect->node().addComponent<engine::Button>();
     c.sub = c.button->onClick.listen([&c] { ++c.clicks; });
   }
