@@ -27,6 +27,7 @@ constexpr int kFallingSteps = 60;   // timed while they fall and tumble
 constexpr int kSettleSteps = 1500;  // at most, untimed, until every body sleeps
 constexpr int kSettledSteps = 100;  // timed at rest
 constexpr int kRounds = 3;
+constexpr int kJointIterations = 20;  // solver passes per joint, as the game's ragdolls use
 
 // One figure, in its own frame (Y up, metres, kilograms); each part's capsule runs along Y.
 struct Part {
@@ -133,6 +134,7 @@ struct EngineScene {
         j->setAxis(l.axis);
         j->setSecondaryAxis(std::abs(l.axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
         j->setConnectedBody(parts[l.parent]);
+        j->setSolverIterations(kJointIterations);
       }
       bodies.insert(bodies.end(), parts.begin(), parts.end());
     }
@@ -201,6 +203,7 @@ struct RawScene {
           hinge->setLimit(glm::radians(l.a), glm::radians(l.b));
           c = std::move(hinge);
         }
+        c->setOverrideNumSolverIterations(kJointIterations);
         world.addConstraint(c.get(), true);
         joints.push_back(std::move(c));
       }

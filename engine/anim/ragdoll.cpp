@@ -88,12 +88,14 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
       j->setAxis(spec.axis);
       j->setSecondaryAxis(glm::vec3(1, 0, 0));
       j->setLimits(spec.a, spec.b, spec.c);
+      j->setSolverIterations(config.jointIterations);
     } else if (spec.joint == BoneSpec::Hinge) {
       auto* j = node->addComponent<HingeJoint>();
       j->setConnectedBody(bodies[static_cast<std::size_t>(spec.parentBody)]);
       j->setAxis(spec.axis);
       j->setSecondaryAxis(glm::vec3(0, -1, 0));
       j->setLimits(spec.a, spec.b);
+      j->setSolverIterations(config.jointIterations);
     }
     bodies.push_back(body);
     rig.bonesRigidbodies.emplace_back(body);

@@ -32,6 +32,7 @@ struct RagdollConfig {
   int layer = 0;               // physics layer of the root and every bone (0..31)
   float friction = 0.8f;       // bone colliders' friction, 0..1
   float bounciness = 0.0f;     // bone colliders' bounciness, 0..1
+  int jointIterations = 20;    // solver passes per joint and step: knees and elbows hold their limits under the figure's weight
 };
 
 // The scene references of a rigged figure, as the game's enemy takes them over.

@@ -49,6 +49,12 @@ void Joint::setEnableCollision(bool on) {
   rebuild();
 }
 
+void Joint::setSolverIterations(int passes) {
+  assert(passes >= 0 && "solver passes are counted from zero");
+  solverIterations_ = passes;
+  rebuild();
+}
+
 void Joint::rebuild() { record_->dirty = true; }
 
 float HingeJoint::angle() const {

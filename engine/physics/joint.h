@@ -43,6 +43,10 @@ public:
   void setConnectedAnchor(const glm::vec3& local);  // metres, in the connected body's node space
   bool enableCollision() const { return enableCollision_; }
   void setEnableCollision(bool on);  // whether the two joined bodies collide with each other
+  int solverIterations() const { return solverIterations_; }
+  // Solver passes over this joint per step; 0 takes the world's (10). Long chains under load (a
+  // ragdoll's limbs) need more to hold their limits; contacts keep the world's count.
+  void setSolverIterations(int passes);
 
   PhysicsWorld& world() const { return *world_; }
 
@@ -62,11 +66,14 @@ private:
   glm::vec3 connectedAnchor_{0.0f};
   bool autoConnected_ = true;
   bool enableCollision_ = false;
+  int solverIterations_ = 0;
 };
 
 enum class JointMotion { Locked, Limited, Free };
 
 // Six degrees of freedom, each locked, limited or free, along and around the joint frame's axes.
+// A gap between the two anchors (a body connected away from where it is held) closes at no more
+// than 10 m/s, so the body is reeled in rather than thrown.
 class ConfigurableJoint final : public Joint {
 public:
   struct Motions {

@@ -68,6 +68,7 @@ struct WorldRecord {
   void syncBodies(float dt);
   void syncStandalone(Collider* c);
   void syncJoints();
+  void limitPulls(float dt);  // configurable joints close gaps at a bounded speed
   void buildPrimitives(Collider* c, const glm::vec3& scale);
   void rebuildBodyShape(RigidBody* rb);
   void applyBodyConfig(RigidBody* rb);

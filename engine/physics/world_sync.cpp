@@ -11,6 +11,11 @@ namespace {
 
 constexpr float kTinyExtent = 1e-3f;  // metres: shapes scaled to nothing stay valid
 constexpr float kHoldErp = 0.8f;      // share of a configurable joint's error corrected per step
+// Metres per second: a kinematic body moved faster than this jumps instead of sweeping, so a jump
+// throws nothing it holds or pushes; and the speed at which a configurable joint closes a gap
+// between its anchors, so a body held far from its anchor is reeled in instead of flung.
+constexpr float kJumpSpeed = 40.0f;
+constexpr float kPullSpeed = 10.0f;
 
 btTransform nodePose(const Node& n) { return toBt(Pose{n.position(), n.rotation()}); }
 
@@ -61,6 +66,7 @@ void WorldRecord::sync(float dt) {
   syncColliders();
   syncBodies(dt);
   syncJoints();
+  limitPulls(dt);
   if (materialChanged) refreshMaterials();
   structureChanged = false;
   syncedFrame = owner.engine().time().frameCount;
@@ -259,6 +265,10 @@ void WorldRecord::syncBodies(float dt) {
       // Bullet derives that velocity from the interpolation pose: put it one step back.
       btVector3 v, w;
       btTransformUtil::calculateVelocity(b.getWorldTransform(), r.kinematicTarget, dt, v, w);
+      if (v.length() > kJumpSpeed) {  // a jump, not a motion: be there from the start of the step
+        b.setWorldTransform(r.kinematicTarget);
+        v = w = btVector3(0, 0, 0);
+      }
       btTransform before;
       btTransformUtil::integrateTransform(b.getWorldTransform(), -v, -w, dt, before);
       b.setInterpolationWorldTransform(before);
@@ -457,6 +467,19 @@ void WorldRecord::dropJointsOf(RigidBody* rb) {
   }
 }
 
+void WorldRecord::limitPulls(float dt) {
+  if (dt <= 0) return;
+  for (Joint* j : joints) {
+    JointRecord& jr = *j->record_;
+    if (!jr.constraint || !dynamic_cast<ConfigurableJoint*>(j)) continue;
+    auto& six = static_cast<btGeneric6DofSpring2Constraint&>(*jr.constraint);
+    six.calculateTransforms();
+    const float gap = (six.getCalculatedTransformA().getOrigin() - six.getCalculatedTransformB().getOrigin()).length();
+    const float erp = gap * kHoldErp > kPullSpeed * dt ? kPullSpeed * dt / gap : kHoldErp;
+    for (int axis = 0; axis < 3; ++axis) six.setParam(BT_CONSTRAINT_STOP_ERP, erp, axis);
+  }
+}
+
 void WorldRecord::syncJoints() {
   for (Joint* j : joints) {
     JointRecord& jr = *j->record_;
@@ -542,6 +565,7 @@ void WorldRecord::buildJoint(Joint* j, RigidBody* a, RigidBody* b) {
     c = std::move(h);
   }
   assert(c && "every joint kind builds a constraint");
+  if (j->solverIterations_ > 0) c->setOverrideNumSolverIterations(j->solverIterations_);
   world.addConstraint(c.get(), !j->enableCollision_);
   bodyA.activate(true);
   if (b) bodyB.activate(true);

@@ -66,7 +66,13 @@ float worstLimitExcess(const engine::RagdollRig& rig) {
       float about = glm::degrees(2.0f * std::atan2(glm::dot(v, axis), rel.w));
       if (about > 180) about -= 360;
       if (about < -180) about += 360;
-      worst = std::max({worst, std::abs(offPlane), hinge->lowerLimit() - about, about - hinge->upperLimit()});
+      worst = std::max(worst, std::abs(offPlane));
+      if (about < hinge->lowerLimit() || about > hinge->upperLimit()) {
+        // Past either end, the nearer way round: an elbow bent past 180 reads as its own angle.
+        const float below = std::fmod(hinge->lowerLimit() - about + 360.0f, 360.0f);
+        const float above = std::fmod(about - hinge->upperLimit() + 360.0f, 360.0f);
+        worst = std::max(worst, std::min(below, above));
+      }
     }
   }
   return worst;
@@ -86,10 +92,16 @@ TEST_F(RagdollTest, TwentyRagdollsDroppedAndStruckSettleWithinThreeSecondsInside
     if (i % 2 == 0)  // struck: every bone takes the blow's velocity
       for (auto& b : rigs[i].bonesRigidbodies) b->setVelocity(glm::vec3(i % 4 == 0 ? 4.0f : -4.0f, 3.0f, 3.0f));
   }
-  frames(180);
-  // Knees and elbows of a collapsed figure rest on their limits under its weight; the solver lets
-  // them sink a little past.
-  for (std::size_t i = 0; i < rigs.size(); ++i) EXPECT_LT(worstLimitExcess(rigs[i]), 15.0f) << "figure " << i << ": degrees past a joint limit";
+  // Figures thrown into each other wedge limbs between bodies: joints give way for a few steps
+  // (heads and shoulders up to about 60 degrees past their cones) and come back.
+  float duringImpacts = 0;
+  for (int f = 0; f < 180; ++f) {
+    frames(1);
+    for (const auto& rig : rigs) duringImpacts = std::max(duringImpacts, worstLimitExcess(rig));
+  }
+  EXPECT_LT(duringImpacts, 90.0f) << "degrees past a joint limit while falling and striking";
+  // At rest knees and elbows lie on their limits under the figure's weight, sunk only a little past.
+  for (std::size_t i = 0; i < rigs.size(); ++i) EXPECT_LT(worstLimitExcess(rigs[i]), 5.0f) << "figure " << i << ": degrees past a joint limit";
   for (std::size_t i = 0; i < rigs.size(); ++i) {
     for (const auto& b : rigs[i].bonesRigidbodies) {
       glm::vec3 p = b->node().position();

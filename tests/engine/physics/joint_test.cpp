@@ -53,6 +53,40 @@ TEST_F(JointTest, AHeldBodyFollowsAKinematicAnchorSwungAroundAPivot) {
   EXPECT_GT(held->speed(), 4.0f);            // carried at about the anchor's 7 m/s
 }
 
+// Ways a held body ends up metres from where its joint holds it in one step.
+enum class Gap { ConnectedAway, AnchorJumps };
+
+class JointGapTest : public JointTest, public ::testing::WithParamInterface<Gap> {};
+
+TEST_P(JointGapTest, AHeldBodyFarFromItsAnchorIsReeledInInsteadOfThrown) {
+  physics.setGravity(glm::vec3(0));
+  auto* held = ball("held", {0, 3, 0}, 0.25f, 10.0f);
+  engine::Node* anchor = scene.createNode("anchor");
+  anchor->addComponent<engine::RigidBody>()->setKinematic(true);
+  auto* joint = anchor->addComponent<engine::ConfigurableJoint>();
+  joint->setAutoConfigureConnectedAnchor(false);  // the body's origin is held on the anchor
+  if (GetParam() == Gap::ConnectedAway) {
+    anchor->setPosition({0, 3, -3});
+    joint->setConnectedBody(held);
+  } else {
+    anchor->setPosition({0, 3, 0});
+    joint->setConnectedBody(held);
+    steps(3);
+    anchor->setPosition({0, 3, -3});  // a jump: no sweep at 150 m/s that throws the body along
+  }
+  float fastest = 0;
+  for (int i = 0; i < 30; ++i) {
+    steps(1);
+    fastest = std::max(fastest, held->speed());
+  }
+  EXPECT_LT(fastest, 12.0f) << "metres per second";
+  EXPECT_NEAR(held->node().position().z, -3.0f, 0.05f) << "and it is held on the anchor";
+  EXPECT_LT(held->speed(), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, JointGapTest, ::testing::Values(Gap::ConnectedAway, Gap::AnchorJumps),
+                         [](const auto& p) { return p.param == Gap::ConnectedAway ? "ConnectedAway" : "AnchorJumps"; });
+
 TEST_F(JointTest, ClearingTheConnectedBodyLetsItFlyFree) {
   auto* held = ball("held", {2, 2, 0}, 0.25f, 10.0f);
   Swing s = swing(held);

@@ -218,6 +218,42 @@ INSTANTIATE_TEST_SUITE_P(Phases, LassoDrop,
                          ::testing::Values(Phase::Ready, Phase::Flight, Phase::Return, Phase::Swing, Phase::ReleaseWait),
                          [](const auto& p) { return phaseName(p.param); });
 
+// Frames of swing before the drop, and how fast (metres per second) and how high (metres above the
+// drop) the body may still go up: just after the catch it is still being reeled up to the swing at
+// up to 10 m/s. Once thrown by the loop's jump back at the catch, it shot up 18 m.
+struct DropCase {
+  int swingFrames;
+  float upSpeed, rise;
+};
+
+class LassoDropFall : public PlayerTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(LassoDropFall, ADroppedSwungEnemyFallsInsteadOfShootingUp) {
+  build();
+  IdleEnemy* enemy = addEnemy("Enemy", glm::vec3(hand().x, 0, -4));
+  frames(1);
+  ASSERT_TRUE(catchAndSwing(chestOf(enemy)));
+  frames(GetParam().swingFrames);
+  engine::RigidBody* held = lasso->AttractedRigidbody();
+  ASSERT_NE(held, nullptr);
+  const float droppedAt = held->node().position().y;
+
+  character->Enable(false);
+
+  float upSpeed = 0, top = droppedAt;
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    upSpeed = std::max(upSpeed, held->velocity().y);
+    top = std::max(top, held->node().position().y);
+  }
+  EXPECT_LT(upSpeed, GetParam().upSpeed);
+  EXPECT_LT(top - droppedAt, GetParam().rise);
+}
+
+INSTANTIATE_TEST_SUITE_P(SwingFrames, LassoDropFall,
+                         ::testing::Values(DropCase{0, 11.0f, 3.5f}, DropCase{60, 3.0f, 0.5f}),
+                         [](const auto& p) { return "After" + std::to_string(p.param.swingFrames) + "Frames"; });
+
 TEST_F(LassoCapture, ForceThrowingDropsWithoutLockingAndKillsTheEnemyLastTouched) {
   build();
   IdleEnemy* enemy = addEnemy("Enemy", glm::vec3(hand().x, 0, -4));
