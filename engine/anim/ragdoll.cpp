@@ -13,7 +13,7 @@ namespace {
 // fraction and the joint to its parent body.
 struct BoneSpec {
   HumanBone bone;
-  int parentBody;  // index into the specs, -1 for the hips
+  int parentBody;  // index into the bone table, -1 for the hips
   enum Kind { Capsule, Sphere } kind;
   float radius;    // metres at height 1.8 and bulk 1
   float height;    // capsule end to end, metres
@@ -68,33 +68,33 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
   material.bounciness = config.bounciness;
 
   std::vector<RigidBody*> bodies;
-  for (const BoneSpec& spec : kSpecs) {
-    Node* node = figure.bone(spec.bone);
+  for (const BoneSpec& entry : kSpecs) {
+    Node* node = figure.bone(entry.bone);
     node->setLayer(config.layer);
     auto* body = node->addComponent<RigidBody>();
-    body->setMass(config.mass * spec.massShare);
+    body->setMass(config.mass * entry.massShare);
     body->setDrag(config.drag);
     body->setAngularDrag(config.angularDrag);
     body->setKinematic(true);
     Collider* collider = nullptr;
-    const float r = spec.radius * (spec.bone == HumanBone::Head ? s * figure.shape.headScale : thick);
-    if (spec.kind == BoneSpec::Sphere) collider = node->addComponent<SphereCollider>(r, spec.centre * s);
-    else collider = node->addComponent<CapsuleCollider>(r, std::max(spec.height * s, 2 * r), spec.direction, spec.centre * s);
+    const float r = entry.radius * (entry.bone == HumanBone::Head ? s * figure.shape.headScale : thick);
+    if (entry.kind == BoneSpec::Sphere) collider = node->addComponent<SphereCollider>(r, entry.centre * s);
+    else collider = node->addComponent<CapsuleCollider>(r, std::max(entry.height * s, 2 * r), entry.direction, entry.centre * s);
     collider->setMaterial(material);
     collider->setEnabled(false);
-    if (spec.joint == BoneSpec::Cone) {
+    if (entry.joint == BoneSpec::Cone) {
       auto* j = node->addComponent<ConeTwistJoint>();
-      j->setConnectedBody(bodies[static_cast<std::size_t>(spec.parentBody)]);
-      j->setAxis(spec.axis);
+      j->setConnectedBody(bodies[static_cast<std::size_t>(entry.parentBody)]);
+      j->setAxis(entry.axis);
       j->setSecondaryAxis(glm::vec3(1, 0, 0));
-      j->setLimits(spec.a, spec.b, spec.c);
+      j->setLimits(entry.a, entry.b, entry.c);
       j->setSolverIterations(config.jointIterations);
-    } else if (spec.joint == BoneSpec::Hinge) {
+    } else if (entry.joint == BoneSpec::Hinge) {
       auto* j = node->addComponent<HingeJoint>();
-      j->setConnectedBody(bodies[static_cast<std::size_t>(spec.parentBody)]);
-      j->setAxis(spec.axis);
+      j->setConnectedBody(bodies[static_cast<std::size_t>(entry.parentBody)]);
+      j->setAxis(entry.axis);
       j->setSecondaryAxis(glm::vec3(0, -1, 0));
-      j->setLimits(spec.a, spec.b);
+      j->setLimits(entry.a, entry.b);
       j->setSolverIterations(config.jointIterations);
     }
     bodies.push_back(body);
