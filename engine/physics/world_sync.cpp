@@ -471,7 +471,7 @@ void WorldRecord::limitPulls(float dt) {
   if (dt <= 0) return;
   for (Joint* j : joints) {
     JointRecord& jr = *j->record_;
-    if (!jr.constraint || !dynamic_cast<ConfigurableJoint*>(j)) continue;
+    if (!jr.constraint || !jr.pullLimited) continue;
     auto& six = static_cast<btGeneric6DofSpring2Constraint&>(*jr.constraint);
     six.calculateTransforms();
     const float gap = (six.getCalculatedTransformA().getOrigin() - six.getCalculatedTransformB().getOrigin()).length();
@@ -531,7 +531,9 @@ void WorldRecord::buildJoint(Joint* j, RigidBody* a, RigidBody* b) {
   jr.keepFrameB = false;
 
   std::unique_ptr<btTypedConstraint> c;
+  jr.pullLimited = false;
   if (auto* cfg = dynamic_cast<ConfigurableJoint*>(j)) {
+    jr.pullLimited = true;
     auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
     const auto& m = cfg->motions();
     const JointMotion linear[3] = {m.x, m.y, m.z};
