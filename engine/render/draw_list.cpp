@@ -111,7 +111,7 @@ struct Builder {
       glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1));
       float radius = mesh.boundsRadius() * maxScale(model);
       DrawItem item{&mesh, model, r->material().color, r->material().smoothness, r->material().emission,
-                    depthOf(center)};
+                    depthOf(center), radius};
       if (out.shadows && r->castShadows && item.color.a >= 1 && shadowBox.sees(center, radius))
         out.shadowCasters.push_back(item);
       if (!frustum.sees(center, radius)) continue;
@@ -124,13 +124,16 @@ struct Builder {
       if (palette.empty()) continue;
       // Skinned figures are few and move their bones anywhere: not culled.
       DrawItem item{r->mesh().get(), glm::mat4(1), r->material().color, r->material().smoothness,
-                    r->material().emission, depthOf(r->node().position()), static_cast<int>(out.bones.size()),
+                    r->material().emission, depthOf(r->node().position()), 0, static_cast<int>(out.bones.size()),
                     static_cast<int>(palette.size())};
       out.bones.insert(out.bones.end(), palette.begin(), palette.end());
       if (out.shadows && r->castShadows && item.color.a >= 1) out.shadowCasters.push_back(item);
       (item.color.a < 1 ? out.transparent : out.opaque).push_back(item);
     }
-    std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    // Opaque by the far side of their bounds: a wide surface (the ground, a road on it) comes after what
+    // stands on it, so the depth test spares the pixels it hides instead of shading them twice.
+    std::sort(out.opaque.begin(), out.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth + a.radius < b.depth + b.radius; });
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   }

@@ -1,5 +1,6 @@
 // DrawList: everything one frame draws, gathered from the scene on the CPU with no GL: the camera,
-// the light and environment, opaque items sorted front to back, shadow casters, camera-facing quads of
+// the light and environment, opaque items sorted front to back (by the far side of their bounds, so
+// wide surfaces come after what stands on them), shadow casters, camera-facing quads of
 // trails and particles sorted back to front, and the overlay's debug lines. Items outside the view (or
 // the shadow box) are culled by their bounding spheres. Pointers are valid until the scene next changes.
 #pragma once
@@ -21,7 +22,8 @@ struct DrawItem {
   glm::vec4 color{1};
   float smoothness = 0;
   float emission = 0;
-  float depth = 0;       // metres in front of the camera, for sorting
+  float depth = 0;       // metres in front of the camera of the bounds' centre, for sorting
+  float radius = 0;      // metres, of the world bounds; 0 for skinned items
   int boneOffset = -1;   // first matrix in DrawList::bones; -1 unskinned
   int boneCount = 0;
 };
@@ -48,7 +50,7 @@ struct DrawList {
   glm::vec3 skyTop{0}, skyHorizon{0}, skyBottom{0}, ambientSky{0}, ambientGround{0}, fogColor{0};
   float fogStart = 0, fogEnd = 1;
 
-  std::vector<DrawItem> opaque;         // front to back
+  std::vector<DrawItem> opaque;         // front to back by depth + radius
   std::vector<DrawItem> transparent;    // back to front
   std::vector<DrawItem> shadowCasters;
   std::vector<glm::mat4> bones;         // skinning palettes of the skinned items, back to back

@@ -38,6 +38,15 @@ mat4 skinMatrix() {
 }
 )";
 
+// Per-instance record; locations as in renderer.cpp. Skinned draws ignore the placement (the bones
+// carry it) but take their colour and material from here too.
+const char* INSTANCE = R"(
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in vec2 aMaterial;
+)";
+
 }  // namespace
 
 Program::~Program() {
@@ -80,31 +89,33 @@ GLint Program::uniform(const char* name) {
 }
 
 std::string litVertex(bool skinned) {
-  return std::string(VERSION) + (skinned ? SKINNING : "") + R"(
+  return std::string(VERSION) + (skinned ? SKINNING : "") + INSTANCE + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+uniform mat4 uShadowMatrix;  // world to the shadow map's texture space, 0..1 on all three axes
 uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vShadow;
+// The material rides in the spare w of two interpolated outputs (constant over a draw, so it arrives
+// unchanged): every output costs setup work per triangle.
+out vec4 vWorld;   // xyz world position, w smoothness
+out vec4 vNormal;  // xyz world normal, w emission
+out vec3 vShadow;  // the light's box is orthographic: no divide needed
+flat out vec4 vColor;
 void main() {
+  vColor = aColor;
 )" + (skinned ? R"(
   mat4 skin = skinMatrix();
   vec4 world = skin * vec4(aPosition, 1.0);
   vec3 n = mat3(skin) * aNormal;
 )"
                 : R"(
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = uNormalMatrix * aNormal;
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 n = aNormalMatrix * aNormal;
 )") + R"(
-  vWorld = world.xyz;
-  vNormal = n;
+  vWorld = vec4(world.xyz, aMaterial.x);
+  vNormal = vec4(n, aMaterial.y);
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
-  vShadow = uLightViewProjection * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0)).xyz;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -114,18 +125,18 @@ std::string litFragment() {
   return std::string(VERSION) + R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform float uSmoothness;
-uniform float uEmission;
+in vec4 vWorld;
+in vec4 vNormal;
+in vec3 vShadow;
+flat in vec4 vColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
+uniform vec3 uAmbientSky;     // display space
+uniform vec3 uAmbientGround;  // display space
+// Linear space, squared once on the CPU rather than per pixel.
+uniform vec3 uSunLinear;
+uniform vec3 uAmbientSkyLinear;
+uniform vec3 uFogLinear;
 uniform vec2 uFog;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
@@ -136,8 +147,7 @@ out vec4 fragColor;
 vec3 toLinear(vec3 c) { return c * c; }
 
 float shadowLight() {
-  if (uShadowStrength <= 0.0) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  vec3 p = vShadow;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   // Four filtered taps a texel and a half apart: a soft edge about three texels wide.
   vec2 d = uShadowTexel * 0.75;
@@ -147,28 +157,31 @@ float shadowLight() {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(vNormal.xyz);
   if (!gl_FrontFacing) n = -n;
-  vec3 toEye = uCameraPosition - vWorld;
+  vec3 toEye = uCameraPosition - vWorld.xyz;
   float dist = length(toEye);
   vec3 v = toEye / dist;
   vec3 l = -uLightDirection;
-  vec3 albedo = toLinear(uColor.rgb);
+  vec3 albedo = toLinear(vColor.rgb);
+  float smoothness = vWorld.w;
 
   float ndl = max(dot(n, l), 0.0);
   float lit = ndl > 0.0 ? shadowLight() : 1.0;
   vec3 ambient = toLinear(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5));
-  vec3 sun = toLinear(uLightColor);
+  vec3 sun = uSunLinear;
   vec3 h = normalize(l + v);
-  float gloss = mix(8.0, 96.0, uSmoothness);
-  float spec = pow(max(dot(n, h), 0.0), gloss) * uSmoothness * 0.6 * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.25;
+  float gloss = mix(8.0, 96.0, smoothness);
+  float spec = pow(max(dot(n, h), 0.0), gloss) * smoothness * 0.6 * step(0.0, ndl);
+  float facing = 1.0 - max(dot(n, v), 0.0);
+  facing *= facing;
+  float rim = facing * facing * 0.25;
 
-  vec3 color = albedo * (ambient + sun * ndl * lit) + sun * spec * lit + toLinear(uAmbientSky) * rim;
-  color = mix(color, albedo, uEmission);
+  vec3 color = albedo * (ambient + sun * ndl * lit) + sun * spec * lit + uAmbientSkyLinear * rim;
+  color = mix(color, albedo, vNormal.w);
   float fog = smoothstep(uFog.x, uFog.y, dist);
-  color = mix(color, toLinear(uFogColor), fog);
-  fragColor = vec4(sqrt(color), uColor.a);
+  color = mix(color, uFogLinear, fog);
+  fragColor = vec4(sqrt(color), vColor.a);
 }
 )";
 }
@@ -176,10 +189,10 @@ void main() {
 std::string depthVertex(bool skinned) {
   return std::string(VERSION) + (skinned ? SKINNING : "") + R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
-)" + (skinned ? "  vec4 world = skinMatrix() * vec4(aPosition, 1.0);\n" : "  vec4 world = uModel * vec4(aPosition, 1.0);\n") +
+)" + (skinned ? "  vec4 world = skinMatrix() * vec4(aPosition, 1.0);\n" : "  vec4 world = aModel * vec4(aPosition, 1.0);\n") +
          R"(
   gl_Position = uLightViewProjection * world;
 }

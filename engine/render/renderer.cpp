@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
+#include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/shadow_cache.h"
 
 namespace engine {
 
@@ -23,6 +26,9 @@ struct MeshVertex {
   std::uint8_t bones[4];
   glm::vec4 weights;
 };
+
+// Attribute locations of the per-instance record; the programs in gl_program.cpp use the same.
+constexpr GLuint INSTANCE_MODEL = 4, INSTANCE_NORMAL = 8, INSTANCE_COLOR = 11, INSTANCE_MATERIAL = 12;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -63,14 +69,70 @@ void stream(GLuint vbo, const std::vector<T>& data) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STREAM_DRAW);
 }
 
+const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+// Points the bound VAO's instance attributes at the records from byte `offset` of the bound buffer.
+void instanceAttributes(std::size_t offset) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(INSTANCE_MODEL + c, 4, GL_FLOAT, GL_FALSE, stride, at(offset + offsetof(DrawInstance, model) + c * sizeof(glm::vec4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(INSTANCE_NORMAL + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offset + offsetof(DrawInstance, normalMatrix) + c * sizeof(glm::vec3)));
+  glVertexAttribPointer(INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(offset + offsetof(DrawInstance, color)));
+  glVertexAttribPointer(INSTANCE_MATERIAL, 2, GL_FLOAT, GL_FALSE, stride, at(offset + offsetof(DrawInstance, material)));
+}
+
+// A SHADOW_SIZE² depth texture and a framebuffer drawing into it; fbo stays 0 when incomplete.
+struct DepthTarget {
+  GLuint fbo = 0, texture = 0;
+
+  void make(bool sampled) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, SHADOW_SIZE, SHADOW_SIZE);
+    if (sampled) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteFramebuffers(1, &fbo);
+      fbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  void release() {
+    glDeleteTextures(1, &texture);
+    glDeleteFramebuffers(1, &fbo);
+  }
+};
+
+// A frame's batches of one pass and where their records start in the instance buffer.
+struct PassBatches {
+  DrawBatches packed;
+  std::size_t base = 0;  // bytes
+};
+
 }  // namespace
 
 struct Renderer::Impl {
   bool initialised = false;
   bool ready = false;
   gl::Program lit, litSkinned, depth, depthSkinned, sky, quad, line, overlay;
-  GLuint shadowFbo = 0, shadowTex = 0;
-  GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, lineVao = 0, lineVbo = 0, overlayVao = 0, overlayVbo = 0;
+  DepthTarget shadowMap, shadowLayer;  // the map the lit pass samples; the cached still casters
+  ShadowCache shadowCache;
+  ShadowPlan shadowPlan;
+  GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, lineVao = 0, lineVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
   GLuint white = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<TextureId, GpuTexture> textures;
@@ -78,6 +140,7 @@ struct Renderer::Impl {
   std::vector<OverlayBatch> batches;
   std::uint64_t frame = 0;
   DrawList list;
+  PassBatches opaque, transparent, shadowCasters, layerCasters;
   double drawListMs = 0;
   std::vector<float> lineVerts;
   std::vector<OverlayVertex> overlayVerts;
@@ -88,12 +151,12 @@ struct Renderer::Impl {
     for (auto& [id, t] : textures)
       if (t.id) glDeleteTextures(1, &t.id);
     GLuint vaos[] = {emptyVao, quadVao, lineVao, overlayVao};
-    GLuint buffers[] = {quadVbo, lineVbo, overlayVbo};
+    GLuint buffers[] = {quadVbo, lineVbo, overlayVbo, instanceVbo};
     glDeleteVertexArrays(4, vaos);
-    glDeleteBuffers(3, buffers);
+    glDeleteBuffers(4, buffers);
     glDeleteTextures(1, &white);
-    glDeleteTextures(1, &shadowTex);
-    glDeleteFramebuffers(1, &shadowFbo);
+    shadowMap.release();
+    shadowLayer.release();
   }
 
   static void release(GpuMesh& m) {
@@ -113,29 +176,12 @@ struct Renderer::Impl {
             line.build("line", gl::lineVertex(), gl::lineFragment()) &&
             overlay.build("overlay", gl::overlayVertex(), gl::overlayFragment());
 
-    glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
-      glDeleteFramebuffers(1, &shadowFbo);
-      shadowFbo = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMap.make(true);
+    if (!shadowMap.fbo) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
+    shadowLayer.make(false);
 
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
     quadVao = makeStreamVao(quadVbo, {{3, offsetof(QuadVertex, position)}, {2, offsetof(QuadVertex, uv)}, {4, offsetof(QuadVertex, color)}},
                             sizeof(QuadVertex));
     lineVao = makeStreamVao(lineVbo, {{3, 0}, {4, 3 * sizeof(float)}}, 7 * sizeof(float));
@@ -183,79 +229,123 @@ struct Renderer::Impl {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, bones)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, weights)));
+    for (GLuint a = INSTANCE_MODEL; a <= INSTANCE_MATERIAL; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(d.indices.size());
     return g;
   }
 
-  void drawItem(gl::Program& p, const DrawItem& item, bool shaded) {
-    GpuMesh& g = gpuMesh(*item.mesh);
-    if (item.boneOffset >= 0) {
-      glUniformMatrix4fv(p.uniform("uBones[0]"), item.boneCount, GL_FALSE,
-                         glm::value_ptr(list.bones[static_cast<std::size_t>(item.boneOffset)]));
+  // One frame's instance records for all three passes, in one upload.
+  void packAndUpload() {
+    packBatches(list.opaque, BatchOrder::Grouped, opaque.packed);
+    packBatches(list.transparent, BatchOrder::Kept, transparent.packed);
+    if (shadowLayer.fbo) {
+      shadowCache.plan(list, shadowPlan);
     } else {
-      setMat4(p, "uModel", item.model);
-      if (shaded) {
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p.uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-      }
+      shadowPlan.mode = ShadowPlan::Mode::Direct;
+      shadowPlan.dynamic = list.shadowCasters;
     }
-    if (shaded) {
-      glUniform4fv(p.uniform("uColor"), 1, glm::value_ptr(item.color));
-      glUniform1f(p.uniform("uSmoothness"), item.smoothness);
-      glUniform1f(p.uniform("uEmission"), item.emission);
+    packBatches(shadowPlan.dynamic, BatchOrder::Grouped, shadowCasters.packed);
+    packBatches(shadowPlan.layer, BatchOrder::Grouped, layerCasters.packed);
+    std::size_t bytes = 0;
+    for (PassBatches* pass : {&opaque, &transparent, &shadowCasters, &layerCasters}) {
+      pass->base = bytes;
+      bytes += pass->packed.instances.size() * sizeof(DrawInstance);
     }
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    for (PassBatches* pass : {&opaque, &transparent, &shadowCasters, &layerCasters})
+      if (!pass->packed.instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pass->base),
+                        static_cast<GLsizeiptr>(pass->packed.instances.size() * sizeof(DrawInstance)), pass->packed.instances.data());
   }
 
-  void shadowPass() {
-    if (!list.shadows || !shadowFbo) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glDisable(GL_CULL_FACE);
+  void drawBatch(gl::Program& p, const PassBatches& pass, const DrawBatch& b) {
+    const DrawItem& item = *b.item;
+    GpuMesh& g = gpuMesh(*item.mesh);
+    if (item.boneOffset >= 0)
+      glUniformMatrix4fv(p.uniform("uBones[0]"), item.boneCount, GL_FALSE,
+                         glm::value_ptr(list.bones[static_cast<std::size_t>(item.boneOffset)]));
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    instanceAttributes(pass.base + static_cast<std::size_t>(b.first) * sizeof(DrawInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, b.count);
+  }
+
+  void drawCasters(const PassBatches& pass) {
     for (gl::Program* p : {&depth, &depthSkinned}) {
       p->use();
       setMat4(*p, "uLightViewProjection", list.lightViewProjection);
-      for (const DrawItem& item : list.shadowCasters)
-        if ((item.boneOffset >= 0) == (p == &depthSkinned)) drawItem(*p, item, false);
+      for (const DrawBatch& b : pass.packed.batches)
+        if ((b.item->boneOffset >= 0) == (p == &depthSkinned)) drawBatch(*p, pass, b);
     }
+  }
+
+  // Before the main framebuffer is touched, so that its rasterising overlaps the main pass's setup.
+  void shadowPass() {
+    if (!list.shadows || !shadowMap.fbo) return;
+    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    // Closed meshes: the faces toward the light are the nearest, so the others can go. Open ones are
+    // drawn one-sided in the main pass too, so they cast as they show.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (shadowPlan.mode == ShadowPlan::Mode::Rebuild) {
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowLayer.fbo);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      drawCasters(layerCasters);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.fbo);
+    if (shadowPlan.mode == ShadowPlan::Mode::Direct) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowLayer.fbo);
+      glBlitFramebuffer(0, 0, SHADOW_SIZE, SHADOW_SIZE, 0, 0, SHADOW_SIZE, SHADOW_SIZE, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    drawCasters(shadowCasters);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   void litUniforms(gl::Program& p) {
     p.use();
     setMat4(p, "uViewProjection", list.projection * list.view);
-    setMat4(p, "uLightViewProjection", list.lightViewProjection);
+    // Clip space -1..1 to texture space 0..1.
+    glm::mat4 toTexture = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    setMat4(p, "uShadowMatrix", toTexture * list.lightViewProjection);
     setVec3(p, "uCameraPosition", list.cameraPosition);
     setVec3(p, "uLightDirection", list.lightDirection);
-    setVec3(p, "uLightColor", list.hasLight ? list.lightColor : glm::vec3(0));
+    glm::vec3 sun = list.hasLight ? list.lightColor : glm::vec3(0);
+    setVec3(p, "uSunLinear", sun * sun);
     setVec3(p, "uAmbientSky", list.ambientSky);
     setVec3(p, "uAmbientGround", list.ambientGround);
-    setVec3(p, "uFogColor", list.fogColor);
+    setVec3(p, "uAmbientSkyLinear", list.ambientSky * list.ambientSky);
+    setVec3(p, "uFogLinear", list.fogColor * list.fogColor);
     glUniform2f(p.uniform("uFog"), list.fogStart, list.fogEnd);
-    bool shadows = list.shadows && shadowFbo;
+    bool shadows = list.shadows && shadowMap.fbo;
     glUniform1f(p.uniform("uShadowStrength"), shadows ? list.shadowStrength : 0.0f);
     glUniform1f(p.uniform("uNormalOffset"), 0.03f);
     glUniform2f(p.uniform("uShadowTexel"), 1.0f / SHADOW_SIZE, 1.0f / SHADOW_SIZE);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.texture);
     glUniform1i(p.uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE0);
   }
 
-  void meshPass(const std::vector<DrawItem>& items) {
+  void meshPass(const PassBatches& pass) {
     for (gl::Program* p : {&lit, &litSkinned}) {
       bool any = false;
-      for (const DrawItem& item : items)
-        if ((item.boneOffset >= 0) == (p == &litSkinned)) {
+      for (const DrawBatch& b : pass.packed.batches)
+        if ((b.item->boneOffset >= 0) == (p == &litSkinned)) {
           if (!any) litUniforms(*p);
           any = true;
-          drawItem(*p, item, true);
+          drawBatch(*p, pass, b);
         }
     }
   }
@@ -374,8 +464,10 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   ++r.frame;
   auto t0 = std::chrono::steady_clock::now();
   bool scene = ready && buildDrawList(engine, r.list);
+  if (scene) r.packAndUpload();
   r.drawListMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
+  if (scene) r.shadowPass();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.x, drawable.y);
   glDepthMask(GL_TRUE);
@@ -383,18 +475,16 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (scene) {
-    r.shadowPass();
-    glViewport(0, 0, drawable.x, drawable.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    r.meshPass(r.list.opaque);
+    r.meshPass(r.opaque);
     r.skyPass();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    r.meshPass(r.list.transparent);
+    r.meshPass(r.transparent);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     r.quadPass(r.list.blended, false);

@@ -37,6 +37,19 @@ TEST_F(DrawListTest, OpaqueMeshesInViewComeFrontToBackAndTheRestIsCulled) {
   EXPECT_EQ(list.opaque[1].model, far->node().worldMatrix());
 }
 
+TEST_F(DrawListTest, AWideGroundComesAfterWhatStandsOnItEvenWhenItsCentreIsNearer) {
+  camera({0, 5, 10}, {0, 0, 0});
+  auto ground = engine::makeMesh(engine::planeMesh({200, 200}));
+  scene.createNode("Ground")->addComponent<engine::MeshRenderer>(ground);
+  auto* farBall = ball({0, 0.5f, -6});
+  auto* nearBall = ball({1, 0.5f, 4});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.opaque.size(), 3u);
+  EXPECT_EQ(list.opaque[0].model, nearBall->node().worldMatrix());
+  EXPECT_EQ(list.opaque[1].model, farBall->node().worldMatrix());
+  EXPECT_EQ(list.opaque[2].mesh, ground.get());
+}
+
 TEST_F(DrawListTest, SeeThroughMeshesComeBackToFrontAndCastNoShadow) {
   camera({0, 0, 0}, {0, 0, -1});
   scene.createNode("Sun")->addComponent<engine::DirectionalLight>()->node().setLocalEulerDegrees({-60, 0, 0});

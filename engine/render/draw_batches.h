@@ -1,0 +1,43 @@
+// DrawBatches: a draw list's mesh items packed into instanced draws, on the CPU with no GL. Unskinned
+// items that share a mesh become one draw with a per-instance record (placement, normal matrix,
+// colour, material); a skinned item is always a draw of its own, since its bones are uniforms.
+//
+//   DrawBatches opaque;
+//   packBatches(list.opaque, BatchOrder::Grouped, opaque);   // one draw per mesh, nearest first
+//   for (const DrawBatch& b : opaque.batches) ...            // instances[b.first .. b.first + b.count)
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+struct DrawInstance {  // laid out as the lit and shadow programs read their instance attributes
+  glm::mat4 model{1};
+  glm::mat3 normalMatrix{1};
+  glm::vec4 color{1};
+  glm::vec2 material{0};  // smoothness, emission
+};
+
+struct DrawBatch {
+  const DrawItem* item = nullptr;  // the first member: its mesh, and its bones when skinned
+  int first = 0;                   // into DrawBatches::instances
+  int count = 0;
+};
+
+struct DrawBatches {
+  std::vector<DrawBatch> batches;
+  std::vector<DrawInstance> instances;
+};
+
+enum class BatchOrder {
+  Grouped,  // items of a mesh gather in one draw, placed where its first item was (opaque, shadows)
+  Kept,     // only neighbours share a draw, so the items' order holds (blended, back to front)
+};
+
+// Replaces `out` with `items` as batches; `items` must outlive it.
+void packBatches(const std::vector<DrawItem>& items, BatchOrder order, DrawBatches& out);
+
+}  // namespace engine
