@@ -172,12 +172,12 @@ void main() {
   vec3 sun = uSunLinear;
   vec3 h = normalize(l + v);
   float gloss = mix(8.0, 96.0, smoothness);
-  float spec = pow(max(dot(n, h), 0.0), gloss) * smoothness * 0.6 * step(0.0, ndl);
+  float highlight = pow(max(dot(n, h), 0.0), gloss) * smoothness * 0.6 * step(0.0, ndl);
   float facing = 1.0 - max(dot(n, v), 0.0);
   facing *= facing;
   float rim = facing * facing * 0.25;
 
-  vec3 color = albedo * (ambient + sun * ndl * lit) + sun * spec * lit + uAmbientSkyLinear * rim;
+  vec3 color = albedo * (ambient + sun * ndl * lit) + sun * highlight * lit + uAmbientSkyLinear * rim;
   color = mix(color, albedo, vNormal.w);
   float fog = smoothstep(uFog.x, uFog.y, dist);
   color = mix(color, uFogLinear, fog);
