@@ -1,13 +1,15 @@
-// LevelProgress: how far the character has come along its level, for the progress bar.
-// Copied, never shared; the fraction is (CurrentValue - MinValue) / (MaxValue - MinValue).
+// LevelProgress: how far along its path a level is, as the progress bar reads it:
+// (CurrentValue - MinValue) / (MaxValue - MinValue). A value, always copied.
 #pragma once
 
 namespace Quorral {
 
 struct LevelProgress {
-  float CurrentValue = 0;  // distance covered so far
-  float MinValue = 0;      // the bar is empty here
-  float MaxValue = 0;      // the bar is full here: the path's length
+  float CurrentValue = 0;
+  float MinValue = 0;
+  float MaxValue = 0;
+
+  friend bool operator==(const LevelProgress&, const LevelProgress&) = default;
 };
 
 }  // namespace Quorral
