@@ -80,7 +80,11 @@ bool Session::prepare(std::string& error) {
   }
 
   if (script_) {
-    script_->locateUi = [&e](const std::string& name) { return e.system<engine::UiSystem>().screenCenterOf(name); };
+    script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
+      engine::Node* n = e.scene().findPath(name);
+      if (!n) return std::nullopt;
+      return e.system<engine::UiSystem>().screenCenterOf(*n);
+    };
     script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().find(name);
       engine::Camera* cam = engine::Camera::main(e.scene());
@@ -90,6 +94,13 @@ bool Session::prepare(std::string& error) {
     };
   }
   if (options_.autoplay) autoplay_.emplace(options_.seed);
+  if (!options_.recordPath.empty()) {
+    recorder_ = std::make_unique<InputRecorder>();
+    if (!recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)) {
+      exitCode_ = 2;
+      return false;
+    }
+  }
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -118,10 +129,18 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+// What the frame finally gets (script, bot or player) is what a recording must give back.
+bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
+  if (!feedInput(snapshot)) return false;
+  if (recorder_)
+    recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
+  return true;
+}
+
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
-  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
   h.shouldStop = [this] { return untilReached_; };
   return app::runHeadless(*engine_, h);
 }
@@ -135,9 +154,11 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  if (script_ || autoplay_)
+  // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
+  if (recorder_) w.fixedFrameSeconds = 1.0 / 60;
+  if (script_ || autoplay_ || recorder_)
     w.beforeFrame = [this](engine::InputSnapshot& s) {
-      if (!feedInput(s)) s.quitRequested = true;
+      if (!feedAndRecord(s)) s.quitRequested = true;
     };
   return engine::runWindowed(*engine_, w);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/trace.h"
@@ -34,6 +35,7 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   bool feedInput(engine::InputSnapshot& snapshot);
+  bool feedAndRecord(engine::InputSnapshot& snapshot);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -41,6 +43,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
+  std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
   int exitCode_ = 0;
 };

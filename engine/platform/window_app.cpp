@@ -110,7 +110,10 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     glm::ivec2 drawable = gl.drawableSize();
     engine.setScreenSize(drawable);
     Clock::time_point now = Clock::now();
-    engine.frame(frames == 0 ? frameSeconds : secondsBetween(last, now));
+    if (options.fixedFrameSeconds > 0)
+      engine.frame(options.fixedFrameSeconds);
+    else
+      engine.frame(frames == 0 ? frameSeconds : secondsBetween(last, now));
     last = now;
     renderer->draw(engine, drawable);
     drawListMs += renderer->lastDrawListMs();
