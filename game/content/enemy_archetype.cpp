@@ -2,36 +2,25 @@
 
 namespace Quorral::content {
 
-namespace {
-const char* const FIELDS[] = {"damageLayers", "colour", "killedColor", "height", "bulk", "mass"};
-}
-
-EnemyArchetype readEnemyArchetype(DataFile& file) {
+EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
   EnemyArchetype a;
-  if (!file.ok()) return a;
-  // A misspelt key would otherwise silently keep its default.
-  for (auto it = file.root().begin(); it != file.root().end(); ++it) {
-    bool known = false;
-    for (const char* f : FIELDS) known = known || it.key() == f;
-    if (!known) file.fail("/" + it.key(), "unknown field");
-  }
-  a.damageLayers = file.layerMask("/damageLayers");
-  a.colour = file.colour("/colour", a.colour);
-  a.killedColor = file.colour("/killedColor");
-  a.height = file.numberIn("/height", 0.3f, 10.0f, a.height);
-  a.bulk = file.numberIn("/bulk", 0.3f, 3.0f, a.bulk);
-  a.mass = file.numberIn("/mass", 1.0f, 10000.0f, a.mass);
+  engine::DataReader r(doc, problems);
+  a.damageLayers = r.mask("damageLayers", engine::required);
+  a.colour = r.colour("colour", a.colour);
+  a.killedColor = r.colour("killedColor", engine::required);
+  a.height = r.number("height", a.height, {0.3, 10});
+  a.bulk = r.number("bulk", a.bulk, {0.3, 3});
+  a.mass = r.number("mass", a.mass, {1, 10000});
+  r.finish();
   return a;
 }
 
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error) {
-  DataFile file = DataFile::load(path);
-  EnemyArchetype a = readEnemyArchetype(file);
-  if (!file.ok()) {
-    error = file.errorText();
-    return std::nullopt;
-  }
-  error.clear();
+  engine::Problems problems;
+  auto doc = engine::loadDataFile(path, problems);
+  EnemyArchetype a = doc ? readEnemyArchetype(*doc, problems) : EnemyArchetype{};
+  error = problems.text();
+  if (problems.any()) return std::nullopt;
   return a;
 }
 

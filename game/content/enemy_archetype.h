@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "game/content/data_file.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 
 namespace Quorral::content {
 
@@ -25,8 +26,8 @@ struct EnemyArchetype {
   float mass = 60.0f;         // kg, shared out among the ragdoll's bones
 };
 
-// Reads every field of the archetype from `file`; problems are recorded in file.errors().
-EnemyArchetype readEnemyArchetype(DataFile& file);
+// Reads every field of the archetype from a parsed file; faults are added to `problems`.
+EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 
 // Loads and reads a file; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error);
