@@ -41,9 +41,6 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running game; tests make one at a time.
-  static Engine* current();
-
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -95,7 +92,6 @@ private:
   double accumulator_ = 0;
   int pendingLoad_ = -1;
   int lastFixedSteps_ = 0;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine
