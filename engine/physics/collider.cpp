@@ -14,7 +14,7 @@ Collider::~Collider() {
   if (world_) world_->forget(this);
 }
 
-void Collider::attached() {
+void Collider::onAttach() {
   world_ = &engine().system<PhysicsWorld>();
   world_->adopt(this);
 }

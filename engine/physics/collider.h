@@ -41,7 +41,7 @@ class Collider : public Component {
 public:
   Collider();
   ~Collider() override;
-  void attached() override;
+  void onAttach() override;
 
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool trigger);

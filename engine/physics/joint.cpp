@@ -13,7 +13,7 @@ Joint::~Joint() {
   if (world_) world_->forget(this);
 }
 
-void Joint::attached() {
+void Joint::onAttach() {
   world_ = &engine().system<PhysicsWorld>();
   world_->adopt(this);
 }

@@ -28,7 +28,7 @@ class Joint : public Component {
 public:
   Joint();
   ~Joint() override;
-  void attached() override;
+  void onAttach() override;
 
   RigidBody* connectedBody() const { return connected_.get(); }
   void setConnectedBody(RigidBody* body);  // none: fixed to the world where it is

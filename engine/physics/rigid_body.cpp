@@ -17,7 +17,7 @@ RigidBody::~RigidBody() {
   if (world_) world_->forget(this);
 }
 
-void RigidBody::attached() {
+void RigidBody::onAttach() {
   world_ = &engine().system<PhysicsWorld>();
   world_->adopt(this);
 }

@@ -45,7 +45,7 @@ class RigidBody final : public Component {
 public:
   RigidBody();
   ~RigidBody() override;
-  void attached() override;
+  void onAttach() override;
 
   float mass() const { return mass_; }
   void setMass(float kilograms);
