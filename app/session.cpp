@@ -6,7 +6,7 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/haptics/sdl_haptics.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
@@ -28,7 +28,7 @@ Session::Session(const Options& options) : options_(options) {}
 Session::~Session() {
   trace_.reset();
   engine_.reset();
-  if (store_ && &engine::Store::active() == store_.get()) engine::Store::setActive(nullptr);
+  boundStore_.reset();
 }
 
 bool Session::prepare(std::string& error) {
@@ -41,7 +41,7 @@ bool Session::prepare(std::string& error) {
     }
   }
   store_ = std::make_unique<engine::Store>(options_.savePath);
-  engine::Store::setActive(store_.get());
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
 
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;

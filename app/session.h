@@ -12,6 +12,7 @@
 #include "app/trace.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ private:
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<Quorral::ProgressStore> boundStore_;  // the game's saved progress reads store_
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
