@@ -32,6 +32,9 @@ public:
 
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
+  void emitRun();
+  // The trace's last line: how many frames ran and why the run stopped.
+  void emitEnd(const std::string& reason);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -39,6 +42,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   bool untilReached_ = false;
+  bool escapePressed_ = false;
   int exitCode_ = 0;
 };
 
