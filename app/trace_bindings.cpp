@@ -1,6 +1,11 @@
 #include "app/trace_bindings.h"
 
+#include <cmath>
+
 #include "engine/haptics/haptics.h"
+#include "game/bonus/bonus_game.h"
+#include "game/flow/level.h"
+#include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
 #include "game/player/character.h"
 #include "game/player/destroyer.h"
@@ -19,6 +24,8 @@ void on(engine::Component& c, Trace& trace, engine::Event<Args...> T::*event, co
 }
 
 nlohmann::json none() { return nlohmann::json::object(); }
+nlohmann::json coins(int c) { return nlohmann::json{{"coins", c}}; }
+double metres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 // A body as designers know it: the enemy a part belongs to, else the node itself.
 std::string bodyName(const engine::Node& n) {
@@ -43,7 +50,10 @@ const std::vector<std::string>& traceEventNames() {
       "run", "scene", "end", "Time.TimeScale", "Store.Write", "Haptics.Played",
       "Character.OnMovementFinished", "Character.OnJumpFinished", "Character.OnKilled",
       "Lasso.OnThrowing", "Lasso.OnRotating", "Lasso.Pressed", "Lasso.Caught", "Lasso.Released",
-      "Enemy.OnKilled", "Destroyer.OnRemoved"};
+      "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",
+      "Level.OnLevelLosing", "Level.OnCoinsAvailable", "Level.OnProgressUpdated",
+      "GameplayHandler.OnDistanceTraveled", "GameplayHandler.OnHittingInBonusGame", "GameplayHandler.OnLevelCompleted",
+      "BonusGame.OnHitting", "BonusGame.OnMissing"};
   return names;
 }
 
@@ -71,6 +81,20 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
       tr.keep(d->OnRemoved.listen([&tr, d](engine::Node& removed) {
         tr.emit("Destroyer.OnRemoved", {{"volume", d->node().name()}, {"removed", removed.name()}});
       }));
+    on(c, tr, &Level::OnLevelLoaded, "Level.OnLevelLoaded", none);
+    on(c, tr, &Level::OnLevelCompleted, "Level.OnLevelCompleted", none);
+    on(c, tr, &Level::OnLevelLosing, "Level.OnLevelLosing", none);
+    on(c, tr, &Level::OnCoinsAvailable, "Level.OnCoinsAvailable", coins);
+    on(c, tr, &Level::OnProgressUpdated, "Level.OnProgressUpdated", [](LevelProgress p) {
+      return nlohmann::json{{"current", metres(p.CurrentValue)}, {"min", metres(p.MinValue)}, {"max", metres(p.MaxValue)}};
+    });
+    on(c, tr, &GameplayHandler::OnDistanceTraveled, "GameplayHandler.OnDistanceTraveled", [](float current, float total) {
+      return nlohmann::json{{"current", metres(current)}, {"total", metres(total)}};
+    });
+    on(c, tr, &GameplayHandler::OnHittingInBonusGame, "GameplayHandler.OnHittingInBonusGame", coins);
+    on(c, tr, &GameplayHandler::OnLevelCompleted, "GameplayHandler.OnLevelCompleted", none);
+    on(c, tr, &BonusGame::OnHitting, "BonusGame.OnHitting", coins);
+    on(c, tr, &BonusGame::OnMissing, "BonusGame.OnMissing", none);
   });
 }
 
