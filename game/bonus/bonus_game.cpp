@@ -19,6 +19,7 @@ void BonusGame::Setup(Character* c) {
   if (pointHandler) pointHandler->OnHitting.subscribe(this, &BonusGame::PointHandler_OnHitting);
   if (missObjectHandler) missObjectHandler->OnMissed.subscribe(this, &BonusGame::MissObjectHandler_OnMissed);
   listening = true;
+  enemyWatched = enemy.present();
   character = c;
 }
 
@@ -43,7 +44,7 @@ void BonusGame::targetReady() {
 
 void BonusGame::update() {
   // A bonus body that left the world (a removal volume took it) can never touch either volume.
-  if (listening && !enemy) MissObjectHandler_OnMissed();
+  if (listening && enemyWatched && !enemy) MissObjectHandler_OnMissed();
 }
 
 void BonusGame::unsubscribe() {

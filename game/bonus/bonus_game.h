@@ -56,6 +56,7 @@ private:
 
   engine::Ref<Character> character;
   bool listening = false;
+  bool enemyWatched = false;  // the bonus enemy was there at Setup
   bool reported = false;
 };
 
