@@ -54,8 +54,10 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
   int throws = 0;
   for (auto& e : original) throws += e["event"] == "Lasso.OnThrowing";
   EXPECT_GT(throws, 0) << "the recorded session should do something worth replaying";
+  // Every record after the run header, which names the script it was given.
   ASSERT_EQ(original.size(), replayed.size());
-  for (std::size_t i = 0; i < original.size(); ++i) EXPECT_EQ(original[i].dump(), replayed[i].dump()) << "event " << i;
+  ASSERT_EQ(original[0]["event"], "run");
+  for (std::size_t i = 1; i < original.size(); ++i) EXPECT_EQ(original[i].dump(), replayed[i].dump()) << "event " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordReplay,

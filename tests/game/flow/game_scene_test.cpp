@@ -4,7 +4,7 @@
 #include "engine/render/camera.h"
 #include "game/content/character_archetype.h"
 #include "game/content/character_template.h"
-#include "game/content/data_file.h"
+#include "game/content/data_folder.h"
 #include "game/content/game_scene.h"
 #include "game/content/scenery.h"
 #include "game/flow/game_controller.h"
