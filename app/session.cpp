@@ -6,7 +6,6 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/haptics/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
@@ -57,6 +56,7 @@ bool Session::prepare(std::string& error) {
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
     }));
+    trace_->keep(store_->onSaved.listen([this] { trace_->emit("Store.Saved"); }));
     if (!options_.untilEvent.empty())
       trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
@@ -114,7 +114,6 @@ int Session::runHeadless() {
 }
 
 int Session::runWindowed() {
-  engine_->system<engine::Haptics>().setBackend(std::make_unique<engine::SdlHaptics>());
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -122,6 +121,7 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
+  w.fixedFrames = options_.fixedFrames;
   if (script_)
     w.beforeFrame = [this](engine::InputSnapshot& s) {
       if (!feedScript(s)) s.quitRequested = true;
