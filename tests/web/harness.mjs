@@ -14,7 +14,7 @@ export const source = join(here, '..', '..');
 export const config = {
   web: process.env.QUORRAL_WEB_BUILD || join(source, 'build', 'web'),
   binary: process.env.QUORRAL_BINARY || join(source, 'build', 'test', 'quorral'),
-  deps: process.env.QUORRAL_WEB_TEST_DEPS || join(source, 'build', 'web-test'),
+  deps: process.env.QUORRAL_WEB_TEST_DEPS || join(source, 'build', 'test', 'web-test'),
 };
 
 const { chromium } = createRequire(join(config.deps, 'package.json'))('playwright-core');
@@ -47,13 +47,14 @@ export async function serve() {
 }
 
 // Software WebGL: headless Chromium has no GPU here. webgl: false turns WebGL off altogether.
-export async function launch({ webgl = true } = {}) {
+export async function launch({ webgl = true, touch = false, scale = 1 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorral-chromium-'));
   const args = ['--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-gpu'];
   args.push(...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-webgl']));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, viewport: { width: 540, height: 960 }, deviceScaleFactor: 1,
+    executablePath: findChromium(), headless: true, args, viewport: { width: 540, height: 960 }, deviceScaleFactor: scale,
+    hasTouch: touch, isMobile: touch,
   });
   return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
 }
@@ -62,16 +63,22 @@ export function address(base, params) {
   return base + '?' + new URLSearchParams(params).toString();
 }
 
-// Loads the page and waits until it has shown `frames` frames; returns the trace as parsed lines.
-export async function pageTrace(page, url, frames, { timeoutMs = 240000 } = {}) {
+// Waits until the page has shown `frames` frames in all; returns its trace so far as parsed lines.
+export async function traceAt(page, frames, { timeoutMs = 240000 } = {}) {
+  await page.waitForFunction((n) => window.quorralFrames >= n || window.quorralFailed, frames, { timeout: timeoutMs, polling: 50 });
+  const failed = await page.evaluate(() => window.quorralFailed);
+  if (failed) throw new Error(`the page failed: ${failed}`);
+  return (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));
+}
+
+// Loads the page and waits until it has shown `frames` frames; returns the trace.
+export async function pageTrace(page, url, frames, options = {}) {
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   await page.goto(url);
-  await page.waitForFunction((n) => window.quorralFrames >= n || window.quorralFailed, frames, { timeout: timeoutMs, polling: 100 });
-  const failed = await page.evaluate(() => window.quorralFailed);
-  if (failed) throw new Error(`the page failed: ${failed}`);
+  const trace = await traceAt(page, frames, options);
   if (problems.length) throw new Error(`page errors: ${problems.join('; ')}`);
-  return (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));
+  return trace;
 }
 
 // The native game's headless trace of the same scene, script and seed.
