@@ -89,6 +89,7 @@ bool Session::prepare(std::string& error) {
       return glm::vec2(p.x, p.y);
     };
   }
+  if (options_.autoplay) autoplay_.emplace(options_.seed);
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -105,10 +106,22 @@ bool Session::feedScript(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+// The script's actions come first; the bot adds its own where the script leaves the frame empty.
+bool Session::feedInput(engine::InputSnapshot& snapshot) {
+  if (!feedScript(snapshot)) return false;
+  if (autoplay_ && !snapshot.pointer.pressed && !snapshot.pointer.released) {
+    engine::InputSnapshot bot = autoplay_->decide(look(*engine_), engine_->time().unscaledTime);
+    bot.keysPressed = snapshot.keysPressed;
+    bot.quitRequested = snapshot.quitRequested;
+    snapshot = bot;
+  }
+  return true;
+}
+
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
-  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedScript(s); };
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
   h.shouldStop = [this] { return untilReached_; };
   return app::runHeadless(*engine_, h);
 }
@@ -122,9 +135,9 @@ int Session::runWindowed() {
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
   w.fixedFrames = options_.fixedFrames;
-  if (script_)
+  if (script_ || autoplay_)
     w.beforeFrame = [this](engine::InputSnapshot& s) {
-      if (!feedScript(s)) s.quitRequested = true;
+      if (!feedInput(s)) s.quitRequested = true;
     };
   return engine::runWindowed(*engine_, w);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/trace.h"
@@ -32,12 +33,14 @@ public:
 
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
+  bool feedInput(engine::InputSnapshot& snapshot);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
+  std::optional<Autoplay> autoplay_;
   bool untilReached_ = false;
   int exitCode_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,12 @@ struct EnemyArchetype {
   float mass = 60.0f;         // kg, shared out among the ragdoll's bones
 };
 
-// Reads every field of the archetype from `file`; problems are recorded in file.errors().
-EnemyArchetype readEnemyArchetype(DataFile& file);
+// Reads every field of the archetype from the object at `at` (a JSON pointer; "" is the whole file);
+// problems are recorded in file.errors().
+EnemyArchetype readEnemyArchetype(DataFile& file, const std::string& at = "");
+
+// Records an "unknown field" error for each key of the object at `at` that is not in `fields`.
+void failUnknownFields(DataFile& file, const std::string& at, std::initializer_list<const char*> fields);
 
 // Loads and reads a file; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error);

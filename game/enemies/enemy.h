@@ -59,6 +59,10 @@ protected:
   void ImpactRule(const engine::Collision& collision, std::uint32_t damageLayers);
   // The kinds' common death: the base Kill, the ragdoll switch, then the figure is left to settle.
   void StandardDeath();
+  // Turns toward `point` by at most `maxDegrees`, keeping only the turn about the vertical axis, so
+  // the figure stays upright whatever the height of what it faces.
+  void TurnUprightToward(const glm::vec3& point, float maxDegrees);
+  void VibrateOnHit();
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::SkinnedMeshRenderer> meshRenderer;

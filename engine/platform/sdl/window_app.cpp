@@ -92,7 +92,11 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   auto& input = engine.system<Input>();
   auto& debug = engine.system<DebugDraw>();
 
-  double frameSeconds = 1.0 / (options.targetFrameRate > 0 ? options.targetFrameRate : 60);
+  auto frameRate = [&] {
+    if (engine.targetFrameRate() > 0) return engine.targetFrameRate();
+    return options.targetFrameRate > 0 ? options.targetFrameRate : 60;
+  };
+  double frameSeconds = 1.0 / frameRate();
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
   double drawListMs = 0;
@@ -133,6 +137,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     }
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;
     if (!bench) {
+      frameSeconds = 1.0 / frameRate();  // the game may ask for another rate at any frame
       // Holds the asked-for rate when vsync is off or faster than the game wants.
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
       Clock::time_point t = Clock::now();
