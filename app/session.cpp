@@ -135,6 +135,7 @@ int Session::runWindowed() {
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
   w.fixedFrames = options_.fixedFrames;
+  w.store = store_.get();
   if (script_ || autoplay_)
     w.beforeFrame = [this](engine::InputSnapshot& s) {
       if (!feedInput(s)) s.quitRequested = true;

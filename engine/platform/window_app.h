@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Store;
+
 struct WindowOptions {
   int width = 540;              // pixels, portrait by default
   int height = 960;             // pixels
@@ -24,6 +26,7 @@ struct WindowOptions {
   int targetFrameRate = 60;     // frames per second asked for by the game
   bool fixedFrames = false;     // each frame advances 1/targetFrameRate s of game time, however long it took
   std::function<void(InputSnapshot&)> beforeFrame;  // may add scripted input to the frame's snapshot
+  Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };
 
 // Returns the process exit status (0 on a normal close). In the browser it never returns: the page's

@@ -19,7 +19,6 @@ namespace engine {
 namespace {
 
 Store* g_active = nullptr;
-Store::Persist g_persist;
 
 // Far more than any progress file; a bigger one is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
@@ -97,8 +96,6 @@ Store::~Store() {
   *alive_ = false;
   if (g_active == this) g_active = nullptr;
 }
-
-void Store::setPersist(Persist persist) { g_persist = std::move(persist); }
 
 std::filesystem::path Store::defaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -211,7 +208,7 @@ bool Store::save() {
     std::filesystem::remove(tmp, ec);
     return false;
   }
-  if (!g_persist) {
+  if (!persist_) {
     if (!syncFolder(folder)) {
       complain("saved progress to " + path_.string() + " but could not flush its folder (" + errnoText() + ")");
       return false;
@@ -220,7 +217,7 @@ bool Store::save() {
     return true;
   }
   auto reported = std::make_shared<std::optional<bool>>();
-  g_persist(folder, [this, alive = alive_, changesSaved = changes_, reported](bool lasting) {
+  persist_(folder, [this, alive = alive_, changesSaved = changes_, reported](bool lasting) {
     *reported = lasting;
     if (*alive) saved(lasting, changesSaved);
   });

@@ -55,7 +55,7 @@ public:
   // Makes a replaced file in `folder` last, then calls done(true), or done(false) when it could not;
   // done may be called later, from the platform's event loop. The default syncs the folder at once.
   using Persist = std::function<void(const std::filesystem::path& folder, std::function<void(bool lasting)> done)>;
-  static void setPersist(Persist persist);  // process-wide; null restores the default
+  void setPersist(Persist persist) { persist_ = std::move(persist); }  // null restores the default
 
   // Name of the temporary file a save writes before it replaces the real one.
   static std::filesystem::path tempPathFor(const std::filesystem::path& file);
@@ -69,6 +69,7 @@ private:
   std::map<std::string, std::int32_t> values_;
   bool unsaved_ = false;
   std::uint64_t changes_ = 0;                             // counts the setInts that changed a value
+  Persist persist_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late Persist report checks it
 };
 

@@ -43,8 +43,8 @@ void startSync() {
 
 }  // namespace
 
-void useBrowserStorage() {
-  Store::setPersist([](const std::filesystem::path&, Done done) {
+void useBrowserStorage(Store& store) {
+  store.setPersist([](const std::filesystem::path&, Done done) {
     syncs().next.push_back(std::move(done));
     if (!syncs().running) startSync();
   });

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-// Installs the store's Persist hook for the browser. Idempotent.
-void useBrowserStorage();
+class Store;
+
+// Makes the store's saves count once they are in the browser's storage.
+void useBrowserStorage(Store& store);
 
 }  // namespace engine

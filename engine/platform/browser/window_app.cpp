@@ -196,7 +196,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->renderer = std::make_unique<Renderer>();
   engine.system<UiSystem>().setSink(w->renderer.get());
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
-  useBrowserStorage();
+  if (options.store) useBrowserStorage(*options.store);
 
   emscripten_set_mousedown_callback(CANVAS, w, EM_FALSE, onMouse);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_FALSE, onMouse);

@@ -13,13 +13,8 @@ using engine::Store;
 // Storage that makes files lasting later, as the browser's does: the test decides when each sync ends.
 class LatePersist : public store_test::TempFolder {
 protected:
-  void SetUp() override {
-    TempFolder::SetUp();
-    Store::setPersist([this](const std::filesystem::path&, std::function<void(bool)> done) { pending.push_back(std::move(done)); });
-  }
-  void TearDown() override {
-    Store::setPersist(nullptr);
-    TempFolder::TearDown();
+  void late(Store& s) {
+    s.setPersist([this](const std::filesystem::path&, std::function<void(bool)> done) { pending.push_back(std::move(done)); });
   }
   void finish(std::size_t i, bool lasting) { pending.at(i)(lasting); }
 
@@ -28,6 +23,7 @@ protected:
 
 TEST_F(LatePersist, ASaveCountsAsSavedOnlyOnceStorageReportsIt) {
   Store s(dir / "progress");
+  late(s);
   int savedEvents = 0;
   auto sub = s.onSaved.listen([&] { ++savedEvents; });
   s.setInt("Vibration", 0);
@@ -49,6 +45,7 @@ TEST_F(LatePersist, ASaveCountsAsSavedOnlyOnceStorageReportsIt) {
 
 TEST_F(LatePersist, AFailedSyncLeavesTheChangesUnsavedWithALine) {
   Store s(dir / "progress");
+  late(s);
   int savedEvents = 0;
   auto sub = s.onSaved.listen([&] { ++savedEvents; });
   s.setInt("Coins", 9);
@@ -63,6 +60,7 @@ TEST_F(LatePersist, AFailedSyncLeavesTheChangesUnsavedWithALine) {
 TEST_F(LatePersist, AReportAfterTheStoreIsGoneTouchesNothing) {
   {
     Store s(dir / "progress");
+    late(s);
     s.setInt("Coins", 1);
     ASSERT_TRUE(s.save());
   }
