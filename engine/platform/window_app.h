@@ -26,6 +26,7 @@ struct WindowOptions {
   int targetFrameRate = 60;     // frames per second asked for by the game
   bool fixedFrames = false;     // each frame advances 1/targetFrameRate s of game time, however long it took
   std::function<void(InputSnapshot&)> beforeFrame;  // may add scripted input to the frame's snapshot
+  std::function<void(int status)> onClosed;  // once, when the window's loop has ended, with its exit status
   Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };
 

@@ -27,7 +27,13 @@ test('a scripted run in the page gives the native headless trace, frame for fram
     // The scene record, the catch, the swing and the blow are all there before comparing the whole.
     for (const name of ['scene', 'Lasso.OnRotating', 'Enemy.OnKilled'])
       assert.ok(web.some((e) => e.event === name), `no ${name} in the page's trace`);
-    assert.deepEqual(describe(web), describe(native));
+    // The run header says how each was started (headless or not, where the script came from).
+    const played = (trace) => trace.map((e) => {
+      if (e.event !== 'run') return e;
+      const { headless, script, ...rest } = e;
+      return rest;
+    });
+    assert.deepEqual(describe(played(web)), describe(played(native)));
   } finally {
     await browser.close();
   }

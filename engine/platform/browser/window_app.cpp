@@ -91,11 +91,23 @@ struct BrowserWindow {
     }
   }
 
+  void close(int status) {
+    emscripten_cancel_main_loop();
+    if (options.onClosed) options.onClosed(status);
+  }
+
+  // A display faster than the game asks for (120 Hz phones) shows every second animation frame.
+  bool tooSoon(double now) const {
+    const int rate = engine->targetFrameRate();
+    return frames > 0 && !options.fixedFrames && rate > 0 && now - last < 1000.0 / rate - 3.0;
+  }
+
   void tick() {
+    if (tooSoon(emscripten_get_now())) return;
     InputSnapshot snap = tracker.snapshot();
     if (options.beforeFrame) options.beforeFrame(snap);
     if (snap.quitRequested) {
-      emscripten_cancel_main_loop();
+      close(0);
       return;
     }
     if (snap.keysPressed[static_cast<std::size_t>(Key::F1)]) engine->system<DebugDraw>().toggle();
@@ -114,7 +126,7 @@ struct BrowserWindow {
     ++frames;
     quorral_frame_shown(static_cast<double>(frames), frameMs, drawable.x, drawable.y);
     watchFrameRate(now);
-    if (options.maxFrames > 0 && frames >= options.maxFrames) emscripten_cancel_main_loop();
+    if (options.maxFrames > 0 && frames >= options.maxFrames) close(0);
   }
 };
 
@@ -184,6 +196,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
   if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     std::fprintf(stderr, "window: this browser has no WebGL 2\n");
+    if (options.onClosed) options.onClosed(1);
     return 1;
   }
   if (!options.screenshotPath.empty() || options.benchFrames > 0)

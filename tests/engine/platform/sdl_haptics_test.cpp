@@ -6,7 +6,7 @@ namespace {
 
 using namespace engine;
 
-TEST(SdlHaptics, IsSilentWithoutADevice) {
+TEST(Haptics, TheSdlBackendIsSilentWithoutADevice) {
   SdlHaptics sdl;  // no haptic device or controller on a build machine: nothing to open, nothing fails
   if (sdl.hasDevice()) GTEST_SKIP() << "a haptic device is attached";
   sdl.play({HapticEffect::Kind::Preset, HapticPreset::Failure});
