@@ -1,13 +1,10 @@
 #include "game/content/camera_archetype.h"
 
-#include "engine/render/camera.h"
-#include "game/camera/camera_controller.h"
-
 namespace Quorral::content {
 
 namespace {
 const char* const FIELDS[] = {"aheadOffset",        "targetOffset",        "throwingOffset", "finishPositionOffset",
-                              "aheadRotationSpeed", "targetRotationSpeed", "moveSpeed",      "fieldOfView"};
+                              "aheadRotationSpeed", "targetRotationSpeed", "moveSpeed"};
 constexpr float MAX_SPEED = 1000;
 }  // namespace
 
@@ -32,7 +29,6 @@ CameraArchetype readCameraArchetype(DataFile& file, const std::string& at, Camer
   a.aheadRotationSpeed = file.numberIn(at + "/aheadRotationSpeed", 0, MAX_SPEED, a.aheadRotationSpeed);
   a.targetRotationSpeed = file.numberIn(at + "/targetRotationSpeed", 0, MAX_SPEED, a.targetRotationSpeed);
   a.moveSpeed = file.numberIn(at + "/moveSpeed", 0, MAX_SPEED, a.moveSpeed);
-  a.fieldOfView = file.numberIn(at + "/fieldOfView", 10, 120, a.fieldOfView);
   return a;
 }
 
@@ -45,25 +41,6 @@ std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, std:
   }
   error.clear();
   return a;
-}
-
-CameraController* buildCameraController(engine::Scene& scene, const CameraArchetype& t) {
-  engine::Node* rig = scene.createNode("CameraController");
-  auto* cc = rig->addComponent<CameraController>();
-  engine::Node* eye = scene.createNode("Main Camera", rig);
-  auto* camera = eye->addComponent<engine::Camera>();
-  camera->fieldOfView = t.fieldOfView;
-  camera->isMain = true;
-  cc->camera = camera;
-  cc->tempCameraTransform = scene.createNode("tempCameraTransform", rig);
-  cc->aheadOffset = t.aheadOffset;
-  cc->targetOffset = t.targetOffset;
-  cc->throwingOffset = t.throwingOffset;
-  cc->finishPositionOffset = t.finishPositionOffset;
-  cc->aheadRotationSpeed = t.aheadRotationSpeed;
-  cc->targetRotationSpeed = t.targetRotationSpeed;
-  cc->moveSpeed = t.moveSpeed;
-  return cc;
 }
 
 }  // namespace Quorral::content
