@@ -33,7 +33,7 @@ void Bomb::Activate() {
         boss->Kill();
       } else {
         knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
-                  {KillCause::Kind::Unknown, &node(), 0});
+                  {KillCause::Kind::Bomb, &node(), 0});
       }
       struck.push_back(enemy);
     }
