@@ -51,6 +51,7 @@ private:
   std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
   bool escapePressed_ = false;
+  bool scriptFailed_ = false;
   int exitCode_ = 0;
 };
 
