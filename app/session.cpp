@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/demos.h"
 #include "app/headless.h"
@@ -90,6 +91,7 @@ bool Session::prepare(std::string& error) {
       return glm::vec2(p.x, p.y);
     };
   }
+  if (options_.autoplay) autoplay_.emplace(options_.seed);
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -106,12 +108,25 @@ bool Session::feedScript(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+// The script's actions come first; the bot adds its own where the script leaves the frame empty.
+bool Session::feedInput(engine::InputSnapshot& snapshot) {
+  if (!feedScript(snapshot)) return false;
+  if (autoplay_ && !snapshot.pointer.pressed && !snapshot.pointer.released) {
+    engine::InputSnapshot bot = autoplay_->decide(look(*engine_), engine_->time().unscaledTime);
+    bot.keysPressed = snapshot.keysPressed;
+    bot.quitRequested = snapshot.quitRequested;
+    snapshot = bot;
+  }
+  return true;
+}
+
 void Session::emitRun() {
   std::string scene = options_.demo.empty() ? "sandbox" : "demo " + options_.demo;
   trace_->emit("run", {{"version", QUORRAL_VERSION},
                        {"seed", options_.seed},
                        {"scene", scene},
                        {"script", options_.inputPath},
+                       {"autoplay", options_.autoplay},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
 }
@@ -123,7 +138,7 @@ void Session::emitEnd(const std::string& reason) {
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
-  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedScript(s); };
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
   h.shouldStop = [this] { return untilReached_; };
   int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
@@ -139,9 +154,10 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
+  if (const char* msaa = std::getenv("QUORRAL_MSAA")) w.samples = std::atoi(msaa);
   bool scriptFailed = false;
   w.beforeFrame = [this, &scriptFailed](engine::InputSnapshot& s) {
-    if (!feedScript(s)) scriptFailed = s.quitRequested = true;
+    if (!feedInput(s)) scriptFailed = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/trace.h"
@@ -32,6 +33,7 @@ public:
 
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
+  bool feedInput(engine::InputSnapshot& snapshot);
   void emitRun();
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
@@ -41,6 +43,7 @@ private:
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
+  std::optional<Autoplay> autoplay_;
   bool untilReached_ = false;
   bool escapePressed_ = false;
   int exitCode_ = 0;

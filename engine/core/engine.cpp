@@ -31,7 +31,11 @@ Engine* Engine::current() { return g_current; }
 
 void Engine::setTimeScale(float scale) {
   if (scale == time_.timeScale) return;
+  // The part of a step already gathered keeps its share of the step: a drop from 1 to 0.05 would
+  // otherwise turn the backlog of one normal step into twenty slow ones in a single frame.
+  const float oldStep = time_.fixedDeltaTime;
   time_.setTimeScale(scale);
+  if (oldStep > 0) accumulator_ *= time_.fixedDeltaTime / oldStep;
   if (onTimeScaleChanged) onTimeScaleChanged(time_.timeScale);
 }
 

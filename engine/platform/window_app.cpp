@@ -49,7 +49,10 @@ public:
                    "or under xvfb-run\n");
       return false;
     }
-    // No multisampling: it costs the software renderer a third of its frame rate.
+    if (o.samples > 1) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.samples);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -102,7 +105,11 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   auto& input = engine.system<Input>();
   auto& debug = engine.system<DebugDraw>();
 
-  double frameSeconds = 1.0 / (options.targetFrameRate > 0 ? options.targetFrameRate : 60);
+  auto frameRate = [&] {
+    if (engine.targetFrameRate() > 0) return engine.targetFrameRate();
+    return options.targetFrameRate > 0 ? options.targetFrameRate : 60;
+  };
+  double frameSeconds = 1.0 / frameRate();
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
   double drawListMs = 0;
@@ -143,6 +150,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     }
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;
     if (!bench) {
+      frameSeconds = 1.0 / frameRate();  // the game may ask for another rate at any frame
       // Holds the asked-for rate when vsync is off or faster than the game wants.
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
       Clock::time_point t = Clock::now();

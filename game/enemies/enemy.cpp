@@ -1,5 +1,9 @@
 #include "game/enemies/enemy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/animator.h"
 #include "engine/haptics/haptics.h"
 #include "engine/physics/physics.h"
@@ -27,6 +31,7 @@ const char* describe(KillCause::Kind kind) {
     case KillCause::Kind::HeldProp: return "held prop";
     case KillCause::Kind::Removal: return "removal";
     case KillCause::Kind::Drop: return "drop";
+    case KillCause::Kind::Bomb: return "bomb";
     case KillCause::Kind::Unknown: break;
   }
   return "unknown";
@@ -116,7 +121,31 @@ void Enemy::ImpactRule(const engine::Collision& collision, std::uint32_t damageL
   SetKilledColor();
   const float divisor = layer == Constants::LayersIds::DYNAMIC_OBJECT_ID ? PROP_BLOW_DIVISOR : OTHER_BLOW_DIVISOR;
   AddForce(blow / divisor);
+  VibrateOnHit();
+}
+
+void Enemy::VibrateOnHit() {
   if (Settings::VibrationEnabled()) engine().system<engine::Haptics>().vibrate(IMPACT_VIBRATION_MS);
+}
+
+void Enemy::TurnUprightToward(const glm::vec3& point, float maxDegrees) {
+  const glm::vec3 dir = point - node().position();
+  if (glm::length(dir) < 1e-6f) return;
+  const glm::quat current = node().rotation();
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 unit = glm::normalize(dir);
+  // Straight up or down has no heading: keep the current one.
+  if (std::abs(glm::dot(unit, up)) > 0.9999f) return;
+  const glm::quat look = glm::quatLookAt(unit, up);
+  const float cosHalf = std::min(1.0f, std::abs(glm::dot(current, look)));
+  const float angle = glm::degrees(2.0f * std::acos(cosHalf));
+  glm::quat turned = look;
+  if (angle > maxDegrees && angle > 0) turned = glm::slerp(current, look, maxDegrees / angle);
+  // The heading of the turned forward is its angle about the vertical axis.
+  const glm::vec3 f = turned * glm::vec3(0, 0, -1);
+  if (f.x * f.x + f.z * f.z < 1e-12f) return;
+  const float yaw = std::atan2(-f.x, -f.z);
+  node().setRotation(glm::angleAxis(yaw, up));
 }
 
 void Enemy::StandardDeath() {

@@ -23,7 +23,7 @@ namespace Quorral {
 
 // Who or what killed an enemy, for those who watch deaths (the trace); it changes nothing in play.
 struct KillCause {
-  enum class Kind { Unknown, Lasso, Impact, Swing, HeldProp, Removal, Drop };
+  enum class Kind { Unknown, Lasso, Impact, Swing, HeldProp, Removal, Drop, Bomb };
   Kind kind = Kind::Unknown;
   engine::Ref<engine::Node> by;  // the striking body's node, when a body struck
   float speed = 0;               // metres per second of the blow, when a body struck
@@ -79,6 +79,10 @@ protected:
   void ImpactRule(const engine::Collision& collision, std::uint32_t damageLayers);
   // The kinds' common death: the base Kill, the ragdoll switch, then the figure is left to settle.
   void StandardDeath();
+  // Turns toward `point` by at most `maxDegrees`, keeping only the turn about the vertical axis, so
+  // the figure stays upright whatever the height of what it faces.
+  void TurnUprightToward(const glm::vec3& point, float maxDegrees);
+  void VibrateOnHit();
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::SkinnedMeshRenderer> meshRenderer;
