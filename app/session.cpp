@@ -154,7 +154,6 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  if (const char* msaa = std::getenv("QUORRAL_MSAA")) w.samples = std::atoi(msaa);
   bool scriptFailed = false;
   w.beforeFrame = [this, &scriptFailed](engine::InputSnapshot& s) {
     if (!feedInput(s)) scriptFailed = s.quitRequested = true;

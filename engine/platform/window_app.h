@@ -20,7 +20,6 @@ struct WindowOptions {
   int benchFrames = 0;          // > 0: draw this many frames unthrottled, print "render: F fps, draw lists X ms", exit
   long long maxFrames = 0;      // 0 = until the window is closed
   int targetFrameRate = 60;     // frames per second asked for by the game
-  int samples = 0;              // multisampling of the window's frame (0 or 1: none)
   std::function<void(InputSnapshot&)> beforeFrame;  // may add scripted input to the frame's snapshot
 };
 
