@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:engine/platform/sdl/sdl_haptics.cpp
 #include "engine/platform/sdl/sdl_haptics.h"
-========
-#include "engine/platform/sdl_haptics.h"
->>>>>>>> main:engine/platform/sdl_haptics.cpp
 
 #include <SDL.h>
 
