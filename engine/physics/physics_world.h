@@ -83,8 +83,10 @@ public:
 
   PhysicsStats stats() const;
 
-  // Engine phase.
+  // Engine phases. After the frame, every moving dynamic body's node is given the correction that
+  // draws it between its last two steps, at the frame's fixed-step fraction.
   void physicsStep(float dt) override;
+  void endOfFrame() override;
 
 private:
   friend class Collider;
