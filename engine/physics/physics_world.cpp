@@ -83,6 +83,8 @@ WorldRecord::~WorldRecord() {
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+  engine.onPhase(Phase::FixedStep, [this] { physicsStep(engine_->time().deltaTime); });
+  engine.onPhase(Phase::FrameEnd, [this] { endOfFrame(); });
   std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
   world_ = std::make_unique<WorldRecord>(*this);
   world_->world.setGravity(toBt(gravity_));
