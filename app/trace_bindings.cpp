@@ -34,6 +34,7 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
     on(c, tr, &Enemy::OnKilled, "Enemy.OnKilled",
        [](Enemy* e) { return nlohmann::json{{"enemy", e ? e->node().name() : std::string()}}; });
   });
+  bindHazardEvents(trace);
 }
 
 }  // namespace app

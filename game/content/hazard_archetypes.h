@@ -63,6 +63,13 @@ struct HelicopterArchetype {
   glm::vec4 colour{0.25f, 0.32f, 0.28f, 1.0f};
 };
 
+// Readers record every problem in file.errors(); loaders return nullopt with them in `error`.
+MoverArchetype readMoverArchetype(DataFile& file);
+GunnerArchetype readGunnerArchetype(DataFile& file);
+BulletArchetype readBulletArchetype(DataFile& file);
+BombArchetype readBombArchetype(DataFile& file);
+HelicopterArchetype readHelicopterArchetype(DataFile& file);
+
 std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error);
 std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error);
 std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std::string& error);
