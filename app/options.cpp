@@ -1,5 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
+
+#include "app/trace_bindings.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +82,16 @@ ParseResult parseOptions(int argc, char** argv) {
   if (!o.demo.empty() && o.demo != "render" && o.demo != "animation" && o.demo != "hazards") {
     std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards)\n", o.demo.c_str());
     return {std::nullopt, 2};
+  }
+  if (!o.untilEvent.empty()) {
+    const auto& known = traceEventNames();
+    if (std::find(known.begin(), known.end(), o.untilEvent) == known.end()) {
+      std::string list;
+      for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n", o.untilEvent.c_str(),
+                   list.c_str());
+      return {std::nullopt, 2};
+    }
   }
   if (o.headless && !o.screenshotPath.empty()) {
     std::fprintf(stderr, "quorral: --screenshot needs a window; drop --headless\n");

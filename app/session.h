@@ -12,6 +12,7 @@
 #include "app/trace.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 
 namespace app {
 
@@ -34,14 +35,19 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   bool feedInput(engine::InputSnapshot& snapshot);
+  void emitRun();
+  // The trace's last line: how many frames ran and why the run stopped.
+  void emitEnd(const std::string& reason);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<Quorral::ProgressStore> boundStore_;  // the game's saved progress reads store_
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
   bool untilReached_ = false;
+  bool escapePressed_ = false;
   int exitCode_ = 0;
 };
 

@@ -1,6 +1,9 @@
 // The game events the trace records, bound by component type as components start.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/trace.h"
 
 namespace app {
@@ -12,5 +15,8 @@ void bindGameEvents(Trace& trace, engine::Engine& engine);
 // catches, each bullet's launch, bounces, end as harmless or stuck, and expiry, each bomb's blast
 // with what it knocked down, the helicopter's route (app/trace_hazards.cpp).
 void bindHazardEvents(Trace& trace);
+
+// The name of every record a run can write (what --until may wait for).
+const std::vector<std::string>& traceEventNames();
 
 }  // namespace app

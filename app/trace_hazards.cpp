@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "app/trace_bindings.h"
 #include "game/enemies/bomb.h"
 #include "game/enemies/boss_static_enemy.h"
@@ -11,11 +9,6 @@
 namespace app {
 
 namespace {
-
-nlohmann::json vec(const glm::vec3& v) {
-  auto r = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
-  return nlohmann::json::array({r(v.x), r(v.y), r(v.z)});
-}
 
 // Binds `event` of a component of type T; `fields` gets the component and the event's arguments.
 template <class T, class... Args, class F>
@@ -35,7 +28,7 @@ void bindHazardEvents(Trace& trace) {
     bindEvent(c, tr, &ShootingEnemy::OnWarning, ".OnWarning",
          [](ShootingEnemy& e, bool shown) { return nlohmann::json{{"enemy", e.node().name()}, {"value", shown}}; });
     bindEvent(c, tr, &ShootingEnemy::OnShot, "Bullet.Launched", [](ShootingEnemy& e, engine::Node* b, const glm::vec3& v) {
-      return nlohmann::json{{"bullet", b->name()}, {"by", e.node().name()}, {"position", vec(b->position())}, {"velocity", vec(v)}};
+      return nlohmann::json{{"bullet", b->name()}, {"by", e.node().name()}, {"position", traceVec(b->position())}, {"velocity", traceVec(v)}};
     });
     bindEvent(c, tr, &BossStaticEnemy::OnHit, ".OnHit", [](BossStaticEnemy& e, int hits) {
       return nlohmann::json{{"enemy", e.node().name()}, {"hits", hits}, {"health", e.health}};
@@ -43,22 +36,22 @@ void bindHazardEvents(Trace& trace) {
     bindEvent(c, tr, &MeleeEnemy::OnCaughtCharacter, ".OnCaughtCharacter",
          [](MeleeEnemy& e) { return nlohmann::json{{"enemy", e.node().name()}}; });
     bindEvent(c, tr, &Bullet::OnBounced, "Bullet.Bounced", [](Bullet& b, int count) {
-      return nlohmann::json{{"bullet", b.node().name()}, {"count", count}, {"position", vec(b.node().position())}};
+      return nlohmann::json{{"bullet", b.node().name()}, {"count", count}, {"position", traceVec(b.node().position())}};
     });
     if (auto* b = dynamic_cast<Bullet*>(&c))
       tr.keep(b->OnHarmless.listen([&tr, b](engine::Node* struck, bool stuck) {
         tr.emit(stuck ? "Bullet.Stuck" : "Bullet.Harmless",
-                {{"bullet", b->node().name()}, {"on", struck->name()}, {"position", vec(b->node().position())}});
+                {{"bullet", b->node().name()}, {"on", struck->name()}, {"position", traceVec(b->node().position())}});
       }));
     bindEvent(c, tr, &Bullet::OnHitCharacter, "Bullet.HitCharacter", [](Bullet& b, engine::Node* struck) {
-      return nlohmann::json{{"bullet", b.node().name()}, {"character", struck->name()}, {"position", vec(b.node().position())}};
+      return nlohmann::json{{"bullet", b.node().name()}, {"character", struck->name()}, {"position", traceVec(b.node().position())}};
     });
     bindEvent(c, tr, &Bullet::OnExpired, "Bullet.Expired",
          [](Bullet& b) { return nlohmann::json{{"bullet", b.node().name()}, {"stuck", b.Stucked()}}; });
     bindEvent(c, tr, &Bomb::OnExploded, "Bomb.Exploded", [](Bomb& b, const std::vector<Enemy*>& struck) {
       nlohmann::json names = nlohmann::json::array();
       for (Enemy* e : struck) names.push_back(e->node().name());
-      return nlohmann::json{{"bomb", b.node().name()}, {"position", vec(b.node().position())}, {"knockedDown", names}};
+      return nlohmann::json{{"bomb", b.node().name()}, {"position", traceVec(b.node().position())}, {"knockedDown", names}};
     });
     bindEvent(c, tr, &HelicopterAction::OnRouteStarted, "HelicopterAction.OnRouteStarted",
          [](HelicopterAction& h) { return nlohmann::json{{"helicopter", h.node().name()}}; });

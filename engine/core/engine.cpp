@@ -6,12 +6,10 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kStepEpsilon = 1e-7;
 }  // namespace
 
-Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_current) {
-  g_current = this;
+Engine::Engine(std::uint64_t seed) : random_(seed) {
   scene_ = std::make_unique<Scene>(*this);
 }
 
@@ -24,10 +22,7 @@ Engine::~Engine() {
         break;
       }
   }
-  if (g_current == this) g_current = previous_;
 }
-
-Engine* Engine::current() { return g_current; }
 
 void Engine::setTimeScale(float scale) {
   if (scale == time_.timeScale) return;

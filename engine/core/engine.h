@@ -41,9 +41,6 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running game; tests make one at a time.
-  static Engine* current();
-
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -99,7 +96,6 @@ private:
   int pendingLoad_ = -1;
   int lastFixedSteps_ = 0;
   int targetFrameRate_ = 0;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

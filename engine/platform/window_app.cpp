@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -36,6 +38,17 @@ public:
       return false;
     }
     sdl_ = true;
+    // Without a display SDL quietly falls back to a driver that shows nothing; a run nobody can see
+    // would spin for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+      std::fprintf(stderr,
+                   "window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+                   "or under xvfb-run\n");
+      return false;
+    }
     // No multisampling: it costs the software renderer a third of its frame rate.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

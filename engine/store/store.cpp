@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-Store* g_active = nullptr;
-
 // Far more than any progress file; a bigger one is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -91,9 +89,7 @@ void complain(const std::string& line) { std::fprintf(stderr, "quorral: %s\n", l
 
 Store::Store(std::filesystem::path file) : path_(std::move(file)) { load(); }
 
-Store::~Store() {
-  if (g_active == this) g_active = nullptr;
-}
+Store::~Store() = default;
 
 std::filesystem::path Store::defaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -101,13 +97,6 @@ std::filesystem::path Store::defaultPath() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "quorral" / "progress";
   return "progress";
-}
-
-void Store::setActive(Store* store) { g_active = store; }
-
-Store& Store::active() {
-  static Store fallback;
-  return g_active ? *g_active : fallback;
 }
 
 std::filesystem::path Store::tempPathFor(const std::filesystem::path& file) {

@@ -63,12 +63,12 @@ struct HelicopterArchetype {
   glm::vec4 colour{0.25f, 0.32f, 0.28f, 1.0f};
 };
 
-// Readers record every problem in file.errors(); loaders return nullopt with them in `error`.
-MoverArchetype readMoverArchetype(DataFile& file);
-GunnerArchetype readGunnerArchetype(DataFile& file);
-BulletArchetype readBulletArchetype(DataFile& file);
-BombArchetype readBombArchetype(DataFile& file);
-HelicopterArchetype readHelicopterArchetype(DataFile& file);
+// Readers add every problem of a parsed file to `problems`; loaders return nullopt with them in `error`.
+MoverArchetype readMoverArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+GunnerArchetype readGunnerArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+BulletArchetype readBulletArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+BombArchetype readBombArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+HelicopterArchetype readHelicopterArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 
 std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error);
 std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error);

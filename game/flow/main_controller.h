@@ -41,9 +41,7 @@ public:
   engine::Ref<engine::ParticleSystem> fireworksParticleSystem;
   engine::Ref<CameraT> cameraController;
 
-  BasicMainController() {
-    if (engine::Engine* e = engine::Engine::current()) e->setTargetFrameRate(TARGET_FRAME_RATE);
-  }
+  void onAttach() override { engine().setTargetFrameRate(TARGET_FRAME_RATE); }
 
   void start() override {
     GameWindow* game = sceneUI->GameWindow();
@@ -67,7 +65,7 @@ public:
 
   void RestartGame() {
     Detach();
-    engine::tween::clear();
+    engine::tween::clear(engine());
     levelManager->startRoutine(levelManager->LoadLevelWithDuration());
     sceneUI->LosingWindow()->Enable(false);
     sceneUI->GameWindow()->Enable(true);

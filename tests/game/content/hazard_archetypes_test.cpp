@@ -23,25 +23,27 @@ TEST(HazardArchetypeFiles, TheGamesFilesRead) {
   EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), error)) << error;
 }
 
+using Reader = void (*)(const engine::DataDocument&, engine::Problems&);
+
 struct BrokenFile {
   const char* name;
-  bool (*read)(DataFile&);
+  Reader read;
   const char* text;
   const char* message;
 };
 
-template <class T, T (*Read)(DataFile&)>
-bool reads(DataFile& f) {
-  Read(f);
-  return f.ok();
+template <class T, T (*Read)(const engine::DataDocument&, engine::Problems&)>
+void reads(const engine::DataDocument& doc, engine::Problems& problems) {
+  Read(doc, problems);
 }
 
 class BrokenHazardArchetype : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenHazardArchetype, IsRefusedWithThePlaceAndTheFault) {
-  DataFile file = DataFile::fromText(GetParam().text, "kind.json");
-  EXPECT_FALSE(GetParam().read(file));
-  EXPECT_NE(file.errorText().find(GetParam().message), std::string::npos) << file.errorText();
+  engine::Problems problems;
+  if (auto doc = engine::parseDataText(GetParam().text, "kind.json", problems)) GetParam().read(*doc, problems);
+  EXPECT_TRUE(problems.any());
+  EXPECT_NE(problems.text().find(GetParam().message), std::string::npos) << problems.text();
 }
 
 constexpr auto MOVER = reads<MoverArchetype, readMoverArchetype>;
@@ -54,16 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenHazardArchetype,
     ::testing::Values(
         BrokenFile{"MoverWithoutFigure", MOVER, R"({"characterLayer": [8], "runningSpeed": 3, "walkingSpeed": 1,
-                   "attackRange": 1, "attackRate": 1})", "kind.json: /figure/damageLayers: missing"},
+                   "attackRange": 1, "attackRate": 1})", "kind.json: /figure: missing"},
         BrokenFile{"MoverStandingStill", MOVER, "{" FIGURE R"(, "characterLayer": [8], "runningSpeed": 0,
-                   "walkingSpeed": 1, "attackRange": 1, "attackRate": 1})", "/runningSpeed: must lie between"},
+                   "walkingSpeed": 1, "attackRange": 1, "attackRate": 1})", "/runningSpeed: expected a number from 0.01"},
         BrokenFile{"FigureMisspelt", GUNNER, R"({"figure": {"damageLayers": [9], "killedColor": [0, 0, 0], "colur": [1, 0, 0]},
                    "targetingSpeed": 90, "timeBetweenShooting": 2, "shootForce": 10, "shootDeviation": 0})",
                    "/figure/colur: unknown field"},
         BrokenFile{"BossWithoutHealth", GUNNER, "{" FIGURE R"(, "targetingSpeed": 90, "timeBetweenShooting": 2,
-                   "shootForce": 10, "shootDeviation": 0, "health": 0})", "/health: must be at least 1"},
+                   "shootForce": 10, "shootDeviation": 0, "health": 0})", "/health: expected"},
         BrokenFile{"BulletThatNeverCalms", BULLET, R"({"allowableCollisionsCount": 0})",
-                   "/allowableCollisionsCount: must be at least 1"},
+                   "/allowableCollisionsCount: expected"},
         BrokenFile{"BombWithoutRange", BOMB, R"({"damageLayerMask": [9], "explodeForce": 5})", "/explodeRange: missing"}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -6,6 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/level/level_template.h"
 #include "game/enemies/bomb.h"
@@ -70,8 +71,6 @@ std::shared_ptr<const LevelDescription> hazardLevel() {
 
 class LevelHazards : public ::testing::Test {
 protected:
-  LevelHazards() { engine::Store::setActive(&store); }
-  ~LevelHazards() override { engine::Store::setActive(nullptr); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine_.frame(1.0 / 60.0);
   }
@@ -86,6 +85,7 @@ protected:
   }
 
   engine::Store store;
+  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{5};
   std::shared_ptr<const LevelDescription> level = hazardLevel();
   engine::Node* copy = nullptr;
