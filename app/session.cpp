@@ -70,6 +70,8 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
+  } else if (options_.demo == "hazards") {
+    e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
     // Until the whole game exists, the game scene is the lasso sandbox.
     auto data = Quorral::content::loadSandboxData(error);
