@@ -7,7 +7,6 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/haptics/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
@@ -29,7 +28,7 @@ Session::Session(const Options& options) : options_(options) {}
 Session::~Session() {
   trace_.reset();
   engine_.reset();
-  if (store_ && &engine::Store::active() == store_.get()) engine::Store::setActive(nullptr);
+  boundStore_.reset();
 }
 
 bool Session::prepare(std::string& error) {
@@ -42,7 +41,7 @@ bool Session::prepare(std::string& error) {
     }
   }
   store_ = std::make_unique<engine::Store>(options_.savePath);
-  engine::Store::setActive(store_.get());
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
 
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
@@ -59,6 +58,7 @@ bool Session::prepare(std::string& error) {
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
     }));
+    trace_->keep(store_->onSaved.listen([this] { trace_->emit("Store.Saved"); }));
     if (!options_.untilEvent.empty())
       trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
@@ -71,6 +71,8 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
+  } else if (options_.demo == "hazards") {
+    e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
     // Until the whole game exists, the game scene is the lasso sandbox.
     auto data = Quorral::content::loadSandboxData(error);
@@ -82,7 +84,11 @@ bool Session::prepare(std::string& error) {
   }
 
   if (script_) {
-    script_->locateUi = [&e](const std::string& name) { return e.system<engine::UiSystem>().screenCenterOf(name); };
+    script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
+      engine::Node* n = e.scene().findPath(name);
+      if (!n) return std::nullopt;
+      return e.system<engine::UiSystem>().screenCenterOf(*n);
+    };
     script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().find(name);
       engine::Camera* cam = engine::Camera::main(e.scene());
@@ -92,6 +98,13 @@ bool Session::prepare(std::string& error) {
     };
   }
   if (options_.autoplay) autoplay_.emplace(options_.seed);
+  if (!options_.recordPath.empty()) {
+    recorder_ = std::make_unique<InputRecorder>();
+    if (!recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)) {
+      exitCode_ = 2;
+      return false;
+    }
+  }
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -120,6 +133,14 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+// What the frame finally gets (script, bot or player) is what a recording must give back.
+bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
+  if (!feedInput(snapshot)) return false;
+  if (recorder_)
+    recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
+  return true;
+}
+
 void Session::emitRun() {
   std::string scene = options_.demo.empty() ? "sandbox" : "demo " + options_.demo;
   trace_->emit("run", {{"version", QUORRAL_VERSION},
@@ -138,7 +159,7 @@ void Session::emitEnd(const std::string& reason) {
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
-  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
   h.shouldStop = [this] { return untilReached_; };
   int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
@@ -146,7 +167,6 @@ int Session::runHeadless() {
 }
 
 int Session::runWindowed() {
-  engine_->system<engine::Haptics>().setBackend(std::make_unique<engine::SdlHaptics>());
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -154,23 +174,28 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  bool scriptFailed = false;
-  w.beforeFrame = [this, &scriptFailed](engine::InputSnapshot& s) {
-    if (!feedInput(s)) scriptFailed = s.quitRequested = true;
+  // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
+  w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;
+  w.store = store_.get();
+  // Only members are captured: in the browser the frames run after this function has returned.
+  w.beforeFrame = [this](engine::InputSnapshot& s) {
+    if (!feedAndRecord(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };
-  int status = engine::runWindowed(*engine_, w);
-  const long long ran = static_cast<long long>(engine_->time().frameCount);
-  std::string reason = status != 0                                        ? "window error"
-                       : scriptFailed                                     ? "script error"
-                       : escapePressed_                                   ? "escape"
-                       : !options_.screenshotPath.empty()                 ? "screenshot"
-                       : options_.benchFrames > 0                         ? "bench"
-                       : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
-                                                                          : "window closed";
-  emitEnd(reason);
-  return scriptFailed ? 3 : status;
+  w.onClosed = [this](int status) {
+    const long long ran = static_cast<long long>(engine_->time().frameCount);
+    std::string reason = status != 0                                        ? "window error"
+                         : scriptFailed_                                    ? "script error"
+                         : escapePressed_                                   ? "escape"
+                         : !options_.screenshotPath.empty()                 ? "screenshot"
+                         : options_.benchFrames > 0                         ? "bench"
+                         : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
+                                                                            : "window closed";
+    emitEnd(reason);
+  };
+  const int status = engine::runWindowed(*engine_, w);
+  return scriptFailed_ ? 3 : status;
 }
 
 }  // namespace app

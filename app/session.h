@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 
 namespace app {
 
@@ -34,18 +36,22 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   bool feedInput(engine::InputSnapshot& snapshot);
+  bool feedAndRecord(engine::InputSnapshot& snapshot);
   void emitRun();
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<Quorral::ProgressStore> boundStore_;  // the game's saved progress reads store_
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
+  std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
   bool escapePressed_ = false;
+  bool scriptFailed_ = false;
   int exitCode_ = 0;
 };
 

@@ -1,7 +1,15 @@
 #include "app/trace_bindings.h"
 
+#include <cmath>
+
 #include "engine/haptics/haptics.h"
+#include "game/bonus/bonus_game.h"
+#include "game/flow/level.h"
+#include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/canvas_group_based.h"
+#include "game/ui/my_button.h"
 #include "game/player/character.h"
 #include "game/player/destroyer.h"
 #include "game/player/lasso.h"
@@ -19,6 +27,8 @@ void on(engine::Component& c, Trace& trace, engine::Event<Args...> T::*event, co
 }
 
 nlohmann::json none() { return nlohmann::json::object(); }
+nlohmann::json coins(int c) { return nlohmann::json{{"coins", c}}; }
+double metres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 
 // A body as designers know it: the enemy a part belongs to, else the node itself.
 std::string bodyName(const engine::Node& n) {
@@ -36,6 +46,31 @@ nlohmann::json killed(Quorral::Enemy* e) {
   return j;
 }
 
+// The level manager's reports, each loaded level followed by a "scene" event of the new level's
+// nodes; every panel's showing and hiding under its own kind (GameWindow.OnEnableAll, ...), and the
+// taps of the buttons by name.
+void bindFlowAndScreen(engine::Component& c, Trace& tr) {
+  using namespace Quorral;
+  if (auto* manager = dynamic_cast<LevelManager*>(&c)) {
+    tr.keep(manager->OnLevelLoaded.listen([&tr, manager] {
+      Level* level = manager->CurrentLevel();
+      tr.emit("LevelManager.OnLevelLoaded", {{"level", level ? level->node().name() : std::string()},
+                                             {"index", manager->CurrentLevelNumber()}});
+      tr.emitScene();
+    }));
+  }
+  on(c, tr, &LevelManager::OnLevelCompleted, "LevelManager.OnLevelCompleted", none);
+  on(c, tr, &LevelManager::OnLevelNotPassed, "LevelManager.OnLevelNotPassed", none);
+  if (auto* panel = dynamic_cast<CanvasGroupBased*>(&c)) {
+    const std::string name = Trace::gameKind(c) + ".OnEnableAll", node = c.node().name();
+    tr.keep(panel->OnEnableAll.listen([&tr, name, node](bool v) { tr.emit(name, {{"value", v}, {"node", node}}); }));
+  }
+  if (auto* button = dynamic_cast<MyButton*>(&c)) {
+    const std::string node = c.node().name();
+    tr.keep(button->OnClick.listen([&tr, node] { tr.emit("MyButton.OnClick", {{"button", node}}); }));
+  }
+}
+
 }  // namespace
 
 const std::vector<std::string>& traceEventNames() {
@@ -43,7 +78,14 @@ const std::vector<std::string>& traceEventNames() {
       "run", "scene", "end", "Time.TimeScale", "Store.Write", "Haptics.Played",
       "Character.OnMovementFinished", "Character.OnJumpFinished", "Character.OnKilled",
       "Lasso.OnThrowing", "Lasso.OnRotating", "Lasso.Pressed", "Lasso.Caught", "Lasso.Released",
-      "Enemy.OnKilled", "Destroyer.OnRemoved"};
+      "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",
+      "Level.OnLevelLosing", "Level.OnCoinsAvailable", "Level.OnProgressUpdated",
+      "GameplayHandler.OnDistanceTraveled", "GameplayHandler.OnHittingInBonusGame", "GameplayHandler.OnLevelCompleted",
+      "BonusGame.OnHitting", "BonusGame.OnMissing",
+      "StaticEnemy.OnWarning", "BossStaticEnemy.OnWarning", "BossStaticEnemy.OnHit", "MovingEnemy.OnCaughtCharacter",
+      "TargetingMovingEnemy.OnCaughtCharacter", "Bullet.Launched", "Bullet.HitCharacter", "Bullet.Bounced",
+      "Bullet.Harmless", "Bullet.Stuck", "Bullet.Expired", "Bomb.Exploded", "HelicopterAction.OnRouteStarted",
+      "HelicopterAction.OnReturning"};
   return names;
 }
 
@@ -71,7 +113,23 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
       tr.keep(d->OnRemoved.listen([&tr, d](engine::Node& removed) {
         tr.emit("Destroyer.OnRemoved", {{"volume", d->node().name()}, {"removed", removed.name()}});
       }));
+    on(c, tr, &Level::OnLevelLoaded, "Level.OnLevelLoaded", none);
+    on(c, tr, &Level::OnLevelCompleted, "Level.OnLevelCompleted", none);
+    on(c, tr, &Level::OnLevelLosing, "Level.OnLevelLosing", none);
+    on(c, tr, &Level::OnCoinsAvailable, "Level.OnCoinsAvailable", coins);
+    on(c, tr, &Level::OnProgressUpdated, "Level.OnProgressUpdated", [](LevelProgress p) {
+      return nlohmann::json{{"current", metres(p.CurrentValue)}, {"min", metres(p.MinValue)}, {"max", metres(p.MaxValue)}};
+    });
+    on(c, tr, &GameplayHandler::OnDistanceTraveled, "GameplayHandler.OnDistanceTraveled", [](float current, float total) {
+      return nlohmann::json{{"current", metres(current)}, {"total", metres(total)}};
+    });
+    on(c, tr, &GameplayHandler::OnHittingInBonusGame, "GameplayHandler.OnHittingInBonusGame", coins);
+    on(c, tr, &GameplayHandler::OnLevelCompleted, "GameplayHandler.OnLevelCompleted", none);
+    on(c, tr, &BonusGame::OnHitting, "BonusGame.OnHitting", coins);
+    on(c, tr, &BonusGame::OnMissing, "BonusGame.OnMissing", none);
   });
+  trace.addBinder(bindFlowAndScreen);
+  bindHazardEvents(trace);
 }
 
 }  // namespace app

@@ -35,6 +35,7 @@ Node* Scene::createNode(std::string name, Node* parent) {
   Node* raw = n.get();
   raw->parent_ = p;
   raw->layer_ = p == root_.get() || p == persistentRoot_.get() ? 0 : p->layer_;
+  raw->refreshHierarchyState();
   p->children_.push_back(std::move(n));
   return raw;
 }
@@ -49,6 +50,19 @@ Node* Scene::find(const std::string& name) const {
   for (Node* r : {root_.get(), persistentRoot_.get()})
     if (Node* n = r->findDescendant(name)) return n;
   return nullptr;
+}
+
+Node* Scene::findPath(const std::string& path) const {
+  const auto slash = path.find('/');
+  if (slash == std::string::npos) return find(path);
+  Node* n = find(path.substr(0, slash));
+  std::string rest = path.substr(slash + 1);
+  while (n && !rest.empty()) {
+    const auto next = rest.find('/');
+    n = n->findDescendant(rest.substr(0, next));
+    rest = next == std::string::npos ? std::string() : rest.substr(next + 1);
+  }
+  return n;
 }
 
 void Scene::registerComponent(Component* c) {
@@ -87,6 +101,7 @@ void Scene::destroy(Node* node, double delaySeconds) {
   }
   if (node->destroyPending_) return;
   node->destroyPending_ = true;
+  node->refreshHierarchyState();
   pendingNodes_.emplace_back(node);
 }
 
@@ -267,6 +282,7 @@ void Scene::runDestroyHooks(Node* node) {
 void Scene::destroyNow(Node* node) {
   Ref<Node> ref(node);
   node->destroyPending_ = true;
+  node->refreshHierarchyState();
   stopRoutinesUnder(*node);
   runDestroyHooks(node);
   if (!ref) return;

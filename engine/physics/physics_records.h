@@ -22,7 +22,6 @@ namespace engine {
 
 class PhysicsWorld;
 // The world of the running engine, which components join when they are made.
-PhysicsWorld& currentPhysicsWorld();
 
 inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -31,14 +30,16 @@ inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
 
-// A walk up a node's ancestors: whether all are active and not being destroyed, and a signature of
-// their identities and placement versions, which changes whenever any of them moves or is re-parented.
+// A node's ancestors up to a body's node (or all of them): whether all are active and not being
+// destroyed, and a signature that changes whenever any of them moves or is re-parented.
 struct Chain {
   std::uint64_t signature = 0;
   bool active = false;
-  int depth = 0;
 };
-Chain walkChain(const Node& from, const Node* stopBefore);
+// Up to the root the node's own cached world version answers; up to a body's node it is a short walk
+// over the nodes between.
+Chain chainOf(const Node& from, const Node* stopBefore);
+int depthOf(const Node& node);
 
 // What a Bullet collision object stands for; its user pointer.
 struct ObjectTag {
@@ -80,6 +81,7 @@ struct BodyRecord {
   std::size_t slot = 0;            // index in the world's list
   btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the node's frame
   Pose previous, current;          // node poses after the last two steps
+  glm::mat4 drawCorrection{1.0f};  // from current to the pose drawn between previous and current
   btTransform kinematicTarget = btTransform::getIdentity();  // where a kinematic body ends the next step
   glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
   std::uint64_t signature = 0;

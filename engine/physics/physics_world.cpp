@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/physics/world_record.h"
 
@@ -36,12 +37,6 @@ bool contactAdded(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, i
 
 }  // namespace
 
-PhysicsWorld& currentPhysicsWorld() {
-  Engine* e = Engine::current();
-  assert(e && "physics components are made while an engine runs");
-  return e->system<PhysicsWorld>();
-}
-
 void combineMaterials(btManifoldPoint& p, const PhysicsMaterial& a, const PhysicsMaterial& b) {
   // Bullet has one friction coefficient: each side offers the larger of its two.
   p.m_combinedFriction = combineMaterial(std::max(a.dynamicFriction, a.staticFriction), a.frictionCombine,
@@ -66,9 +61,21 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphas
 WorldRecord::WorldRecord(PhysicsWorld& o) : owner(o) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);  // sleeping bodies and still scenery keep their boxes
+}
+
+BulletCallbacks::BulletCallbacks()
+    : contactAdded_(gContactAddedCallback),
+      childPair_(gCompoundChildShapePairCallback),
+      compoundChildPair_(gCompoundCompoundChildShapePairCallback) {
   gCompoundChildShapePairCallback = childPairFilter;
   gCompoundCompoundChildShapePairCallback = childPairFilter;
   gContactAddedCallback = contactAdded;
+}
+
+BulletCallbacks::~BulletCallbacks() {
+  gContactAddedCallback = contactAdded_;
+  gCompoundChildShapePairCallback = childPair_;
+  gCompoundCompoundChildShapePairCallback = compoundChildPair_;
 }
 
 WorldRecord::~WorldRecord() {
@@ -76,6 +83,8 @@ WorldRecord::~WorldRecord() {
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+  engine.onPhase(Phase::FixedStep, [this] { physicsStep(engine_->time().deltaTime); });
+  engine.onPhase(Phase::FrameEnd, [this] { endOfFrame(); });
   std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
   world_ = std::make_unique<WorldRecord>(*this);
   world_->world.setGravity(toBt(gravity_));
@@ -149,6 +158,7 @@ void PhysicsWorld::forget(Collider* c) {
 void PhysicsWorld::forget(RigidBody* b) {
   WorldRecord& w = *world_;
   BodyRecord& r = *b->record_;
+  if (b->node().drawCorrection() == &r.drawCorrection) b->node().setDrawCorrection(nullptr);
   if (r.inWorld) w.removeBody(b);
   w.dropJointsOf(b);
   for (Collider* c : std::vector<Collider*>(r.solids)) w.detachCollider(c);
@@ -178,11 +188,36 @@ void PhysicsWorld::physicsStep(float dt) {
   if (dt <= 0) return;
   WorldRecord& w = *world_;
   w.sync(dt);
-  w.world.stepSimulation(dt, 0);  // exactly one step of dt
+  {
+    BulletCallbacks callbacks;
+    w.world.stepSimulation(dt, 0);  // exactly one step of dt
+  }
   ++w.stepCount;
   w.writeBack();
   w.gatherEvents();
   w.deliverEvents();
+}
+
+void PhysicsWorld::endOfFrame() { world_->correctDrawing(engine_->fixedStepFraction()); }
+
+void WorldRecord::correctDrawing(float fraction) {
+  for (const Ref<Node>& n : corrected)
+    if (n) n->setDrawCorrection(nullptr);
+  corrected.clear();
+  for (RigidBody* rb : bodies) {
+    if (!rb) continue;
+    BodyRecord& r = *rb->record_;
+    if (rb->kinematic_ || !r.inWorld) continue;
+    if (r.previous.position == r.current.position && r.previous.rotation == r.current.rotation) continue;
+    Node& node = rb->node();
+    if (node.worldVersion() != r.signature) continue;  // moved by game code since the step: drawn where it is
+    const Pose shown = rb->renderPose(fraction);
+    const glm::mat4 current = glm::translate(glm::mat4(1.0f), r.current.position) * glm::mat4_cast(r.current.rotation);
+    const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), shown.position) * glm::mat4_cast(shown.rotation);
+    r.drawCorrection = drawn * glm::inverse(current);
+    node.setDrawCorrection(&r.drawCorrection);
+    corrected.emplace_back(&node);
+  }
 }
 
 void WorldRecord::writeBack() {
@@ -190,8 +225,9 @@ void WorldRecord::writeBack() {
     writeOrder.clear();
     for (RigidBody* rb : bodies)
       if (rb && rb->record_->inWorld) writeOrder.push_back(rb);
+    for (RigidBody* rb : writeOrder) rb->record_->depth = depthOf(rb->node());
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](RigidBody* a, RigidBody* b) { return a->record_->chain.depth < b->record_->chain.depth; });
+                     [](RigidBody* a, RigidBody* b) { return a->record_->depth < b->record_->depth; });
     orderDirty = false;
   }
   // Parents first, so that a child's world pose is set against its parent's new one.
@@ -219,7 +255,7 @@ void WorldRecord::writeBack() {
   // Signatures after all the writes: a child's includes its parent's new placement.
   for (RigidBody* rb : written) {
     BodyRecord& r = *rb->record_;
-    r.signature = walkChain(rb->node(), nullptr).signature;
+    r.signature = rb->node().worldVersion();
     const btTransform bodyToNode = r.body->getWorldTransform() * r.offset.inverse();
     for (Collider* t : r.triggers) t->record_->object->setWorldTransform(bodyToNode * t->record_->inNode);
   }

@@ -113,6 +113,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const btVector3 to = toBt(origin + direction / length * reach);
   const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::WorldDefault && queriesHitTriggers_);
   NearestRay ray(from, to, layerMask, hitTriggers);
+  BulletCallbacks callbacks;
   world_->world.rayTest(from, to, ray);
   if (!ray.hasHit() || !ray.hit) return false;
   hit.collider = ray.hit;
@@ -133,6 +134,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
   const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::WorldDefault && queriesHitTriggers_);
   SphereOverlap overlap(&probe, layerMask, hitTriggers);
+  BulletCallbacks callbacks;
   world_->world.contactTest(&probe, overlap);
   auto& found = overlap.found;
   std::sort(found.begin(), found.end(),

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -22,9 +23,14 @@ namespace engine {
 
 class TweenSystem final : public System {
 public:
-  explicit TweenSystem(Engine& engine) : engine_(&engine) {}
+  explicit TweenSystem(Engine& engine) : engine_(&engine) {
+    engine.onPhase(Phase::Tweens, [this] { tweens(engine_->time().deltaTime, engine_->time().unscaledDeltaTime); });
+  }
+  ~TweenSystem() override { life_->alive = false; }
+  // Handles hold this, so one that outlives the engine does nothing instead of dangling.
+  const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
-  void tweens(float dt, float unscaledDt) override;
+  void tweens(float dt, float unscaledDt);  // the Tweens phase
 
   // Manager.
   void killAll(bool complete = false);
@@ -57,6 +63,7 @@ private:
   TweenRecord* sequenceToBuild(TweenId id);
 
   Engine* engine_;
+  std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
   std::vector<TweenRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<TweenId> running_;  // top-level tweens in creation order; stale ids swept after each update

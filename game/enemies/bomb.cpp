@@ -34,7 +34,7 @@ void Bomb::Activate() {
         boss->Kill();
       } else {
         knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
-                  {KillCause::Kind::Bomb, &node(), 0.0f});
+                  {KillCause::Kind::Bomb, &node(), 0});
       }
       struck.push_back(enemy);
     }

@@ -65,7 +65,7 @@ void Enemy::Stop() { targeting = false; }
 void Enemy::SetKilledColor() {
   engine::Material& material = meshRenderer->material();
   engine::tween::to(
-      material, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
+      {engine(), material}, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
       killedColor, KILLED_COLOR_SECONDS);
 }
 

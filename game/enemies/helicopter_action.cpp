@@ -20,7 +20,7 @@ void HelicopterAction::Enable() {
 }
 
 void HelicopterAction::BeginPath() {
-  sequence = engine::tween::sequence();
+  sequence = engine::tween::sequence(engine());
   for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
     // A route point gone with its level leaves the loop at the points before it.
     if (!waypoints[i].present() || !waypoints[i + 1].present()) break;

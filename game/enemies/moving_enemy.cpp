@@ -46,7 +46,7 @@ void MovingEnemy::Walking(const glm::vec3& point) {
 
 void MovingEnemy::Jump(const glm::vec3& point, float jumpHeight) {
   gait(animJumpParameterId);
-  engine::Sequence jump = engine::tween::sequence();
+  engine::Sequence jump = engine::tween::sequence(engine());
   jump.append(engine::tween::jump(node(), point, jumpHeight, 1, secondsTo(point, runningSpeed)));
   jump.onComplete([this] { OnJumpFinished(); });
   currentTween = jump;

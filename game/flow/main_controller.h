@@ -7,7 +7,7 @@
 // code whatever plays the level:
 //   level:  events OnCoinsAvailable(int), OnProgressUpdated(LevelProgress); Character()->Lasso()->OnRotating;
 //           Setup(camera), StartLevel()
-//   camera: Active(bool), ThrowingMode(bool), StartShake() (a routine)
+//   camera: SetActive(bool), ThrowingMode(bool), Shake()
 //   time:   Instance() (may be null), ResumeNormalTime()
 #pragma once
 
@@ -41,9 +41,7 @@ public:
   engine::Ref<engine::ParticleSystem> fireworksParticleSystem;
   engine::Ref<CameraT> cameraController;
 
-  BasicMainController() {
-    if (engine::Engine* e = engine::Engine::current()) e->setTargetFrameRate(TARGET_FRAME_RATE);
-  }
+  void onAttach() override { engine().setTargetFrameRate(TARGET_FRAME_RATE); }
 
   void start() override {
     GameWindow* game = sceneUI->GameWindow();
@@ -67,7 +65,7 @@ public:
 
   void RestartGame() {
     Detach();
-    engine::tween::clear();
+    engine::tween::clear(engine());
     levelManager->startRoutine(levelManager->LoadLevelWithDuration());
     sceneUI->LosingWindow()->Enable(false);
     sceneUI->GameWindow()->Enable(true);
@@ -75,7 +73,7 @@ public:
 
   void LevelManager_OnLevelLoaded() {
     if (TimeT* time = TimeT::Instance()) time->ResumeNormalTime();
-    if (cameraController) cameraController->Active(true);
+    if (cameraController) cameraController->SetActive(true);
     if (auto* fx = fireworksParticleSystem.get()) {
       fx->stop();
       fx->node().setActive(false);
@@ -102,8 +100,8 @@ public:
   void LevelManager_OnLevelNotPassed() {
     Detach();
     if (CameraT* camera = cameraController.get()) {
-      camera->Active(false);
-      camera->startRoutine(camera->StartShake());
+      camera->SetActive(false);
+      camera->Shake();
     }
     sceneUI->GameWindow()->Enable(false);
     sceneUI->LosingWindow()->Enable(true);

@@ -87,7 +87,7 @@ void Character::Jump(const glm::vec3& target, JumpType jumpType, float jumpHeigh
       animator->setTrigger(animCustomJumpParameterId);
     }
   }
-  engine::Sequence jump = engine::tween::sequence();
+  engine::Sequence jump = engine::tween::sequence(engine());
   jump.append(engine::tween::jump(node(), target, jumpHeight, 1, seconds));
   jump.bindTo(*this).onComplete([this] {
     if (lasso) lasso->SetLocked(false);
@@ -138,7 +138,7 @@ void Character::Victory() {
 
 void Character::Kill() {
   if (killed) return;
-  engine::tween::clear();
+  engine::tween::clear(engine());
   fadeInThrowing = false;
   fadeInWaiting = false;
   setLayerWeight(1, 0.0f);
@@ -148,9 +148,9 @@ void Character::Kill() {
 }
 
 void Character::Stop() {
-  engine::tween::clear();
-  engine::tween::pauseAll();
-  engine::tween::killAll(false);
+  engine::tween::clear(engine());
+  engine::tween::pauseAll(engine());
+  engine::tween::killAll(engine(), false);
 }
 
 void Character::onContactBegin(const engine::Collision& collision) {

@@ -48,7 +48,7 @@ void GameWindow::PlaceIndicator(float fill) {
 void GameWindow::ShowLevelNumber() {
   if (!currentLevelText) return;
   currentLevelText->text = levelLabel(Statistics::Level());
-  engine::Sequence fade = engine::tween::sequence();
+  engine::Sequence fade = engine::tween::sequence(engine());
   fade.append(engine::tween::fadeColorAlpha(*currentLevelText, 1.0f, LABEL_FADE_IN));
   fade.append(engine::tween::fadeColorAlpha(*currentLevelText, 0.0f, LABEL_FADE_OUT));
 }

@@ -1,7 +1,7 @@
 #include "game/ui/vibro_button.h"
 
-#include "engine/store/store.h"
 #include "engine/ui/image.h"
+#include "game/flow/progress_store.h"
 #include "game/flow/settings.h"
 
 namespace Quorral {
@@ -13,7 +13,7 @@ void VibroButton::ChangeImage() {
 void VibroButton::onTap() {
   Settings::VibrationEnabled(!Settings::VibrationEnabled());
   // The player's choice must survive the game being killed right after the tap.
-  engine::Store::active().save();
+  ProgressStore::current().save();
   ChangeImage();
 }
 

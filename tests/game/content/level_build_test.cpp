@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/level/level_template.h"
 #include "game/enemies/idle_enemy.h"
@@ -59,9 +60,6 @@ std::shared_ptr<const LevelDescription> smallLevel() {
 
 class LevelBuildTest : public ::testing::Test {
 protected:
-  LevelBuildTest() { engine::Store::setActive(&store); }
-  ~LevelBuildTest() override { engine::Store::setActive(nullptr); }
-
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine_.frame(1.0 / 60.0);
   }
@@ -73,6 +71,7 @@ protected:
   }
 
   engine::Store store;
+  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{3};
   engine::Scene& scene = engine_.scene();
   std::shared_ptr<const LevelDescription> level = smallLevel();

@@ -14,6 +14,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/content/game_screen.h"
@@ -30,14 +31,15 @@ namespace screen_test {
 struct TempStore {
   std::filesystem::path dir;
   std::unique_ptr<engine::Store> store;
+  std::unique_ptr<Quorral::ProgressStore> bound;
   TempStore() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorral-screen-XXXXXX").string();
     if (::mkdtemp(pattern.data())) dir = pattern;
     store = std::make_unique<engine::Store>(path());
-    engine::Store::setActive(store.get());
+    bound = std::make_unique<Quorral::ProgressStore>(*store);
   }
   ~TempStore() {
-    engine::Store::setActive(nullptr);
+    bound.reset();
     store.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -65,13 +67,7 @@ struct ScreenFixture : ::testing::Test {
 
   // "Name" or "Parent/Name": the first node of that name (under the first node named Parent).
   engine::Node& element(const std::string& path) {
-    engine::Node* n = nullptr;
-    const auto slash = path.find('/');
-    if (slash == std::string::npos) {
-      n = engine.scene().find(path);
-    } else if (engine::Node* parent = engine.scene().find(path.substr(0, slash))) {
-      n = parent->findDescendant(path.substr(slash + 1));
-    }
+    engine::Node* n = engine.scene().findPath(path);
     if (!n) ADD_FAILURE() << "no UI element " << path;
     return n ? *n : engine.scene().root();
   }

@@ -84,7 +84,7 @@ TEST_F(Windows, ACoinPopUpReadsPlusNRisesAndIsGoneAfterItsLifetimeEvenWhenTweens
   seconds(0.4);
   EXPECT_GT(popup->position().y, y0);
   EXPECT_NEAR(t->color.a, 1.0f, 1e-4f);
-  engine::tween::clear();  // a restart: the pop-up stops where it is
+  engine::tween::clear(engine);  // a restart: the pop-up stops where it is
   const float yStopped = popup->position().y;
   seconds(0.3);
   EXPECT_EQ(popup->position().y, yStopped);
