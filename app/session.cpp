@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/demos.h"
 #include "app/headless.h"
@@ -77,6 +78,8 @@ bool Session::prepare(std::string& error) {
       return false;
     }
     e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { demos::buildScreens(scene, data); });
+  } else if (options_.demo == "hazards") {
+    e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
     // Until the whole game exists, the game scene is the lasso sandbox.
     auto data = Quorral::content::loadSandboxData(error);
@@ -151,6 +154,7 @@ void Session::emitRun() {
                        {"seed", options_.seed},
                        {"scene", scene},
                        {"script", options_.inputPath},
+                       {"autoplay", options_.autoplay},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
 }

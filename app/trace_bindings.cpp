@@ -81,7 +81,11 @@ const std::vector<std::string>& traceEventNames() {
       "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",
       "Level.OnLevelLosing", "Level.OnCoinsAvailable", "Level.OnProgressUpdated",
       "GameplayHandler.OnDistanceTraveled", "GameplayHandler.OnHittingInBonusGame", "GameplayHandler.OnLevelCompleted",
-      "BonusGame.OnHitting", "BonusGame.OnMissing"};
+      "BonusGame.OnHitting", "BonusGame.OnMissing",
+      "StaticEnemy.OnWarning", "BossStaticEnemy.OnWarning", "BossStaticEnemy.OnHit", "MovingEnemy.OnCaughtCharacter",
+      "TargetingMovingEnemy.OnCaughtCharacter", "Bullet.Launched", "Bullet.HitCharacter", "Bullet.Bounced",
+      "Bullet.Harmless", "Bullet.Stuck", "Bullet.Expired", "Bomb.Exploded", "HelicopterAction.OnRouteStarted",
+      "HelicopterAction.OnReturning"};
   return names;
 }
 
@@ -125,6 +129,7 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
     on(c, tr, &BonusGame::OnMissing, "BonusGame.OnMissing", none);
   });
   trace.addBinder(bindFlowAndScreen);
+  bindHazardEvents(trace);
 }
 
 }  // namespace app
