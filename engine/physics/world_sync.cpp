@@ -71,8 +71,6 @@ int depthOf(const Node& node) {
 }
 
 void WorldRecord::sync(float dt) {
-  // They served the last step only; the next step predicts afresh.
-  world.dropPredictiveContacts();
   if (listsHaveHoles) compactLists();
   syncBodyPresence();
   syncColliders();
@@ -457,6 +455,7 @@ void WorldRecord::syncColliders() {
 void WorldRecord::refreshMaterials() {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (world.speculative(m)) continue;  // may name a body removed since; the next step makes them anew
     for (int k = 0; k < m->getNumContacts(); ++k) {
       btManifoldPoint& p = m->getContactPoint(k);
       Collider* a = colliderOf(m->getBody0(), p.m_index0);
