@@ -56,6 +56,7 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--sandbox", o.sandbox, "The lasso sandbox: the character, idle enemies and props");
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
+  cli.add_option("--record", o.recordPath, "Write the session's input as a script that replays it with --headless --input");
   cli.add_option("--until", o.untilEvent, "Headless: stop at the first trace event of this name");
   cli.add_flag("--fixed-frames", o.fixedFrames,
                "Windowed: every frame advances 1/60 s whatever it took, so a script plays as it does headless");

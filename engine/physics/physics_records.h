@@ -81,6 +81,7 @@ struct BodyRecord {
   std::size_t slot = 0;            // index in the world's list
   btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the node's frame
   Pose previous, current;          // node poses after the last two steps
+  glm::mat4 drawCorrection{1.0f};  // from current to the pose drawn between previous and current
   btTransform kinematicTarget = btTransform::getIdentity();  // where a kinematic body ends the next step
   glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
   std::uint64_t signature = 0;

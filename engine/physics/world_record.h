@@ -58,6 +58,7 @@ struct WorldRecord {
   std::vector<Joint*> joints;
   std::vector<RigidBody*> writeOrder;  // bodies in the world, parents before children
   std::vector<RigidBody*> written;     // scratch: bodies whose nodes the last step moved
+  std::vector<Ref<Node>> corrected;    // nodes drawn between their bodies' last two steps this frame
   std::unordered_map<std::uint32_t, Collider*> bySerial;
   std::uint32_t nextSerial = 1;
   bool structureChanged = true;  // something was made or destroyed since the last sync
@@ -108,6 +109,7 @@ struct WorldRecord {
 
   // Step (physics_world.cpp).
   void writeBack();
+  void correctDrawing(float fraction);
   void gatherEvents();
   void deliverEvents();
   Collider* colliderOf(const btCollisionObject* o, int serial) const;

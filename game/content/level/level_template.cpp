@@ -32,9 +32,9 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 }
 
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{SCENERY_KIND, PIT_KIND,       PROP_KIND,       IDLE_ENEMY_KIND,
-                                            WALKER_KIND,  CHASER_KIND,    GUNNER_KIND,     BOSS_KIND,
-                                            BOMB_KIND,    HELICOPTER_KIND, WAYPOINT_KIND,  CHARACTER_KIND,
+  static const std::vector<LevelKind> kinds{SCENERY_KIND,    PIT_KIND,       PROP_KIND,       IDLE_ENEMY_KIND,
+                                            WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,     BOSS_KIND,
+                                            BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,  CHARACTER_KIND,
                                             BONUS_GAME_KIND, PLAY_KIND};
   return kinds;
 }

@@ -24,12 +24,9 @@ struct StandInCamera : engine::Component {
   bool active = false;
   bool throwing = false;
   int shakes = 0;
-  void Active(bool value) { active = value; }
+  void SetActive(bool value) { active = value; }
   void ThrowingMode(bool value) { throwing = value; }
-  engine::Routine StartShake() {
-    ++shakes;
-    co_return;
-  }
+  void Shake() { ++shakes; }
 };
 
 struct StandInLevel : engine::Component {
