@@ -5,7 +5,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
-#include "game/content/data_file.h"
+#include "game/content/data_folder.h"
 
 namespace demos {
 

@@ -10,7 +10,7 @@
 #include "app/animation_stage.h"
 #include "app/demos.h"
 #include "engine/core/core.h"
-#include "game/content/data_file.h"
+#include "game/content/data_folder.h"
 
 namespace demos {
 

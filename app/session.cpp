@@ -6,7 +6,6 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/platform/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
@@ -53,10 +52,12 @@ bool Session::prepare(std::string& error) {
       exitCode_ = 2;
       return false;
     }
+    emitRun();
     bindGameEvents(*trace_, e);
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
     }));
+    trace_->keep(store_->onSaved.listen([this] { trace_->emit("Store.Saved"); }));
     if (!options_.untilEvent.empty())
       trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
@@ -118,16 +119,31 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+void Session::emitRun() {
+  std::string scene = options_.demo.empty() ? "sandbox" : "demo " + options_.demo;
+  trace_->emit("run", {{"version", QUORRAL_VERSION},
+                       {"seed", options_.seed},
+                       {"scene", scene},
+                       {"script", options_.inputPath},
+                       {"headless", options_.headless},
+                       {"frames", options_.frames}});
+}
+
+void Session::emitEnd(const std::string& reason) {
+  if (trace_) trace_->emit("end", {{"frames", engine_->time().frameCount}, {"reason", reason}});
+}
+
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
   h.shouldStop = [this] { return untilReached_; };
-  return app::runHeadless(*engine_, h);
+  int status = app::runHeadless(*engine_, h);
+  emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
+  return status;
 }
 
 int Session::runWindowed() {
-  engine_->system<engine::Haptics>().setBackend(std::make_unique<engine::SdlHaptics>());
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -135,11 +151,27 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  if (script_ || autoplay_)
-    w.beforeFrame = [this](engine::InputSnapshot& s) {
-      if (!feedInput(s)) s.quitRequested = true;
-    };
-  return engine::runWindowed(*engine_, w);
+  w.fixedFrames = options_.fixedFrames;
+  w.store = store_.get();
+  // Only members are captured: in the browser the frames run after this function has returned.
+  w.beforeFrame = [this](engine::InputSnapshot& s) {
+    if (!feedInput(s)) scriptFailed_ = s.quitRequested = true;
+    // Escape leaves the game, as the controls promise.
+    if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
+  };
+  w.onClosed = [this](int status) {
+    const long long ran = static_cast<long long>(engine_->time().frameCount);
+    std::string reason = status != 0                                        ? "window error"
+                         : scriptFailed_                                    ? "script error"
+                         : escapePressed_                                   ? "escape"
+                         : !options_.screenshotPath.empty()                 ? "screenshot"
+                         : options_.benchFrames > 0                         ? "bench"
+                         : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
+                                                                            : "window closed";
+    emitEnd(reason);
+  };
+  const int status = engine::runWindowed(*engine_, w);
+  return scriptFailed_ ? 3 : status;
 }
 
 }  // namespace app

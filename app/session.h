@@ -35,6 +35,9 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   bool feedInput(engine::InputSnapshot& snapshot);
+  void emitRun();
+  // The trace's last line: how many frames ran and why the run stopped.
+  void emitEnd(const std::string& reason);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -44,6 +47,8 @@ private:
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
   bool untilReached_ = false;
+  bool escapePressed_ = false;
+  bool scriptFailed_ = false;
   int exitCode_ = 0;
 };
 

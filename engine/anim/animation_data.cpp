@@ -1,62 +1,21 @@
 #include "engine/anim/animation_data.h"
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
+
+#include "engine/data/data.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
-// Collects "SOURCE: PLACE: what" messages so a designer sees every broken field at once.
-struct Problems {
-  std::string source;
-  std::vector<std::string> list;
-  void add(const std::string& where, const std::string& what) { list.push_back(source + ": " + where + ": " + what); }
-  bool any() const { return !list.empty(); }
-  std::string text() const {
-    std::string s;
-    for (const auto& p : list) s += (s.empty() ? "" : "\n") + p;
-    return s;
-  }
-};
-
-std::optional<json> parseJson(const std::string& text, Problems& problems) {
-  try {
-    json root = json::parse(text);
-    if (!root.is_object()) {
-      problems.list.push_back(problems.source + ": the file must hold one JSON object");
-      return std::nullopt;
-    }
-    return root;
-  } catch (const json::parse_error& e) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    problems.list.push_back(problems.source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": not valid JSON");
-    return std::nullopt;
-  }
-}
-
-bool readText(const std::string& path, std::string& text) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
+// Kept well inside what a float holds, so a stored value never turns infinite.
+constexpr Range kClipLength{0.001, 600};   // seconds
+constexpr Range kKeyValue{-1e5, 1e5};      // degrees or world units
+constexpr Range kStateSpeed{0.01, 100};    // times the clip's own speed
+constexpr Range kExitTime{0, 1000};        // fractions of the clip
+constexpr Range kBlend{0, 600};            // seconds
 
 // Degrees about X, then Y, then Z (axes of the parent).
 glm::quat eulerDegrees(float x, float y, float z) {
@@ -64,34 +23,41 @@ glm::quat eulerDegrees(float x, float y, float z) {
          glm::angleAxis(glm::radians(x), glm::vec3(1, 0, 0));
 }
 
+void problemAtFirstKey(DataReader& rows, const std::string& message) {
+  rows.problems().add(rows.file(), rows.pointer() + "/0", message);
+}
+
 // Reads a track's rows [time, x, y, z]; returns false (with problems noted) when a row is broken.
-bool readRows(const json& rows, const std::string& where, float length, bool loop, Problems& problems,
-              std::vector<float>& times, std::vector<glm::vec3>& values) {
-  if (!rows.is_array() || rows.empty()) {
-    problems.add(where, "expected a list of keys [seconds, x, y, z]");
+bool readRows(DataReader& rows, float length, bool loop, std::vector<float>& times, std::vector<glm::vec3>& values) {
+  if (!rows.raw().is_array() || rows.raw().empty()) {
+    rows.fail("expected a list of keys [seconds, x, y, z]");
     return false;
   }
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string at = where + "/" + std::to_string(i);
-    const json& r = rows[i];
-    if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() || !r[3].is_number()) {
-      problems.add(at, "expected a key [seconds, x, y, z] of four numbers");
-      return false;
+  bool ok = true;
+  rows.items([&](DataReader& row, std::size_t) {
+    if (!ok) return;
+    auto r = row.numbersIn(4, 4, kKeyValue);
+    if (!r) {
+      row.fail("expected a key [seconds, x, y, z] of four numbers from " + shortNumber(kKeyValue.min) + " to " +
+               shortNumber(kKeyValue.max));
+      ok = false;
+      return;
     }
-    float t = r[0].get<float>();
-    if (!std::isfinite(t) || t < 0 || t > length + 1e-4f) {
-      problems.add(at, "key time " + std::to_string(t) + " s lies outside the clip (0 to its length)");
-      return false;
+    const float t = (*r)[0];
+    if (t < 0 || t > length + 1e-4f) {
+      row.fail("key time " + shortNumber(t) + " s lies outside the clip (0 to its length)");
+      ok = false;
+    } else if (!times.empty() && t <= times.back()) {
+      row.fail("key times must increase");
+      ok = false;
+    } else {
+      times.push_back(t);
+      values.emplace_back((*r)[1], (*r)[2], (*r)[3]);
     }
-    if (!times.empty() && t <= times.back()) {
-      problems.add(at, "key times must increase");
-      return false;
-    }
-    times.push_back(t);
-    values.emplace_back(r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
-  }
+  });
+  if (!ok) return false;
   if (loop && times.front() > 0) {
-    problems.add(where + "/0", "a looping clip's track must start at 0 s");
+    problemAtFirstKey(rows, "a looping clip's track must start at 0 s");
     return false;
   }
   // A looping track closes on its first key.
@@ -102,13 +68,7 @@ bool readRows(const json& rows, const std::string& where, float length, bool loo
   return true;
 }
 
-const json* member(const json& obj, const char* key) {
-  auto it = obj.find(key);
-  return it == obj.end() ? nullptr : &*it;
-}
-
-bool parseCondition(const std::string& text, const Controller& c, const std::string& where, Problems& problems,
-                    Condition& out) {
+bool parseCondition(const std::string& text, const Controller& c, DataReader& w, Condition& out) {
   std::istringstream in(text);
   std::string name, op, value, rest;
   in >> name >> op >> value >> rest;
@@ -118,25 +78,25 @@ bool parseCondition(const std::string& text, const Controller& c, const std::str
   for (std::size_t i = 0; i < c.parameters.size(); ++i)
     if (c.parameters[i].name == name) index = static_cast<int>(i);
   if (index < 0) {
-    problems.add(where, "condition \"" + text + "\" names no declared parameter");
+    w.fail("condition \"" + text + "\" names no declared parameter");
     return false;
   }
   out.parameter = index;
   const ParameterKind kind = c.parameters[static_cast<std::size_t>(index)].kind;
   if (op.empty()) {
     if (kind == ParameterKind::Int) {
-      problems.add(where, "condition \"" + text + "\": an int parameter needs a comparison such as \"" + name + " == 1\"");
+      w.fail("condition \"" + text + "\": an int parameter needs a comparison such as \"" + name + " == 1\"");
       return false;
     }
     if (negate && kind == ParameterKind::Trigger) {
-      problems.add(where, "condition \"" + text + "\": a trigger cannot be negated");
+      w.fail("condition \"" + text + "\": a trigger cannot be negated");
       return false;
     }
     out.mode = negate ? Condition::Mode::IfNot : Condition::Mode::If;
     return true;
   }
   if (kind != ParameterKind::Int || negate || !rest.empty() || value.empty()) {
-    problems.add(where, "condition \"" + text + "\": only an int parameter is compared, as \"NAME == 2\"");
+    w.fail("condition \"" + text + "\": only an int parameter is compared, as \"NAME == 2\"");
     return false;
   }
   if (op == "==") out.mode = Condition::Mode::Equals;
@@ -144,7 +104,7 @@ bool parseCondition(const std::string& text, const Controller& c, const std::str
   else if (op == ">") out.mode = Condition::Mode::Greater;
   else if (op == "<") out.mode = Condition::Mode::Less;
   else {
-    problems.add(where, "condition \"" + text + "\": unknown comparison \"" + op + "\" (==, !=, > or <)");
+    w.fail("condition \"" + text + "\": unknown comparison \"" + op + "\" (==, !=, > or <)");
     return false;
   }
   try {
@@ -152,57 +112,57 @@ bool parseCondition(const std::string& text, const Controller& c, const std::str
     out.threshold = std::stoi(value, &used);
     if (used != value.size()) throw std::invalid_argument(value);
   } catch (const std::exception&) {
-    problems.add(where, "condition \"" + text + "\": \"" + value + "\" is not a whole number");
+    w.fail("condition \"" + text + "\": \"" + value + "\" is not a whole number");
     return false;
   }
   return true;
 }
 
-void readParameters(const json& root, Controller& c, Problems& problems) {
-  const json* params = member(root, "parameters");
-  if (!params || !params->is_array()) {
-    problems.add("/parameters", "expected a list of {\"name\", \"kind\"}");
-    return;
-  }
-  for (std::size_t i = 0; i < params->size(); ++i) {
-    const std::string at = "/parameters/" + std::to_string(i);
-    const json& p = (*params)[i];
-    const json* name = p.is_object() ? member(p, "name") : nullptr;
-    const json* kind = p.is_object() ? member(p, "kind") : nullptr;
-    if (!name || !name->is_string() || name->get<std::string>().empty()) {
-      problems.add(at + "/name", "missing (the parameter's name)");
-      continue;
+void readParameters(DataReader& root, Controller& c) {
+  const bool listed = root.array("parameters", [&](DataReader& p, std::size_t) {
+    if (!p.raw().is_object()) {
+      p.fail("expected a parameter {\"name\", \"kind\"}");
+      return;
     }
     ParameterDef def;
-    def.name = name->get<std::string>();
-    def.id = parameterId(def.name);
-    const std::string k = kind && kind->is_string() ? kind->get<std::string>() : "";
-    if (k == "bool") def.kind = ParameterKind::Bool;
-    else if (k == "int") def.kind = ParameterKind::Int;
-    else if (k == "trigger") def.kind = ParameterKind::Trigger;
-    else {
-      problems.add(at + "/kind", "expected \"bool\", \"int\" or \"trigger\"");
-      continue;
+    def.name = p.text("name", "");
+    if (def.name.empty()) {
+      p.fail("name", "missing (the parameter's name)");
+      p.has("kind");
+      p.has("default");
+      return;
     }
-    if (const json* d = member(p, "default")) {
-      if (d->is_boolean() && def.kind == ParameterKind::Bool) def.defaultValue = d->get<bool>() ? 1 : 0;
-      else if (d->is_number_integer() && def.kind == ParameterKind::Int) def.defaultValue = d->get<int>();
-      else problems.add(at + "/default", "does not fit the parameter's kind");
+    def.id = parameterId(def.name);
+    const auto kind = p.enumeration<ParameterKind>(
+        "kind", {{"bool", ParameterKind::Bool}, {"int", ParameterKind::Int}, {"trigger", ParameterKind::Trigger}},
+        required);
+    if (!kind) {
+      p.has("default");
+      return;
+    }
+    def.kind = *kind;
+    if (p.has("default")) {
+      const auto& d = p.raw()["default"];
+      if (d.is_boolean() && def.kind == ParameterKind::Bool) def.defaultValue = p.boolean("default", false) ? 1 : 0;
+      else if (d.is_number_integer() && def.kind == ParameterKind::Int) def.defaultValue = p.integer("default", 0);
+      else p.fail("default", "does not fit the parameter's kind");
     }
     for (const auto& other : c.parameters)
-      if (other.id == def.id) problems.add(at + "/name", "\"" + def.name + "\" is declared twice");
+      if (other.id == def.id) p.fail("name", "\"" + def.name + "\" is declared twice");
     c.parameters.push_back(std::move(def));
-  }
+  });
+  if (!listed && !root.has("parameters")) root.fail("parameters", "expected a list of {\"name\", \"kind\"}");
 }
 
-std::vector<int> readFrom(const json& from, const LayerDef& layer, const std::string& where, Problems& problems) {
+std::vector<int> readFrom(DataReader& t, const LayerDef& layer) {
   std::vector<std::string> names;
+  const auto& from = t.raw()["from"];
   if (from.is_string()) names.push_back(from.get<std::string>());
   else if (from.is_array())
     for (const auto& f : from)
       if (f.is_string()) names.push_back(f.get<std::string>());
   if (names.empty()) {
-    problems.add(where, "expected a state name, a list of them, or \"*\" for any state");
+    t.fail("from", "expected a state name, a list of them, or \"*\" for any state");
     return {};
   }
   std::vector<int> out;
@@ -214,226 +174,197 @@ std::vector<int> readFrom(const json& from, const LayerDef& layer, const std::st
     int s = -1;
     for (std::size_t i = 0; i < layer.states.size(); ++i)
       if (layer.states[i].name == n) s = static_cast<int>(i);
-    if (s < 0) problems.add(where, "no state \"" + n + "\" in layer \"" + layer.name + "\"");
+    if (s < 0) t.fail("from", "no state \"" + n + "\" in layer \"" + layer.name + "\"");
     else out.push_back(s);
   }
   return out;
 }
 
-void readLayer(const json& l, const std::string& at, int li, const ClipResolver& clips, Controller& c, Problems& problems) {
+int stateNamed(const LayerDef& layer, const std::string& name) {
+  for (std::size_t i = 0; i < layer.states.size(); ++i)
+    if (layer.states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void readTransition(DataReader& t, LayerDef& layer, const Controller& c) {
+  if (!t.raw().is_object()) {
+    t.fail("expected a transition object");
+    return;
+  }
+  Transition base;
+  base.to = t.has("to") && t.raw()["to"].is_string() ? stateNamed(layer, t.raw()["to"].get<std::string>()) : -1;
+  if (base.to < 0) {
+    t.fail("to", "names no state of this layer");
+    for (const char* k : {"from", "when", "exitTime", "duration", "toSelf"}) t.has(k);
+    return;
+  }
+  t.array("when", [&](DataReader& w, std::size_t) {
+    Condition cond;
+    if (!w.isText()) w.fail("expected a condition such as \"Running\" or \"JumpNumber == 2\"");
+    else if (parseCondition(*w.asText(), c, w, cond)) base.conditions.push_back(cond);
+  }, false);
+  if (t.has("exitTime")) {
+    base.hasExitTime = true;
+    base.exitTime = t.number("exitTime", 0.0f, kExitTime);
+  }
+  base.duration = t.number("duration", base.duration, kBlend);
+  base.canTransitionToSelf = t.boolean("toSelf", base.canTransitionToSelf);
+  if (base.conditions.empty() && !base.hasExitTime) t.fail("needs a condition or an exit time");
+  if (!t.has("from")) {
+    t.fail("from", "missing (a state, a list of states, or \"*\")");
+    return;
+  }
+  for (int f : readFrom(t, layer)) {
+    Transition tr = base;
+    tr.from = f;
+    layer.transitions.push_back(std::move(tr));
+  }
+}
+
+void readLayer(DataReader& l, std::size_t li, const ClipResolver& clips, Controller& c) {
+  if (!l.raw().is_object()) {
+    l.fail("expected a layer object");
+    return;
+  }
   LayerDef layer;
-  if (!l.is_object()) {
-    problems.add(at, "expected a layer object");
-    return;
-  }
-  if (const json* n = member(l, "name"); n && n->is_string()) layer.name = n->get<std::string>();
-  else layer.name = "Layer " + std::to_string(li);
-  if (const json* w = member(l, "weight")) {
-    if (w->is_number() && w->get<float>() >= 0 && w->get<float>() <= 1) layer.weight = w->get<float>();
-    else problems.add(at + "/weight", "expected a number from 0 to 1");
-  }
-  if (const json* m = member(l, "mask")) {
-    if (!m->is_array()) problems.add(at + "/mask", "expected a list of bone names");
-    else
-      for (const auto& b : *m)
-        if (b.is_string()) layer.mask.push_back(b.get<std::string>());
-        else problems.add(at + "/mask", "expected a list of bone names");
-  }
-  const json* states = member(l, "states");
-  if (!states || !states->is_array() || states->empty()) {
-    problems.add(at + "/states", "expected a list of states");
-    return;
-  }
-  for (std::size_t i = 0; i < states->size(); ++i) {
-    const std::string sat = at + "/states/" + std::to_string(i);
-    const json& s = (*states)[i];
-    const json* name = s.is_object() ? member(s, "name") : nullptr;
-    if (!name || !name->is_string()) {
-      problems.add(sat + "/name", "missing (the state's name)");
-      continue;
+  layer.name = l.text("name", "Layer " + std::to_string(li));
+  layer.weight = l.number("weight", layer.weight, {0, 1});
+  l.array("mask", [&](DataReader& b, std::size_t) {
+    if (auto name = b.asText()) layer.mask.push_back(*name);
+  }, false);
+  const bool hasStates = l.array("states", [&](DataReader& s, std::size_t) {
+    if (!s.raw().is_object() || !s.has("name") || !s.raw()["name"].is_string()) {
+      if (s.raw().is_object()) s.fail("name", "missing (the state's name)");
+      else s.fail("expected a state object");
+      for (const char* k : {"clip", "speed"}) if (s.raw().is_object()) s.has(k);
+      return;
     }
     StateDef state;
-    state.name = name->get<std::string>();
-    if (const json* clip = member(s, "clip")) {
+    state.name = s.text("name", "");
+    if (s.has("clip")) {
+      const std::string clip = s.text("clip", "");
       std::string err;
-      if (!clip->is_string()) problems.add(sat + "/clip", "expected a clip name");
-      else if (!(state.clip = clips(clip->get<std::string>(), err))) problems.add(sat + "/clip", err);
+      if (s.raw()["clip"].is_string() && !(state.clip = clips(clip, err))) s.fail("clip", err);
     }
-    if (const json* sp = member(s, "speed")) {
-      if (sp->is_number() && sp->get<float>() > 0) state.speed = sp->get<float>();
-      else problems.add(sat + "/speed", "expected a number above 0");
-    }
+    state.speed = s.number("speed", state.speed, kStateSpeed);
     layer.states.push_back(std::move(state));
+  }, false);
+  if (!hasStates || layer.states.empty()) {
+    if (!hasStates || l.raw()["states"].empty()) l.fail("states", "expected a list of states");
+    for (const char* k : {"default", "transitions"}) l.has(k);
+    return;
   }
-  if (const json* d = member(l, "default")) {
-    int s = -1;
-    for (std::size_t i = 0; i < layer.states.size(); ++i)
-      if (d->is_string() && layer.states[i].name == d->get<std::string>()) s = static_cast<int>(i);
-    if (s < 0) problems.add(at + "/default", "names no state of this layer");
+  if (l.has("default")) {
+    const auto& d = l.raw()["default"];
+    const int s = d.is_string() ? stateNamed(layer, d.get<std::string>()) : -1;
+    if (s < 0) l.fail("default", "names no state of this layer");
     else layer.defaultState = s;
   }
-  if (const json* ts = member(l, "transitions")) {
-    if (!ts->is_array()) problems.add(at + "/transitions", "expected a list of transitions");
-    else
-      for (std::size_t i = 0; i < ts->size(); ++i) {
-        const std::string tat = at + "/transitions/" + std::to_string(i);
-        const json& t = (*ts)[i];
-        if (!t.is_object()) {
-          problems.add(tat, "expected a transition object");
-          continue;
-        }
-        Transition base;
-        const json* to = member(t, "to");
-        base.to = -1;
-        for (std::size_t k = 0; to && to->is_string() && k < layer.states.size(); ++k)
-          if (layer.states[k].name == to->get<std::string>()) base.to = static_cast<int>(k);
-        if (base.to < 0) {
-          problems.add(tat + "/to", "names no state of this layer");
-          continue;
-        }
-        if (const json* when = member(t, "when")) {
-          if (!when->is_array()) problems.add(tat + "/when", "expected a list of conditions");
-          else
-            for (std::size_t k = 0; k < when->size(); ++k) {
-              Condition cond;
-              const std::string cat = tat + "/when/" + std::to_string(k);
-              if (!(*when)[k].is_string()) problems.add(cat, "expected a condition such as \"Running\" or \"JumpNumber == 2\"");
-              else if (parseCondition((*when)[k].get<std::string>(), c, cat, problems, cond)) base.conditions.push_back(cond);
-            }
-        }
-        if (const json* e = member(t, "exitTime")) {
-          if (e->is_number() && e->get<float>() >= 0) {
-            base.hasExitTime = true;
-            base.exitTime = e->get<float>();
-          } else {
-            problems.add(tat + "/exitTime", "expected a fraction of the clip, 0 or more");
-          }
-        }
-        if (const json* d = member(t, "duration")) {
-          if (d->is_number() && d->get<float>() >= 0) base.duration = d->get<float>();
-          else problems.add(tat + "/duration", "expected seconds, 0 or more");
-        }
-        if (const json* self = member(t, "toSelf")) {
-          if (self->is_boolean()) base.canTransitionToSelf = self->get<bool>();
-          else problems.add(tat + "/toSelf", "expected true or false");
-        }
-        if (base.conditions.empty() && !base.hasExitTime) problems.add(tat, "needs a condition or an exit time");
-        const json* from = member(t, "from");
-        if (!from) {
-          problems.add(tat + "/from", "missing (a state, a list of states, or \"*\")");
-          continue;
-        }
-        for (int f : readFrom(*from, layer, tat + "/from", problems)) {
-          Transition tr = base;
-          tr.from = f;
-          layer.transitions.push_back(std::move(tr));
-        }
-      }
-  }
+  l.array("transitions", [&](DataReader& t, std::size_t) { readTransition(t, layer, c); }, false);
   c.layers.push_back(std::move(layer));
+}
+
+std::string clipName(const std::string& source) {
+  std::string name = std::filesystem::path(source).stem().string();
+  if (auto pos = name.find('.'); pos != std::string::npos) name.resize(pos);
+  return name;
+}
+
+std::shared_ptr<Clip> readClip(const DataDocument& doc, Problems& problems) {
+  DataReader r(doc, problems);
+  auto clip = std::make_shared<Clip>();
+  clip->name = clipName(doc.file);
+  if (!r.has("length")) r.fail("length", "expected the clip's length in seconds, from " + shortNumber(kClipLength.min) +
+                                          " to " + shortNumber(kClipLength.max));
+  clip->length = r.number("length", clip->length, kClipLength);
+  clip->loop = r.boolean("loop", false);
+  if (problems.any()) {
+    return nullptr;
+  }
+  if (!r.has("rotations") && !r.has("positions")) r.fail("rotations", "a clip needs rotation or position tracks");
+  r.entries("rotations", [&](const std::string& bone, DataReader& rows) {
+    Clip::RotationTrack track;
+    track.bone = bone;
+    std::vector<glm::vec3> degrees;
+    if (!readRows(rows, clip->length, clip->loop, track.times, degrees)) return;
+    for (const auto& d : degrees) track.values.push_back(eulerDegrees(d.x, d.y, d.z));
+    clip->rotations.push_back(std::move(track));
+  }, false);
+  r.entries("positions", [&](const std::string& bone, DataReader& rows) {
+    Clip::PositionTrack track;
+    track.bone = bone;
+    if (!readRows(rows, clip->length, clip->loop, track.times, track.values)) return;
+    clip->positions.push_back(std::move(track));
+  }, false);
+  r.finish();
+  if (problems.any()) return nullptr;
+  clip->prepare();
+  return clip;
+}
+
+std::shared_ptr<Controller> readController(const DataDocument& doc, const ClipResolver& clips, Problems& problems) {
+  DataReader r(doc, problems);
+  auto c = std::make_shared<Controller>();
+  c->name = std::filesystem::path(doc.file).stem().string();
+  readParameters(r, *c);
+  const bool listed = r.array("layers", [&](DataReader& l, std::size_t i) { readLayer(l, i, clips, *c); }, false);
+  if (!listed || doc.root["layers"].empty()) r.fail("layers", "expected a list of layers, the base first");
+  r.finish();
+  if (problems.any()) return nullptr;
+  return c;
+}
+
+// Gives the readers' result, or null with every problem in `error`.
+template <class T>
+std::shared_ptr<T> orError(std::shared_ptr<T> value, const Problems& problems, std::string& error) {
+  if (!value || problems.any()) {
+    error = problems.text();
+    return nullptr;
+  }
+  return value;
 }
 
 }  // namespace
 
 std::shared_ptr<Clip> parseClip(const std::string& text, const std::string& source, std::string& error) {
-  Problems problems{source, {}};
-  auto root = parseJson(text, problems);
-  if (!root) {
-    error = problems.text();
-    return nullptr;
-  }
-  auto clip = std::make_shared<Clip>();
-  clip->name = std::filesystem::path(source).stem().string();
-  if (auto pos = clip->name.find('.'); pos != std::string::npos) clip->name.resize(pos);
-  const json* length = member(*root, "length");
-  if (!length || !length->is_number() || !(length->get<float>() > 0)) problems.add("/length", "expected the clip's length in seconds, above 0");
-  else clip->length = length->get<float>();
-  if (const json* loop = member(*root, "loop")) {
-    if (loop->is_boolean()) clip->loop = loop->get<bool>();
-    else problems.add("/loop", "expected true or false");
-  }
-  if (problems.any()) {
-    error = problems.text();
-    return nullptr;
-  }
-  const json* rot = member(*root, "rotations");
-  const json* pos = member(*root, "positions");
-  if (!rot && !pos) problems.add("/rotations", "a clip needs rotation or position tracks");
-  if (rot && !rot->is_object()) problems.add("/rotations", "expected an object of bone name: keys");
-  if (pos && !pos->is_object()) problems.add("/positions", "expected an object of bone name: keys");
-  if (rot && rot->is_object())
-    for (auto it = rot->begin(); it != rot->end(); ++it) {
-      Clip::RotationTrack track;
-      track.bone = it.key();
-      std::vector<glm::vec3> degrees;
-      if (!readRows(it.value(), "/rotations/" + it.key(), clip->length, clip->loop, problems, track.times, degrees)) continue;
-      for (const auto& d : degrees) track.values.push_back(eulerDegrees(d.x, d.y, d.z));
-      clip->rotations.push_back(std::move(track));
-    }
-  if (pos && pos->is_object())
-    for (auto it = pos->begin(); it != pos->end(); ++it) {
-      Clip::PositionTrack track;
-      track.bone = it.key();
-      if (!readRows(it.value(), "/positions/" + it.key(), clip->length, clip->loop, problems, track.times, track.values)) continue;
-      clip->positions.push_back(std::move(track));
-    }
-  if (problems.any()) {
-    error = problems.text();
-    return nullptr;
-  }
-  clip->prepare();
-  return clip;
+  Problems problems;
+  auto doc = parseDataText(text, source, problems);
+  return orError(doc ? readClip(*doc, problems) : nullptr, problems, error);
 }
 
 std::shared_ptr<Controller> parseController(const std::string& text, const std::string& source,
                                             const ClipResolver& clips, std::string& error) {
-  Problems problems{source, {}};
-  auto root = parseJson(text, problems);
-  if (!root) {
-    error = problems.text();
-    return nullptr;
-  }
-  auto c = std::make_shared<Controller>();
-  c->name = std::filesystem::path(source).stem().string();
-  readParameters(*root, *c, problems);
-  const json* layers = member(*root, "layers");
-  if (!layers || !layers->is_array() || layers->empty()) problems.add("/layers", "expected a list of layers, the base first");
-  else
-    for (std::size_t i = 0; i < layers->size(); ++i)
-      readLayer((*layers)[i], "/layers/" + std::to_string(i), static_cast<int>(i), clips, *c, problems);
-  if (problems.any()) {
-    error = problems.text();
-    return nullptr;
-  }
-  return c;
+  Problems problems;
+  auto doc = parseDataText(text, source, problems);
+  return orError(doc ? readController(*doc, clips, problems) : nullptr, problems, error);
 }
 
 std::shared_ptr<const Clip> AnimationLibrary::clip(const std::string& path, std::string& error) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-  std::string text;
-  if (!readText(path, text)) {
-    error = path + ": cannot open the file";
-    return nullptr;
-  }
-  std::shared_ptr<const Clip> c = parseClip(text, path, error);
+  Problems problems;
+  auto doc = loadDataFile(path, problems);
+  std::shared_ptr<const Clip> c = orError(doc ? readClip(*doc, problems) : nullptr, problems, error);
   if (c) clips_.emplace(path, c);
   return c;
 }
 
 std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, std::string& error) {
   if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
-  std::string text;
-  if (!readText(path, text)) {
-    error = path + ": cannot open the file";
-    return nullptr;
-  }
+  Problems problems;
+  auto doc = loadDataFile(path, problems);
+  // A state's clip is a name ("hero_run" is clips/hero_run.json beside the controller) that stays
+  // inside that folder.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path() / "clips";
-  ClipResolver resolve = [&](const std::string& name, std::string& err) {
-    return clip((folder / (name + ".json")).string(), err);
+  ClipResolver resolve = [&](const std::string& name, std::string& err) -> std::shared_ptr<const Clip> {
+    auto file = resolveInside(folder, name + ".json", err);
+    if (!file) return nullptr;
+    return clip(file->string(), err);
   };
-  std::shared_ptr<const Controller> c = parseController(text, path, resolve, error);
+  std::shared_ptr<const Controller> c =
+      orError(doc ? readController(*doc, resolve, problems) : nullptr, problems, error);
   if (c) controllers_.emplace(path, c);
   return c;
 }
 
 }  // namespace engine
+

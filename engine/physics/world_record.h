@@ -31,6 +31,14 @@ private:
   btShapePairCallback compoundChildPair_;
 };
 
+// Bullet keeps the speculative contacts of continuous bodies until the next step begins, and they
+// name their bodies by pointer; the sync drops them first, so that a body removed between two steps
+// leaves no contact behind that points at freed memory.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void dropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 struct WorldRecord {
   explicit WorldRecord(PhysicsWorld& owner);
   ~WorldRecord();
@@ -40,7 +48,7 @@ struct WorldRecord {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerFilter filter;
 
   std::vector<Collider*> colliders;  // creation order; null where one has gone

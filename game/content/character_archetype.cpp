@@ -1,93 +1,75 @@
 #include "game/content/character_archetype.h"
 
-#include <initializer_list>
-
 #include "engine/anim/animation_data.h"
 
 namespace Quorral::content {
 
 namespace {
 
-constexpr float kMaxSpeed = 10000.0f;
-
-// A misspelt key would otherwise silently fall back to a default; name it instead.
-void rejectUnknownKeys(DataFile& file, const std::string& where, std::initializer_list<const char*> known) {
-  const auto* object = file.at(where);
-  if (!object) return;
-  if (!object->is_object()) {
-    file.fail(where.empty() ? "/" : where, "expected an object of fields");
-    return;
-  }
-  for (auto it = object->begin(); it != object->end(); ++it) {
-    bool found = false;
-    for (const char* k : known) found = found || it.key() == k;
-    if (!found) file.fail(where + "/" + it.key(), "unknown field");
-  }
-}
+// Movement and timing must be positive: a zero speed would leave a move, a throw or a return running
+// for ever.
+constexpr engine::Range kSpeed{0.01, 10000};
+constexpr engine::Range kTurnSpeed{0, 10000};
 
 }  // namespace
 
-CharacterArchetype readCharacterArchetype(DataFile& file) {
+CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
   CharacterArchetype a;
-  rejectUnknownKeys(file, "", {"character", "lasso"});
-  rejectUnknownKeys(file, "/character",
-                    {"runningSpeed", "walkingSpeed", "fadingSpeed", "bodyRadius", "bodyHeight", "colour", "controller"});
-  rejectUnknownKeys(file, "/lasso",
-                    {"maxThrowDistance", "throwingSpeed", "attractionSpeed", "enemyRotatingSpeed",
-                     "dynamicObjectRotatingSpeed", "throwObjectForce", "hitLayers", "receiver", "destroyer",
-                     "swingRadius", "swingHeight", "rope", "trail"});
-  rejectUnknownKeys(file, "/lasso/receiver", {"availableLayers", "radius"});
-  rejectUnknownKeys(file, "/lasso/destroyer", {"radius"});
-  rejectUnknownKeys(file, "/lasso/rope", {"radius", "loopRadius", "colour"});
-  rejectUnknownKeys(file, "/lasso/trail", {"time", "width", "colour"});
-
-  // Movement and timing must be positive: a zero speed would leave a move, a throw or a return
-  // running for ever.
-  a.runningSpeed = file.numberIn("/character/runningSpeed", 0.01f, kMaxSpeed);
-  a.walkingSpeed = file.numberIn("/character/walkingSpeed", 0.01f, kMaxSpeed);
-  a.fadingSpeed = file.numberIn("/character/fadingSpeed", 0.01f, kMaxSpeed);
-  a.bodyRadius = file.numberIn("/character/bodyRadius", 0.05f, 5.0f, a.bodyRadius);
-  a.bodyHeight = file.numberIn("/character/bodyHeight", 0.2f, 10.0f, a.bodyHeight);
-  a.colour = file.colour("/character/colour", a.colour);
-  a.controllerPath = file.text("/character/controller", a.controllerPath);
+  engine::DataReader r(doc, problems);
+  r.child("character", [&](engine::DataReader& c) {
+    a.runningSpeed = c.number("runningSpeed", engine::required, kSpeed);
+    a.walkingSpeed = c.number("walkingSpeed", engine::required, kSpeed);
+    a.fadingSpeed = c.number("fadingSpeed", engine::required, kSpeed);
+    a.bodyRadius = c.number("bodyRadius", a.bodyRadius, {0.05, 5});
+    a.bodyHeight = c.number("bodyHeight", a.bodyHeight, {0.2, 10});
+    a.colour = c.colour("colour", a.colour);
+    a.controllerPath = c.reference("controller", dataDirectory(), a.controllerPath).string();
+  }, true);
 
   auto& l = a.lasso;
-  l.maxThrowDistance = file.numberIn("/lasso/maxThrowDistance", 0.1f, 1000.0f);
-  l.throwingSpeed = file.numberIn("/lasso/throwingSpeed", 0.01f, kMaxSpeed);
-  l.attractionSpeed = file.numberIn("/lasso/attractionSpeed", 0.01f, kMaxSpeed);
-  l.enemyRotatingSpeed = file.numberIn("/lasso/enemyRotatingSpeed", 0.0f, kMaxSpeed);
-  l.dynamicObjectRotatingSpeed = file.numberIn("/lasso/dynamicObjectRotatingSpeed", 0.0f, kMaxSpeed);
-  l.throwObjectForce = file.numberIn("/lasso/throwObjectForce", 0.0f, kMaxSpeed);
-  l.hitLayers = file.layerMask("/lasso/hitLayers");
-  l.availableLayers = file.layerMask("/lasso/receiver/availableLayers");
-  l.receiverRadius = file.numberIn("/lasso/receiver/radius", 0.05f, 10.0f);
-  l.destroyerRadius = file.numberIn("/lasso/destroyer/radius", 0.05f, 10.0f);
-  l.swingRadius = file.numberIn("/lasso/swingRadius", 0.1f, 10.0f, l.swingRadius);
-  l.swingHeight = file.numberIn("/lasso/swingHeight", 0.0f, 10.0f, l.swingHeight);
-  l.ropeRadius = file.numberIn("/lasso/rope/radius", 0.001f, 1.0f, l.ropeRadius);
-  l.loopRadius = file.numberIn("/lasso/rope/loopRadius", 0.05f, 5.0f, l.loopRadius);
-  l.ropeColour = file.colour("/lasso/rope/colour", l.ropeColour);
-  l.trailTime = file.numberIn("/lasso/trail/time", 0.0f, 10.0f, l.trailTime);
-  l.trailWidth = file.numberIn("/lasso/trail/width", 0.0f, 10.0f, l.trailWidth);
-  l.trailColour = file.colour("/lasso/trail/colour", l.trailColour);
+  r.child("lasso", [&](engine::DataReader& s) {
+    l.maxThrowDistance = s.number("maxThrowDistance", engine::required, {0.1, 1000});
+    l.throwingSpeed = s.number("throwingSpeed", engine::required, kSpeed);
+    l.attractionSpeed = s.number("attractionSpeed", engine::required, kSpeed);
+    l.enemyRotatingSpeed = s.number("enemyRotatingSpeed", engine::required, kTurnSpeed);
+    l.dynamicObjectRotatingSpeed = s.number("dynamicObjectRotatingSpeed", engine::required, kTurnSpeed);
+    l.throwObjectForce = s.number("throwObjectForce", engine::required, kTurnSpeed);
+    l.hitLayers = s.mask("hitLayers", engine::required);
+    s.child("receiver", [&](engine::DataReader& v) {
+      l.availableLayers = v.mask("availableLayers", engine::required);
+      l.receiverRadius = v.number("radius", engine::required, {0.05, 10});
+    }, true);
+    s.child("destroyer", [&](engine::DataReader& v) { l.destroyerRadius = v.number("radius", engine::required, {0.05, 10}); },
+            true);
+    l.swingRadius = s.number("swingRadius", l.swingRadius, {0.1, 10});
+    l.swingHeight = s.number("swingHeight", l.swingHeight, {0, 10});
+    s.child("rope", [&](engine::DataReader& v) {
+      l.ropeRadius = v.number("radius", l.ropeRadius, {0.001, 1});
+      l.loopRadius = v.number("loopRadius", l.loopRadius, {0.05, 5});
+      l.ropeColour = v.colour("colour", l.ropeColour);
+    });
+    s.child("trail", [&](engine::DataReader& v) {
+      l.trailTime = v.number("time", l.trailTime, {0, 10});
+      l.trailWidth = v.number("width", l.trailWidth, {0, 10});
+      l.trailColour = v.colour("colour", l.trailColour);
+    });
+  }, true);
+  r.finish();
   return a;
 }
 
 std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, std::string& error) {
-  DataFile file = DataFile::load(path);
-  if (!file.ok()) {
-    error = file.errorText();
-    return std::nullopt;
-  }
-  CharacterArchetype a = readCharacterArchetype(file);
-  if (!file.ok()) {
-    error = file.errorText();
+  engine::Problems problems;
+  auto doc = engine::loadDataFile(path, problems);
+  CharacterArchetype a = doc ? readCharacterArchetype(*doc, problems) : CharacterArchetype{};
+  if (problems.any()) {
+    error = problems.text();
     return std::nullopt;
   }
   // One library for every hero, so the clips are read once per run.
   static engine::AnimationLibrary library;
   std::string controllerError;
-  a.controller = library.controller(dataPath(a.controllerPath), controllerError);
+  a.controller = library.controller(a.controllerPath, controllerError);
   if (!a.controller) {
     error = path + ": /character/controller: " + controllerError;
     return std::nullopt;

@@ -14,7 +14,8 @@
 
 #include "engine/anim/controller.h"
 
-#include "game/content/data_file.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 
 namespace Quorral::content {
 
@@ -46,13 +47,13 @@ struct CharacterArchetype {
   float bodyRadius = 0.35f;    // world units: the figure's capsule
   float bodyHeight = 1.8f;     // world units: the figure's capsule, feet to head
   glm::vec4 colour{0.2f, 0.45f, 0.85f, 1.0f};  // rgba 0..1: the figure's material
-  std::string controllerPath = "animation/hero.controller.json";  // under the data folder
+  std::string controllerPath = "animation/hero.controller.json";  // under the data folder; its full path once read
   std::shared_ptr<const engine::Controller> controller;  // read from controllerPath by loadCharacterArchetype
   LassoArchetype lasso;
 };
 
-// Reads every field of the archetype from `file`; problems are recorded in file.errors().
-CharacterArchetype readCharacterArchetype(DataFile& file);
+// Reads every field of the archetype from a parsed file; faults are added to `problems`.
+CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 
 // Loads and reads a file and the animation controller it names; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, std::string& error);

@@ -2,42 +2,30 @@
 
 namespace Quorral::content {
 
-void failUnknownFields(DataFile& file, const std::string& at, std::initializer_list<const char*> fields) {
-  const nlohmann::json* object = at.empty() ? &file.root() : file.at(at);
-  if (!object) return;
-  if (!object->is_object()) {
-    file.fail(at.empty() ? "/" : at, "must be an object");
-    return;
-  }
-  // A misspelt key would otherwise silently keep its default.
-  for (auto it = object->begin(); it != object->end(); ++it) {
-    bool known = false;
-    for (const char* f : fields) known = known || it.key() == f;
-    if (!known) file.fail(at + "/" + it.key(), "unknown field");
-  }
+EnemyArchetype readEnemyArchetype(engine::DataReader& r) {
+  EnemyArchetype a;
+  a.damageLayers = r.mask("damageLayers", engine::required);
+  a.colour = r.colour("colour", a.colour);
+  a.killedColor = r.colour("killedColor", engine::required);
+  a.height = r.number("height", a.height, {0.3, 10});
+  a.bulk = r.number("bulk", a.bulk, {0.3, 3});
+  a.mass = r.number("mass", a.mass, {1, 10000});
+  return a;
 }
 
-EnemyArchetype readEnemyArchetype(DataFile& file, const std::string& at) {
-  EnemyArchetype a;
-  if (!file.ok()) return a;
-  failUnknownFields(file, at, {"damageLayers", "colour", "killedColor", "height", "bulk", "mass"});
-  a.damageLayers = file.layerMask(at + "/damageLayers");
-  a.colour = file.colour(at + "/colour", a.colour);
-  a.killedColor = file.colour(at + "/killedColor");
-  a.height = file.numberIn(at + "/height", 0.3f, 10.0f, a.height);
-  a.bulk = file.numberIn(at + "/bulk", 0.3f, 3.0f, a.bulk);
-  a.mass = file.numberIn(at + "/mass", 1.0f, 10000.0f, a.mass);
+EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
+  engine::DataReader r(doc, problems);
+  EnemyArchetype a = readEnemyArchetype(r);
+  r.finish();
   return a;
 }
 
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error) {
-  DataFile file = DataFile::load(path);
-  EnemyArchetype a = readEnemyArchetype(file);
-  if (!file.ok()) {
-    error = file.errorText();
-    return std::nullopt;
-  }
-  error.clear();
+  engine::Problems problems;
+  auto doc = engine::loadDataFile(path, problems);
+  EnemyArchetype a = doc ? readEnemyArchetype(*doc, problems) : EnemyArchetype{};
+  error = problems.text();
+  if (problems.any()) return std::nullopt;
   return a;
 }
 

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
-#include "game/content/data_file.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 
 namespace Quorral::content {
 
@@ -26,12 +26,10 @@ struct EnemyArchetype {
   float mass = 60.0f;         // kg, shared out among the ragdoll's bones
 };
 
-// Reads every field of the archetype from the object at `at` (a JSON pointer; "" is the whole file);
-// problems are recorded in file.errors().
-EnemyArchetype readEnemyArchetype(DataFile& file, const std::string& at = "");
-
-// Records an "unknown field" error for each key of the object at `at` that is not in `fields`.
-void failUnknownFields(DataFile& file, const std::string& at, std::initializer_list<const char*> fields);
+// Reads every field of the archetype from a parsed file; faults are added to `problems`.
+EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+// The same fields from an object inside another file (the figure of a gunner or a walker).
+EnemyArchetype readEnemyArchetype(engine::DataReader& reader);
 
 // Loads and reads a file; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error);

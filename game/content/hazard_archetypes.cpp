@@ -7,83 +7,81 @@ namespace {
 // Loads `path` and reads it with `read`; nullopt with every problem in `error` when anything is wrong.
 template <class T, class Read>
 std::optional<T> loadWith(const std::string& path, std::string& error, Read read) {
-  DataFile file = DataFile::load(path);
+  engine::Problems problems;
   T a{};
-  if (file.ok()) read(file, a);
-  if (!file.ok()) {
-    error = file.errorText();
-    return std::nullopt;
+  if (auto doc = engine::loadDataFile(path, problems)) {
+    engine::DataReader r(*doc, problems);
+    read(r, a);
+    r.finish();
   }
-  error.clear();
+  error = problems.text();
+  if (problems.any()) return std::nullopt;
   return a;
 }
 
-constexpr float BIG = 1e6f;
+EnemyArchetype readFigure(engine::DataReader& r) {
+  EnemyArchetype figure;
+  r.child("figure", [&](engine::DataReader& f) { figure = readEnemyArchetype(f); }, true);
+  return figure;
+}
+
+constexpr double BIG = 1e6;
 
 }  // namespace
 
 std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error) {
-  return loadWith<MoverArchetype>(path, error, [](DataFile& f, MoverArchetype& a) {
-    failUnknownFields(f, "", {"figure", "characterLayer", "runningSpeed", "walkingSpeed", "attackRange", "attackRate",
-                              "targetingSpeed", "touchRadius"});
-    a.figure = readEnemyArchetype(f, "/figure");
-    a.characterLayer = f.layerMask("/characterLayer");
-    a.runningSpeed = f.numberIn("/runningSpeed", 0.01f, BIG);
-    a.walkingSpeed = f.numberIn("/walkingSpeed", 0.01f, BIG);
-    a.attackRange = f.numberIn("/attackRange", 0, BIG);
-    a.attackRate = f.numberIn("/attackRate", 0, BIG);
-    a.targetingSpeed = f.numberIn("/targetingSpeed", 0, BIG, a.targetingSpeed);
-    a.touchRadius = f.numberIn("/touchRadius", 0.05f, 10, a.touchRadius);
+  return loadWith<MoverArchetype>(path, error, [](engine::DataReader& r, MoverArchetype& a) {
+    a.figure = readFigure(r);
+    a.characterLayer = r.mask("characterLayer", engine::required);
+    a.runningSpeed = r.number("runningSpeed", engine::required, {0.01, BIG});
+    a.walkingSpeed = r.number("walkingSpeed", engine::required, {0.01, BIG});
+    a.attackRange = r.number("attackRange", engine::required, {0, BIG});
+    a.attackRate = r.number("attackRate", engine::required, {0, BIG});
+    a.targetingSpeed = r.number("targetingSpeed", a.targetingSpeed, {0, BIG});
+    a.touchRadius = r.number("touchRadius", a.touchRadius, {0.05, 10});
   });
 }
 
 std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error) {
-  return loadWith<GunnerArchetype>(path, error, [](DataFile& f, GunnerArchetype& a) {
-    failUnknownFields(f, "", {"figure", "targetingSpeed", "timeBetweenShooting", "shootForce", "shootDeviation", "health"});
-    a.figure = readEnemyArchetype(f, "/figure");
-    a.targetingSpeed = f.numberIn("/targetingSpeed", 0, BIG);
-    a.timeBetweenShooting = f.numberIn("/timeBetweenShooting", 0.05f, BIG);
-    a.shootForce = f.numberIn("/shootForce", 0.1f, BIG);
-    a.shootDeviation = f.numberIn("/shootDeviation", 0, 10);
-    a.health = f.integer("/health", a.health);
-    if (a.health < 1) f.fail("/health", "must be at least 1");
+  return loadWith<GunnerArchetype>(path, error, [](engine::DataReader& r, GunnerArchetype& a) {
+    a.figure = readFigure(r);
+    a.targetingSpeed = r.number("targetingSpeed", engine::required, {0, BIG});
+    a.timeBetweenShooting = r.number("timeBetweenShooting", engine::required, {0.05, BIG});
+    a.shootForce = r.number("shootForce", engine::required, {0.1, BIG});
+    a.shootDeviation = r.number("shootDeviation", engine::required, {0, 10});
+    a.health = r.integer("health", a.health, {1, 1000});
   });
 }
 
 std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std::string& error) {
-  return loadWith<BulletArchetype>(path, error, [](DataFile& f, BulletArchetype& a) {
-    failUnknownFields(f, "", {"allowableCollisionsCount", "stuckLayers", "reboundLayers", "radius", "mass", "bounciness",
-                              "afterCollisionBounciness", "afterCollisionFriction", "colour"});
-    a.allowableCollisionsCount = f.integer("/allowableCollisionsCount", a.allowableCollisionsCount);
-    if (a.allowableCollisionsCount < 1) f.fail("/allowableCollisionsCount", "must be at least 1");
-    a.stuckLayers = f.layerMask("/stuckLayers", a.stuckLayers);
-    a.reboundLayers = f.layerMask("/reboundLayers", a.reboundLayers);
-    a.radius = f.numberIn("/radius", 0.01f, 1, a.radius);
-    a.mass = f.numberIn("/mass", 0.001f, 100, a.mass);
-    a.bounciness = f.numberIn("/bounciness", 0, 1, a.bounciness);
-    a.afterCollisionBounciness = f.numberIn("/afterCollisionBounciness", 0, 1, a.afterCollisionBounciness);
-    a.afterCollisionFriction = f.numberIn("/afterCollisionFriction", 0, 10, a.afterCollisionFriction);
-    a.colour = f.colour("/colour", a.colour);
+  return loadWith<BulletArchetype>(path, error, [](engine::DataReader& r, BulletArchetype& a) {
+    a.allowableCollisionsCount = r.integer("allowableCollisionsCount", a.allowableCollisionsCount, {1, 1000});
+    a.stuckLayers = r.mask("stuckLayers", a.stuckLayers);
+    a.reboundLayers = r.mask("reboundLayers", a.reboundLayers);
+    a.radius = r.number("radius", a.radius, {0.01, 1});
+    a.mass = r.number("mass", a.mass, {0.001, 100});
+    a.bounciness = r.number("bounciness", a.bounciness, {0, 1});
+    a.afterCollisionBounciness = r.number("afterCollisionBounciness", a.afterCollisionBounciness, {0, 1});
+    a.afterCollisionFriction = r.number("afterCollisionFriction", a.afterCollisionFriction, {0, 10});
+    a.colour = r.colour("colour", a.colour);
   });
 }
 
 std::optional<BombArchetype> loadBombArchetype(const std::string& path, std::string& error) {
-  return loadWith<BombArchetype>(path, error, [](DataFile& f, BombArchetype& a) {
-    failUnknownFields(f, "", {"damageLayerMask", "explodeRange", "explodeForce", "radius", "mass"});
-    a.damageLayerMask = f.layerMask("/damageLayerMask");
-    a.explodeRange = f.numberIn("/explodeRange", 0.1f, 100);
-    a.explodeForce = f.numberIn("/explodeForce", 0, BIG);
-    a.radius = f.numberIn("/radius", 0.05f, 5, a.radius);
-    a.mass = f.numberIn("/mass", 0.1f, 10000, a.mass);
+  return loadWith<BombArchetype>(path, error, [](engine::DataReader& r, BombArchetype& a) {
+    a.damageLayerMask = r.mask("damageLayerMask", engine::required);
+    a.explodeRange = r.number("explodeRange", engine::required, {0.1, 100});
+    a.explodeForce = r.number("explodeForce", engine::required, {0, BIG});
+    a.radius = r.number("radius", a.radius, {0.05, 5});
+    a.mass = r.number("mass", a.mass, {0.1, 10000});
   });
 }
 
 std::optional<HelicopterArchetype> loadHelicopterArchetype(const std::string& path, std::string& error) {
-  return loadWith<HelicopterArchetype>(path, error, [](DataFile& f, HelicopterArchetype& a) {
-    failUnknownFields(f, "", {"speedMultyply", "rotorSpeed", "colour"});
-    a.speedMultyply = f.numberIn("/speedMultyply", 0.01f, BIG);
-    a.rotorSpeed = f.numberIn("/rotorSpeed", 0, BIG, a.rotorSpeed);
-    a.colour = f.colour("/colour", a.colour);
+  return loadWith<HelicopterArchetype>(path, error, [](engine::DataReader& r, HelicopterArchetype& a) {
+    a.speedMultyply = r.number("speedMultyply", engine::required, {0.01, BIG});
+    a.rotorSpeed = r.number("rotorSpeed", a.rotorSpeed, {0, BIG});
+    a.colour = r.colour("colour", a.colour);
   });
 }
 

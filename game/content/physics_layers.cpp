@@ -11,80 +11,68 @@ void PhysicsLayers::ignore(int a, int b) {
 
 namespace {
 
-// A layer given by number or by one of the file's names; -1 (with an error recorded) otherwise.
-int layerOf(DataFile& file, const PhysicsLayers& layers, const nlohmann::json& entry, const std::string& where) {
-  if (entry.is_number_integer()) {
-    int n = entry.get<int>();
-    if (n >= 0 && n < PhysicsLayers::COUNT) return n;
-  } else if (entry.is_string()) {
-    auto name = entry.get<std::string>();
+// A layer given by number or by one of the file's names; -1 (with the fault reported) otherwise.
+int layerOf(engine::DataReader& entry, const PhysicsLayers& layers) {
+  if (entry.isText()) {
+    const std::string name = *entry.asText();
     for (int n = 0; n < PhysicsLayers::COUNT; ++n)
       if (layers.names[n] == name) return n;
-    file.fail(where, "no layer is named \"" + name + "\" under /layers");
+    entry.fail("no layer is named \"" + name + "\" under /layers");
     return -1;
   }
-  file.fail(where, "expected a layer number from 0 to 31 or a layer name");
+  if (auto n = entry.integerIn({0, PhysicsLayers::COUNT - 1})) return static_cast<int>(*n);
+  entry.fail("expected a layer number from 0 to 31 or a layer name");
   return -1;
+}
+
+// "8" -> 8; -1 for anything but a layer number written plainly.
+int layerKey(const std::string& key) {
+  if (key.empty() || key.size() > 2) return -1;
+  int n = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n < PhysicsLayers::COUNT ? n : -1;
 }
 
 }  // namespace
 
-std::optional<PhysicsLayers> readPhysicsLayers(DataFile& file) {
-  if (!file.ok()) return std::nullopt;
+std::optional<PhysicsLayers> readPhysicsLayers(const engine::DataDocument& doc, engine::Problems& problems) {
+  const std::size_t before = problems.count();
   PhysicsLayers layers;
-
-  if (const auto* names = file.at("/layers")) {
-    if (!names->is_object()) {
-      file.fail("/layers", "expected an object of layer numbers to names, such as {\"8\": \"Character\"}");
-    } else {
-      for (auto& [key, value] : names->items()) {
-        const std::string where = "/layers/" + key;
-        int n = -1;
-        try {
-          std::size_t used = 0;
-          n = std::stoi(key, &used);
-          if (used != key.size()) n = -1;
-        } catch (const std::exception&) {
-          n = -1;
-        }
-        if (n < 0 || n >= PhysicsLayers::COUNT) {
-          file.fail(where, "layer keys are whole numbers from 0 to 31");
-        } else if (!value.is_string() || value.get<std::string>().empty()) {
-          file.fail(where, "expected the layer's name as a text");
-        } else {
-          layers.names[n] = value.get<std::string>();
-        }
-      }
+  engine::DataReader r(doc, problems);
+  r.entries("layers", [&](const std::string& key, engine::DataReader& value) {
+    const int n = layerKey(key);
+    if (n < 0) {
+      value.fail("layer keys are whole numbers from 0 to 31");
+      return;
     }
-  }
-
-  const auto* pairs = file.at("/ignore");
-  if (!pairs) {
-    file.fail("/ignore", "missing (a list of layer pairs that do not collide, such as [[8, 14]])");
-  } else if (!pairs->is_array()) {
-    file.fail("/ignore", "expected a list of layer pairs, such as [[8, 14]]");
-  } else {
-    for (std::size_t i = 0; i < pairs->size(); ++i) {
-      const auto& pair = (*pairs)[i];
-      const std::string where = "/ignore/" + std::to_string(i);
-      if (!pair.is_array() || pair.size() != 2) {
-        file.fail(where, "expected a pair of two layers, such as [8, 14]");
-        continue;
-      }
-      int a = layerOf(file, layers, pair[0], where + "/0");
-      int b = layerOf(file, layers, pair[1], where + "/1");
-      if (a >= 0 && b >= 0) layers.ignore(a, b);
+    if (!value.isText() || value.raw().get_ref<const std::string&>().empty()) {
+      value.fail("expected the layer's name as a text");
+      return;
     }
-  }
-
-  if (!file.ok()) return std::nullopt;
+    layers.names[n] = *value.asText();
+  }, false);
+  r.array("ignore", [&](engine::DataReader& pair, std::size_t) {
+    if (!pair.raw().is_array() || pair.raw().size() != 2) {
+      pair.fail("expected a pair of two layers, such as [8, 14]");
+      return;
+    }
+    int ab[2];
+    pair.items([&](engine::DataReader& entry, std::size_t i) { ab[i] = layerOf(entry, layers); });
+    if (ab[0] >= 0 && ab[1] >= 0) layers.ignore(ab[0], ab[1]);
+  });
+  r.finish();
+  if (problems.count() != before) return std::nullopt;
   return layers;
 }
 
 std::optional<PhysicsLayers> loadPhysicsLayers(const std::string& path, std::string& errors) {
-  DataFile file = DataFile::load(path);
-  auto layers = readPhysicsLayers(file);
-  errors = file.errorText();
+  engine::Problems problems;
+  auto doc = engine::loadDataFile(path, problems);
+  auto layers = doc ? readPhysicsLayers(*doc, problems) : std::nullopt;
+  errors = problems.text();
   return layers;
 }
 

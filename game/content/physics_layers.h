@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "game/content/data_file.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 
 namespace engine {
 class PhysicsWorld;
@@ -39,8 +40,8 @@ private:
   }
 };
 
-// Reads an opened file; nullopt (with the file's errors) when anything in it is wrong.
-std::optional<PhysicsLayers> readPhysicsLayers(DataFile& file);
+// Reads a parsed file; nullopt (with its faults added to `problems`) when anything in it is wrong.
+std::optional<PhysicsLayers> readPhysicsLayers(const engine::DataDocument& doc, engine::Problems& problems);
 // Loads and reads; on failure `errors` holds every problem, one a line.
 std::optional<PhysicsLayers> loadPhysicsLayers(const std::string& path, std::string& errors);
 // Sets the world's layer matrix for every pair.

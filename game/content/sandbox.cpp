@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/content/character_template.h"
-#include "game/content/data_file.h"
+#include "game/content/data_folder.h"
 #include "game/content/enemy_template.h"
 #include "game/content/physics_layers.h"
 #include "game/content/scenery.h"

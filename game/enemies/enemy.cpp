@@ -23,6 +23,20 @@ constexpr float OTHER_BLOW_DIVISOR = 5.0f;
 constexpr int IMPACT_VIBRATION_MS = 30;
 }  // namespace
 
+const char* describe(KillCause::Kind kind) {
+  switch (kind) {
+    case KillCause::Kind::Lasso: return "lasso";
+    case KillCause::Kind::Impact: return "impact";
+    case KillCause::Kind::Swing: return "swing";
+    case KillCause::Kind::HeldProp: return "held prop";
+    case KillCause::Kind::Removal: return "removal";
+    case KillCause::Kind::Drop: return "drop";
+    case KillCause::Kind::Bomb: return "bomb";
+    case KillCause::Kind::Unknown: break;
+  }
+  return "unknown";
+}
+
 void Enemy::wire(const engine::RagdollRig& rig, const glm::vec4& color) {
   animator = rig.animator;
   meshRenderer = rig.meshRenderer;
@@ -81,7 +95,7 @@ void Enemy::VelocityPush(const glm::vec3& direction) {
 }
 
 void Enemy::SettleRule() {
-  if (!inProgressToRagdoll || !bodyRigidbody.present()) return;
+  if (!inProgressToRagdoll || heldByLasso || !bodyRigidbody.present()) return;
   if (bodyRigidbody->speed() <= SETTLED_SPEED) {
     inProgressToRagdoll = false;
     SetIgnoreLayer();
@@ -101,6 +115,7 @@ void Enemy::ImpactRule(const engine::Collision& collision, std::uint32_t damageL
   // seen from the enemy, so the figure flies the way it was hit.
   const glm::vec3 blow = -collision.relativeVelocity;
   if (glm::length(blow) < KILLING_SPEED) return;
+  NoteKillCause({KillCause::Kind::Impact, &collision.otherNode(), glm::length(blow)});
   Stop();
   Kill();
   SetKilledColor();

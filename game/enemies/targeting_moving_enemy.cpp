@@ -1,7 +1,5 @@
 #include "game/enemies/targeting_moving_enemy.h"
 
-#include "engine/physics/physics.h"
-
 namespace Quorral {
 
 void TargetingMovingEnemy::Setup(engine::Node* newTarget) {
@@ -46,7 +44,10 @@ void TargetingMovingEnemy::update() {
   TurnUprightToward(target->position(), targetingSpeed * dt);
   AttackStep();
   const float speed = movementType == MovementType::Walking ? walkingSpeed : runningSpeed;
-  if (animStateRigidbody.present()) animStateRigidbody->movePosition(node().position() + node().forward() * speed * dt);
+  // The kinematic body travels with its node during the next step, pushing what is in its way. A
+  // movePosition() target would be replaced, not added to, by the frames that run no physics step,
+  // losing their share of the advance and of the turn.
+  node().setPosition(node().position() + node().forward() * speed * dt);
 }
 
 }  // namespace Quorral

@@ -52,11 +52,14 @@ public:
     randomLevelNumber.SetCount(static_cast<int>(levels.size()));
   }
 
+  // Routines stop with the component's node; a load cut short must not refuse every later one.
+  void onDisable() override { loading = false; }
+
   void LoadLevel() { startRoutine(LoadLevelWithDuration()); }
 
   engine::Routine LoadLevelWithDuration() {
     if (loading) co_return;
-    LoadingMark mark(loading);
+    loading = true;
     if (LevelT* old = currentLevel.get()) {
       old->OnLevelCompleted.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelCompleted);
       old->OnLevelLosing.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelLosing);
@@ -70,6 +73,7 @@ public:
     const int count = static_cast<int>(levels.size());
     int index = debug ? PlayableLevelIndex(debugLevel, count, "debugLevel")
                       : PlayableLevelIndex(currentLevelNumber, count, "stored CurrentLevelNumber");
+    loading = false;
     if (index < 0) co_return;
     if (!debug && index != currentLevelNumber) {
       currentLevelNumber = index;
@@ -116,13 +120,6 @@ public:
   }
 
 private:
-  // Clears the flag however the routine ends, stopped with its component included.
-  struct LoadingMark {
-    bool& flag;
-    explicit LoadingMark(bool& f) : flag(f) { flag = true; }
-    ~LoadingMark() { flag = false; }
-  };
-
   void StopListening() {
     if (LevelT* level = currentLevel.get()) {
       level->OnLevelCompleted.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelCompleted);

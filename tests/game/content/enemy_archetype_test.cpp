@@ -22,10 +22,10 @@ struct BrokenFile {
 class BrokenEnemyArchetype : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenEnemyArchetype, IsRefusedWithThePlaceAndTheFault) {
-  DataFile file = DataFile::fromText(GetParam().text, "enemy.json");
-  readEnemyArchetype(file);
-  EXPECT_FALSE(file.ok());
-  EXPECT_NE(file.errorText().find(GetParam().message), std::string::npos) << file.errorText();
+  engine::Problems problems;
+  if (auto doc = engine::parseDataText(GetParam().text, "enemy.json", problems)) readEnemyArchetype(*doc, problems);
+  EXPECT_TRUE(problems.any());
+  EXPECT_NE(problems.text().find(GetParam().message), std::string::npos) << problems.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "/heigth: unknown field"},
         BrokenFile{"LayerOutOfRange", R"({"damageLayers": [9, 40], "killedColor": [0, 0, 0]})", "/damageLayers: layer"},
         BrokenFile{"TooBulky", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "bulk": 5})",
-                   "/bulk: must lie between"}),
+                   "/bulk: expected a number from 0.3 to 3 (got 5)"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

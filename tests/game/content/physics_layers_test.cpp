@@ -50,9 +50,11 @@ TEST(PhysicsLayersFile, ApplyingSetsEveryPairOfTheWorld) {
   engine::Engine engine;
   auto& world = engine.system<engine::PhysicsWorld>();
   world.setLayersCollide(3, 4, false);  // a pair the file leaves colliding
-  DataFile file = DataFile::fromText(R"({"ignore": [[8, 14], [31, 31]]})", "layers.json");
-  auto layers = readPhysicsLayers(file);
-  ASSERT_TRUE(layers) << file.errorText();
+  engine::Problems problems;
+  auto doc = engine::parseDataText(R"({"ignore": [[8, 14], [31, 31]]})", "layers.json", problems);
+  ASSERT_TRUE(doc) << problems.text();
+  auto layers = readPhysicsLayers(*doc, problems);
+  ASSERT_TRUE(layers) << problems.text();
   applyPhysicsLayers(*layers, world);
   EXPECT_FALSE(world.layersCollide(8, 14));
   EXPECT_FALSE(world.layersCollide(14, 8));
@@ -70,9 +72,10 @@ struct BrokenFile {
 class BrokenPhysicsLayers : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenPhysicsLayers, AreRefusedWithTheFileThePlaceAndTheFault) {
-  DataFile file = DataFile::fromText(GetParam().text, "broken_layers.json");
-  EXPECT_FALSE(readPhysicsLayers(file));
-  const std::string errors = file.errorText();
+  engine::Problems problems;
+  auto doc = engine::parseDataText(GetParam().text, "broken_layers.json", problems);
+  EXPECT_FALSE(doc && readPhysicsLayers(*doc, problems));
+  const std::string errors = problems.text();
   EXPECT_NE(errors.find("broken_layers.json"), std::string::npos) << errors;
   EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
 }

@@ -47,11 +47,13 @@ TEST_P(HeroArchetypeErrors, ABrokenFieldIsNamedWithTheFile) {
   std::ifstream in(content::dataPath("archetypes/hero.json"));
   nlohmann::json j = nlohmann::json::parse(in);
   j.merge_patch(nlohmann::json::parse(GetParam().edit));
-  content::DataFile file = content::DataFile::fromText(j.dump(), "hero.json");
-  content::readCharacterArchetype(file);
-  ASSERT_FALSE(file.ok());
-  EXPECT_NE(file.errorText().find(GetParam().expected), std::string::npos) << file.errorText();
-  EXPECT_NE(file.errorText().find("hero.json"), std::string::npos);
+  engine::Problems problems;
+  auto doc = engine::parseDataText(j.dump(), "hero.json", problems);
+  ASSERT_TRUE(doc) << problems.text();
+  content::readCharacterArchetype(*doc, problems);
+  ASSERT_TRUE(problems.any());
+  EXPECT_NE(problems.text().find(GetParam().expected), std::string::npos) << problems.text();
+  EXPECT_NE(problems.text().find("hero.json"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

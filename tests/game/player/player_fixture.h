@@ -94,7 +94,7 @@ protected:
 
   void record(const std::string& what) { events.push_back(what); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame(FRAME);
+    for (int i = 0; i < n; ++i) engine_.frame(frameSeconds);
   }
   // Runs frames until `done` holds (true) or `limit` frames have passed (false).
   template <class F>
@@ -145,6 +145,7 @@ protected:
   engine::Input& input() { return engine_.system<engine::Input>(); }
   engine::RecordingHaptics& haptics() { return *engine_.system<engine::Haptics>().recording(); }
 
+  double frameSeconds = FRAME;  // the display rate the frames run at
   engine::Store store;  // in memory: the vibration setting of these tests
   Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{11};

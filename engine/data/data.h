@@ -1,0 +1,186 @@
+// Data files: the one reader of the JSON files designers write (archetypes, layers, animation, levels).
+//
+//   engine::Problems problems;
+//   if (auto doc = engine::loadDataFile("data/archetypes/enemy.json", problems)) {
+//     engine::DataReader r(*doc, problems);
+//     float mass = r.number("mass", 60.0f, {1, 10000});            // optional, with its default
+//     auto layers = r.mask("damageLayers", engine::required);       // required
+//     r.child("looks", [&](engine::DataReader& looks) { looks.colour("colour", glm::vec4(1)); });
+//     r.finish();                                                   // reports fields nobody asked for
+//   }
+//   if (problems.any()) std::cerr << problems.text();  // "file: /json/pointer: message", one a line
+//
+// A reader never stops at the first fault: every problem of a file is listed, and a faulty field gives
+// its default so reading goes on. Loading opens regular files only, never blocks, refuses a file over
+// kMaxDataFileBytes before reading it, and reports syntax errors with line and column, numbers out of
+// range and keys given twice. Numbers must be finite and inside the range the field asks for. Format
+// and rules: docs/data-files.md.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct Problem {
+  std::string file;
+  std::string pointer;  // JSON pointer of the field ("" for the whole file)
+  std::string message;
+  int line = 0;         // syntax errors: 1-based line and column; 0 otherwise
+  int column = 0;
+  std::string text() const;  // "file: /pointer: message" or "file:line:column: message"
+};
+
+class Problems {
+public:
+  void add(std::string file, std::string pointer, std::string message);
+  void add(Problem p) { list_.push_back(std::move(p)); }
+  bool any() const { return !list_.empty(); }
+  std::size_t count() const { return list_.size(); }
+  const std::vector<Problem>& list() const { return list_; }
+  std::string text() const;  // every problem, one a line, no final newline
+
+private:
+  std::vector<Problem> list_;
+};
+
+// Bigger than any data file a designer writes by hand; anything larger is refused unread.
+constexpr std::size_t kMaxDataFileBytes = 8u << 20;
+// Deeper nesting than any of our formats needs.
+constexpr int kMaxDataDepth = 64;
+
+struct DataDocument {
+  std::string file;  // as given, for messages
+  nlohmann::json root;
+};
+
+// Reads and parses one file; nullopt with problems added when it cannot be opened or parsed or is not
+// one JSON object.
+std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems);
+std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems);
+
+// A file named by a data file (relative to `folder`); nullopt with `why` set when it would lead out of
+// the folder (absolute, "..", a link pointing outside).
+std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,
+                                                   std::string& why);
+
+// Tells a reader that a field has no default.
+inline constexpr std::nullopt_t required = std::nullopt;
+
+struct Range {
+  double min = -1e6;  // inclusive; the default keeps every value a float can hold with room to spare
+  double max = 1e6;
+};
+struct IntRange {
+  long long min = -2147483648LL;
+  long long max = 2147483647LL;
+};
+
+// Short form of a number for messages: 0.01, 1e+308, 10000.
+std::string shortNumber(double v);
+// A key as one step of a JSON pointer ('~' and '/' escaped).
+std::string pointerKey(std::string_view key);
+
+// A view of one JSON value of a document, at a pointer. Field readers (with a key) read from an
+// object; the as...() readers read the value itself (list items). Every field read is remembered, so
+// finish() can name the unknown ones.
+class DataReader {
+public:
+  DataReader(const DataDocument& doc, Problems& problems);
+  DataReader(const nlohmann::json& value, std::string file, std::string pointer, Problems& problems);
+
+  float number(std::string_view key, std::optional<float> def, Range range = {});
+  int integer(std::string_view key, std::optional<int> def, IntRange range = {});
+  bool boolean(std::string_view key, std::optional<bool> def);
+  std::string text(std::string_view key, std::optional<std::string> def);
+  glm::vec3 vec3(std::string_view key, std::optional<glm::vec3> def, Range range = {});
+  glm::vec4 colour(std::string_view key, std::optional<glm::vec4> def);  // [r, g, b] or [r, g, b, a], 0..1
+  std::uint32_t mask(std::string_view key, std::optional<std::uint32_t> def);  // layer numbers, e.g. [9, 12]
+  // A value given by name; the message lists the valid names. With `required`, nullopt on a fault.
+  template <class E>
+  E enumeration(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names, E def);
+  template <class E>
+  std::optional<E> enumeration(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names,
+                               std::nullopt_t isRequired);
+  // A file named relative to `folder` that must stay inside it.
+  std::filesystem::path reference(std::string_view key, const std::filesystem::path& folder,
+                                  std::optional<std::string> def);
+
+  // Nested readers; each is finished when `read` returns. False when the field is missing or broken.
+  bool child(std::string_view key, const std::function<void(DataReader&)>& read, bool isRequired = false);
+  bool array(std::string_view key, const std::function<void(DataReader& item, std::size_t index)>& read,
+             bool isRequired = true);
+  // This value's own list items, each in turn; false (reported) when it is not a list.
+  bool items(const std::function<void(DataReader& item, std::size_t index)>& read);
+  // An object of names chosen by the designer (bone names, layer numbers): each member in turn.
+  bool entries(std::string_view key, const std::function<void(const std::string& name, DataReader& value)>& read,
+               bool isRequired = true);
+
+  bool has(std::string_view key);  // present (and remembered as known)
+  void allowNotes() { known_.insert("notes"); }  // "notes": free text for the designer
+
+  // The value itself (list items, entries).
+  const nlohmann::json& raw() const { return *value_; }
+  bool isText() const { return value_->is_string(); }
+  bool isInteger() const { return value_->is_number_integer(); }
+  std::optional<float> asNumber(Range range = {});
+  std::optional<long long> asInteger(IntRange range = {});
+  std::optional<long long> integerIn(IntRange range) const;  // as asInteger, without a report
+  std::optional<std::string> asText();
+  // A list of exactly `count` numbers (or `minCount` to `count`).
+  std::optional<std::vector<float>> asNumbers(std::size_t minCount, std::size_t count, Range range = {});
+  std::optional<std::vector<float>> numbersIn(std::size_t minCount, std::size_t count, Range range) const;  // no report
+
+  void fail(const std::string& message);                         // at this value
+  void fail(std::string_view key, const std::string& message);   // at one of its fields
+  const std::string& pointer() const { return pointer_; }
+  const std::string& file() const { return file_; }
+  Problems& problems() { return problems_; }
+
+  // Reports every field that was never asked for ("unknown field").
+  void finish();
+
+private:
+  const nlohmann::json* field(std::string_view key);  // null when missing or this is not an object
+  std::string at(std::string_view key) const;
+  bool enumerationIndex(std::string_view key, const std::vector<std::string_view>& names, bool isRequired,
+                        std::size_t& index);
+
+  const nlohmann::json* value_;
+  std::string file_;
+  std::string pointer_;
+  Problems& problems_;
+  std::set<std::string, std::less<>> known_;
+  bool notObjectReported_ = false;
+};
+
+template <class E>
+std::optional<E> DataReader::enumeration(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names,
+                                         std::nullopt_t) {
+  std::vector<std::string_view> list;
+  for (const auto& n : names) list.push_back(n.first);
+  std::size_t index = 0;
+  if (!enumerationIndex(key, list, true, index)) return std::nullopt;
+  return (names.begin() + index)->second;
+}
+
+template <class E>
+E DataReader::enumeration(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names, E def) {
+  std::vector<std::string_view> list;
+  for (const auto& n : names) list.push_back(n.first);
+  std::size_t index = 0;
+  if (!enumerationIndex(key, list, false, index)) return def;
+  return (names.begin() + index)->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+// Loading a data file: safe opening, a size cap, parsing that reports where and why.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/data/data.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+std::string Problem::text() const {
+  if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+  if (pointer.empty()) return file + ": " + message;
+  return file + ": " + pointer + ": " + message;
+}
+
+void Problems::add(std::string file, std::string pointer, std::string message) {
+  list_.push_back(Problem{std::move(file), std::move(pointer), std::move(message)});
+}
+
+std::string Problems::text() const {
+  std::string s;
+  for (const auto& p : list_) s += (s.empty() ? "" : "\n") + p.text();
+  return s;
+}
+
+std::string shortNumber(double v) {
+  // Whole numbers in full (1000000, not 1e+06); anything else in its shortest exact form.
+  if (std::abs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : "?";
+}
+
+std::string pointerKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+namespace {
+
+// Builds the document from the parser's events so it can see what the library would hide: a key given
+// twice (the first value would be lost without a word) and nesting too deep to walk safely.
+class Builder : public nlohmann::json_sax<json> {
+public:
+  Builder(std::string_view text, const std::string& file, Problems& problems)
+      : text_(text), file_(file), problems_(problems) {}
+
+  json root;
+  bool failed = false;
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool v) override { return put(v); }
+  bool number_integer(number_integer_t v) override { return put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return put(v); }
+  bool string(string_t& v) override { return put(std::move(v)); }
+  bool binary(binary_t&) override { return put(nullptr); }  // never produced by the text parser
+
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& k) override {
+    Frame& f = stack_.back();
+    if (!f.keys.insert(k).second)
+      problems_.add(file_, f.pointer + "/" + pointerKey(k), "given twice (the first value would be lost)");
+    f.key = k;
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
+    Problem p;
+    p.file = file_;
+    // The parser counts the bytes it has read; the fault is the last of them.
+    p.line = 1;
+    p.column = 1;
+    for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
+      if (text_[i] == '\n') {
+        ++p.line;
+        p.column = 1;
+      } else {
+        ++p.column;
+      }
+    }
+    if (e.id == 406) {
+      p.message = "the number " + token.substr(0, 40) + " is out of range";
+    } else {
+      // "...syntax error while parsing value - unexpected ','; expected ..." -> the part after " - ".
+      std::string what = e.what();
+      auto dash = what.find(" - ");
+      p.message = "not valid JSON" + (dash == std::string::npos ? "" : " (" + what.substr(dash + 3, 120) + ")");
+    }
+    problems_.add(std::move(p));
+    failed = true;
+    return false;
+  }
+
+private:
+  struct Frame {
+    json* value;
+    std::string pointer;
+    std::set<std::string> keys;
+    std::string key;
+  };
+
+  std::string childPointer() const {
+    if (stack_.empty()) return "";
+    const Frame& f = stack_.back();
+    if (f.value->is_array()) return f.pointer + "/" + std::to_string(f.value->size());
+    return f.pointer + "/" + pointerKey(f.key);
+  }
+
+  json* place(json&& v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Frame& f = stack_.back();
+    if (f.value->is_array()) {
+      f.value->push_back(std::move(v));
+      return &f.value->back();
+    }
+    json& slot = (*f.value)[f.key];
+    slot = std::move(v);
+    return &slot;
+  }
+
+  bool put(json&& v) {
+    place(std::move(v));
+    return true;
+  }
+
+  bool open(json&& container) {
+    std::string pointer = childPointer();
+    if (stack_.size() >= static_cast<std::size_t>(kMaxDataDepth)) {
+      problems_.add(file_, pointer, "nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+      failed = true;
+      return false;
+    }
+    json* placed = place(std::move(container));
+    stack_.push_back(Frame{placed, std::move(pointer), {}, {}});
+    return true;
+  }
+
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  std::string_view text_;
+  const std::string& file_;
+  Problems& problems_;
+  std::vector<Frame> stack_;
+};
+
+std::string sizeLimitText() { return std::to_string(kMaxDataFileBytes) + " bytes"; }
+
+// Why a path is not a file we read, or "" when it is a regular file within the size limit.
+std::string refusal(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "is a folder, not a data file";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file (a device, a pipe or a socket)";
+  if (static_cast<unsigned long long>(st.st_size) > kMaxDataFileBytes)
+    return "is " + std::to_string(st.st_size) + " bytes, more than a data file may hold (" + sizeLimitText() + ")";
+  return "";
+}
+
+std::string cannotOpen(int error) {
+  if (error == ENOENT) return "cannot open the file";
+  return std::string("cannot open the file (") + std::strerror(error) + ")";
+}
+
+}  // namespace
+
+std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems) {
+  const std::size_t before = problems.count();
+  Builder builder(text, file, problems);
+  json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false);
+  if (builder.failed) return std::nullopt;
+  if (!builder.root.is_object()) {
+    problems.add(file, "", "the file must hold one JSON object");
+    return std::nullopt;
+  }
+  if (problems.count() != before) return std::nullopt;  // keys given twice
+  return DataDocument{file, std::move(builder.root)};
+}
+
+std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
+  if (path.find('\0') != std::string::npos) {
+    problems.add(path, "", "cannot open the file (the name holds a NUL byte)");
+    return std::nullopt;
+  }
+  // Look before opening: opening a device or a pipe can block or have effects of its own.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    problems.add(path, "", cannotOpen(errno));
+    return std::nullopt;
+  }
+  if (std::string why = refusal(st); !why.empty()) {
+    problems.add(path, "", why);
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    problems.add(path, "", cannotOpen(errno));
+    return std::nullopt;
+  }
+  // The path may have been swapped between the look and the open; judge what was opened.
+  std::string why = ::fstat(fd, &st) != 0 ? std::string("cannot read the file (") + std::strerror(errno) + ")" : refusal(st);
+  std::string text;
+  if (why.empty()) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    char extra = 0;
+    for (;;) {
+      char* into = done < text.size() ? text.data() + done : &extra;
+      const std::size_t room = done < text.size() ? text.size() - done : 1;
+      const ssize_t n = ::read(fd, into, room);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::string("cannot read the file (") + std::strerror(errno) + ")";
+        break;
+      }
+      if (n == 0) break;
+      if (into == &extra) {
+        why = "grew while it was read";
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+  }
+  ::close(fd);
+  if (!why.empty()) {
+    problems.add(path, "", why);
+    return std::nullopt;
+  }
+  return parseDataText(text, path, problems);
+}
+
+std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,
+                                                   std::string& why) {
+  namespace fs = std::filesystem;
+  if (reference.empty()) {
+    why = "expected the name of a file inside the data folder";
+    return std::nullopt;
+  }
+  if (reference.find('\0') != std::string::npos) {
+    why = "a file name cannot hold a NUL byte";
+    return std::nullopt;
+  }
+  const fs::path relative(reference);
+  if (relative.has_root_path()) {
+    why = "\"" + reference + "\" must be a path inside the data folder, not an absolute one";
+    return std::nullopt;
+  }
+  const fs::path normal = relative.lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..") {
+    why = "\"" + reference + "\" leads out of the data folder";
+    return std::nullopt;
+  }
+  const fs::path full = folder / normal;
+  // A link inside the folder may still point out of it.
+  std::error_code ec;
+  const fs::path realFolder = fs::weakly_canonical(folder, ec);
+  const fs::path realFull = ec ? fs::path() : fs::weakly_canonical(full, ec);
+  if (!ec) {
+    auto [f, r] = std::mismatch(realFolder.begin(), realFolder.end(), realFull.begin(), realFull.end());
+    if (f != realFolder.end()) {
+      why = "\"" + reference + "\" leads out of the data folder";
+      return std::nullopt;
+    }
+  }
+  return full;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "game/content/camera_archetype.h"
+
+namespace Quorral::content {
+
+namespace {
+constexpr engine::Range OFFSET{-100, 100};  // metres
+constexpr engine::Range SPEED{0, 1000};     // per second
+}  // namespace
+
+CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a) {
+  a.aheadOffset = r.vec3("aheadOffset", a.aheadOffset, OFFSET);
+  a.targetOffset = r.vec3("targetOffset", a.targetOffset, OFFSET);
+  a.throwingOffset = r.vec3("throwingOffset", a.throwingOffset, OFFSET);
+  a.finishPositionOffset = r.vec3("finishPositionOffset", a.finishPositionOffset, OFFSET);
+  a.aheadRotationSpeed = r.number("aheadRotationSpeed", a.aheadRotationSpeed, SPEED);
+  a.targetRotationSpeed = r.number("targetRotationSpeed", a.targetRotationSpeed, SPEED);
+  a.moveSpeed = r.number("moveSpeed", a.moveSpeed, SPEED);
+  return a;
+}
+
+std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, std::string& error) {
+  engine::Problems problems;
+  CameraArchetype a;
+  if (auto doc = engine::loadDataFile(path, problems)) {
+    engine::DataReader r(*doc, problems);
+    a = readCameraArchetype(r, a);
+    r.finish();
+  }
+  error = problems.text();
+  if (problems.any()) return std::nullopt;
+  return a;
+}
+
+}  // namespace Quorral::content
