@@ -65,6 +65,7 @@ public:
 
   bool Active() const { return active; }
   void Active(bool value) { active = value; }
+  void SetActive(bool value) { Active(value); }  // the name the game controller calls it by
   engine::Camera* Camera() const { return camera.get(); }
 
   // Read by tests, the trace and the overlay.
