@@ -57,34 +57,14 @@ public:
 
   void LoadLevel() { startRoutine(LoadLevelWithDuration()); }
 
+  // One wait between two plain steps, outside any branch: the web build's compiler cannot split a
+  // routine with an early return or a wait inside a branch. A refused request waits for nothing.
   engine::Routine LoadLevelWithDuration() {
-    if (loading) co_return;
-    loading = true;
-    if (LevelT* old = currentLevel.get()) {
-      old->OnLevelCompleted.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelCompleted);
-      old->OnLevelLosing.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelLosing);
-      scene().destroy(&old->node());
-    }
-    currentLevelNumber = Statistics::CurrentLevelNumber();
-    if (interval > 0)
-      co_await engine::waitSeconds(interval);
-    else
-      co_await engine::nextFrame();  // not started yet: the wait does not exist
-    const int count = static_cast<int>(levels.size());
-    int index = debug ? PlayableLevelIndex(debugLevel, count, "debugLevel")
-                      : PlayableLevelIndex(currentLevelNumber, count, "stored CurrentLevelNumber");
-    loading = false;
-    if (index < 0) co_return;
-    if (!debug && index != currentLevelNumber) {
-      currentLevelNumber = index;
-      Statistics::CurrentLevelNumber(index);  // later wins count on from a template that exists
-    }
-    engine::Node* parent = levelParent.get();
-    engine::Node* copy = levels[static_cast<std::size_t>(index)].instantiate(scene(), parent);
-    if (parent) copy->setPosition(parent->position());
-    currentLevel = copy->getComponent<LevelT>();
-    if (!currentLevel) co_return;
-    currentLevel->OnLevelLoaded.subscribe(this, &BasicLevelManager::LevelLoaded);
+    const bool refused = loading;
+    if (!refused) RemoveCurrentLevel();
+    // Before the component has started the wait does not exist yet: one frame instead.
+    co_await (interval > 0 ? engine::waitSeconds(interval) : engine::nextFrame());
+    if (!refused) CreateLevel();
   }
 
   void LevelLoaded() {
@@ -120,6 +100,33 @@ public:
   }
 
 private:
+  void RemoveCurrentLevel() {
+    loading = true;
+    if (LevelT* old = currentLevel.get()) {
+      old->OnLevelCompleted.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelCompleted);
+      old->OnLevelLosing.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelLosing);
+      scene().destroy(&old->node());
+    }
+    currentLevelNumber = Statistics::CurrentLevelNumber();
+  }
+
+  void CreateLevel() {
+    loading = false;
+    const int count = static_cast<int>(levels.size());
+    const int index = debug ? PlayableLevelIndex(debugLevel, count, "debugLevel")
+                            : PlayableLevelIndex(currentLevelNumber, count, "stored CurrentLevelNumber");
+    if (index < 0) return;
+    if (!debug && index != currentLevelNumber) {
+      currentLevelNumber = index;
+      Statistics::CurrentLevelNumber(index);  // later wins count on from a template that exists
+    }
+    engine::Node* parent = levelParent.get();
+    engine::Node* copy = levels[static_cast<std::size_t>(index)].instantiate(scene(), parent);
+    if (parent) copy->setPosition(parent->position());
+    currentLevel = copy->getComponent<LevelT>();
+    if (currentLevel) currentLevel->OnLevelLoaded.subscribe(this, &BasicLevelManager::LevelLoaded);
+  }
+
   void StopListening() {
     if (LevelT* level = currentLevel.get()) {
       level->OnLevelCompleted.unsubscribe(this, &BasicLevelManager::CurrentLevel_OnLevelCompleted);
