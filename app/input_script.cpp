@@ -1,12 +1,15 @@
 #include "app/input_script.h"
 
-#include <fstream>
+#include "engine/core/file_read.h"
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace app {
 
 namespace {
+
+constexpr std::size_t kMaxScriptBytes = 16u << 20;  // hours of input; anything bigger is not a script
 
 std::optional<engine::Key> keyByName(const std::string& n) {
   static const std::pair<const char*, engine::Key> keys[] = {
@@ -20,14 +23,16 @@ std::optional<engine::Key> keyByName(const std::string& n) {
 }  // namespace
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the input script";
-    return std::nullopt;
+  engine::FileRead f = engine::readRegularFile(path, kMaxScriptBytes);
+  switch (f.status) {
+    case engine::FileRead::Status::Read: return parse(f.text, path, error);
+    case engine::FileRead::Status::Missing: error = path + ": cannot open the input script"; break;
+    case engine::FileRead::Status::NotRegular:
+      error = path + ": " + (f.isFolder ? std::string("is a folder, not an input script") : f.why);
+      break;
+    default: error = path + ": " + f.why; break;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path, error);
+  return std::nullopt;
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string& error) {

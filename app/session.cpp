@@ -40,7 +40,13 @@ bool Session::prepare(std::string& error) {
       return false;
     }
   }
-  store_ = std::make_unique<engine::Store>(options_.savePath);
+  store_ = std::make_unique<engine::Store>(options_.savePath, options_.saveGiven ? engine::Store::Origin::Given
+                                                                                 : engine::Store::Origin::Own);
+  if (!store_->refusal().empty()) {
+    error = store_->refusal();
+    exitCode_ = 2;
+    return false;
+  }
   engine::Store::setActive(store_.get());
 
   engine_ = std::make_unique<engine::Engine>(options_.seed);
@@ -50,7 +56,7 @@ bool Session::prepare(std::string& error) {
   if (!options_.tracePath.empty() || !options_.untilEvent.empty()) {
     trace_ = std::make_unique<Trace>(e);
     if (!trace_->open(options_.tracePath, error)) {
-      exitCode_ = 2;
+      exitCode_ = 1;
       return false;
     }
     bindGameEvents(*trace_, e);
@@ -100,9 +106,20 @@ bool Session::feedScript(engine::InputSnapshot& snapshot) {
   if (!script_->apply(static_cast<long long>(t.frameCount) + 1, t.unscaledTime, glm::vec2(engine_->screenSize()),
                       snapshot, error)) {
     std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    scriptFailed_ = true;
     return false;
   }
   return true;
+}
+
+int Session::finishRun(int status) {
+  // A trace that could not be written is a lost result, whatever the run did.
+  std::string error;
+  if (trace_ && !trace_->close(error)) {
+    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 int Session::runHeadless() {
@@ -110,7 +127,7 @@ int Session::runHeadless() {
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedScript(s); };
   h.shouldStop = [this] { return untilReached_; };
-  return app::runHeadless(*engine_, h);
+  return finishRun(app::runHeadless(*engine_, h));
 }
 
 int Session::runWindowed() {
@@ -126,7 +143,8 @@ int Session::runWindowed() {
     w.beforeFrame = [this](engine::InputSnapshot& s) {
       if (!feedScript(s)) s.quitRequested = true;
     };
-  return engine::runWindowed(*engine_, w);
+  const int status = engine::runWindowed(*engine_, w);
+  return finishRun(scriptFailed_ ? 3 : status);
 }
 
 }  // namespace app

@@ -20,7 +20,7 @@ public:
   ~Session();
 
   // Reads the script and data and builds the boot scene. False with `error` set when it cannot start;
-  // exitCode() tells the status to leave with.
+  // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path, 3 bad script.
   bool prepare(std::string& error);
   int exitCode() const { return exitCode_; }
 
@@ -32,6 +32,7 @@ public:
 
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
+  int finishRun(int status);  // the exit status, once the trace is closed
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -39,6 +40,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   bool untilReached_ = false;
+  bool scriptFailed_ = false;
   int exitCode_ = 0;
 };
 

@@ -7,9 +7,12 @@
 //   engine::Store::active().save();                      // on disk before it returns
 //
 // The file is plain text, one `Key=value` a line (docs/store.md). A save replaces it atomically and
-// durably, so a kill at any instant leaves the old file or the new one. A damaged or unreadable file is
-// moved aside under a timestamped name with one line on stderr, and the values that could be read are
-// kept. Keys nobody asked for survive the next save. A Store made without a path lives in memory only.
+// durably, so a kill at any instant leaves the old file or the new one. A damaged progress file is moved
+// aside under a timestamped name with one line on stderr, and the values that could be read are kept;
+// anything that is not recognisably a progress file (a folder, a device, a pipe, someone else's file at
+// a path the user gave) is refused and left as it is. A lock beside the file keeps a second game from
+// saving over the first: it is told, and plays without saving, as does a game that cannot read the
+// file. Keys nobody asked for survive the next save. A Store made without a path lives in memory only.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +21,18 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/file_read.h"
 
 namespace engine {
 
 class Store {
 public:
+  // Own: the game's own file in its own folder, so anything damaged there is ours to set aside.
+  // Given: a path the user named, where only a file that looks like a progress file is set aside.
+  enum class Origin { Own, Given };
+
   Store() = default;                          // in memory: save() keeps nothing
-  explicit Store(std::filesystem::path file);  // loads the file if there is one
+  explicit Store(std::filesystem::path file, Origin origin = Origin::Own);  // loads the file if there is one
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
   ~Store();
@@ -40,20 +48,37 @@ public:
   void setInt(const std::string& key, int value);  // keys: printable ASCII, no '=', no spaces
   bool hasKey(const std::string& key) const;
 
+  // Why the path cannot be used at all (a folder, a device, not a progress file); empty when it can.
+  // A refused path is left exactly as it was, and save() never writes it.
+  const std::string& refusal() const { return refusal_; }
+  // False when saving is off for this run: another game holds the file, or it could not be read.
+  bool saving() const { return saving_; }
+
   // Writes every key to the file. False (with a line on stderr) if it could not; the old file stays.
+  // Returns false without a word when saving is off (it was said once, at start).
   bool save();
   bool unsaved() const { return unsaved_; }
-  Event<const std::string&, int> onWrite;  // every setInt, saved or not (the trace listens)  // a value changed since the last save or load
+  Event<const std::string&, int> onWrite;  // every setInt, saved or not (the trace listens)
   const std::filesystem::path& path() const { return path_; }
 
-  // Name of the temporary file a save writes before it replaces the real one.
+  // Start of the names of the temporary files a save writes before it replaces the real one (a save
+  // adds a unique ending); and the lock file held for the run.
   static std::filesystem::path tempPathFor(const std::filesystem::path& file);
+  static std::filesystem::path lockPathFor(const std::filesystem::path& file);
 
 private:
   void load();
+  bool refuseOrStop(const FileRead& f);  // true when the file is not to be used or saved over
+  bool lock();
+  void removeStaleTemporaries();
   void setAside(const std::string& reason);
+  void stopSaving(const std::string& why);
 
   std::filesystem::path path_;
+  Origin origin_ = Origin::Own;
+  std::string refusal_;
+  bool saving_ = true;
+  std::string lockKey_;  // the lock this store holds a share of; empty when none
   std::map<std::string, std::int32_t> values_;
   bool unsaved_ = false;
 };

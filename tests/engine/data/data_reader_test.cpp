@@ -185,7 +185,7 @@ TEST_F(DataFiles, OnlyARegularFileOfSensibleSizeIsRead) {
       {good, ""},
       {dir / "folder.json", ": is a folder, not a data file"},
       {dir / "pipe.json", ": is not a regular file (a device, a pipe or a socket)"},
-      {big, ": is 8388609 bytes, more than a data file may hold (8388608 bytes)"},
+      {big, ": is 8388609 bytes, more than the 8388608 it may hold (a data file holds at most 8 MiB)"},
       {dir / "missing.json", ": cannot open the file"},
   };
   for (const Case& c : cases) {
