@@ -80,10 +80,12 @@ public:
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
     Problem p;
     p.file = file_;
-    // The parser counts the bytes it has read; the fault is the last of them.
+    // The parser counts the bytes it has read; the fault is the last of them, or for a number out of
+    // range, the number it has just read.
+    const std::size_t at = e.id == 406 && token.size() <= position ? position - token.size() + 1 : position;
     p.line = 1;
     p.column = 1;
-    for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < at && i < text_.size(); ++i) {
       if (text_[i] == '\n') {
         ++p.line;
         p.column = 1;
