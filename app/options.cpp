@@ -1,5 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
+
+#include "app/trace_bindings.h"
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -76,6 +80,7 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
   cli.add_option("--until", o.untilEvent, "Headless: stop at the first trace event of this name");
+  cli.add_flag("--autoplay", o.autoplay, "A bot plays, pressing at what the screen shows");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -114,6 +119,16 @@ ParseResult parseOptions(int argc, char** argv) {
   if (!o.demo.empty() && o.demo != "render" && o.demo != "animation") {
     std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation)\n", o.demo.c_str());
     return {std::nullopt, 2};
+  }
+  if (!o.untilEvent.empty()) {
+    const auto& known = traceEventNames();
+    if (std::find(known.begin(), known.end(), o.untilEvent) == known.end()) {
+      std::string list;
+      for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n", o.untilEvent.c_str(),
+                   list.c_str());
+      return {std::nullopt, 2};
+    }
   }
   if (o.headless && !o.screenshotPath.empty()) {
     std::fprintf(stderr, "quorral: --screenshot needs a window; drop --headless\n");

@@ -23,6 +23,7 @@ struct Options {
   std::string inputPath;         // scripted input (JSON lines)
   std::string tracePath;         // trace of game events (JSON lines)
   std::string untilEvent;        // headless: stop at the first trace event of this name
+  bool autoplay = false;         // the bot plays, through the same input a player has
 };
 
 // Parses argv. Returns the options, or an exit status after printing help, the version, or one line

@@ -6,7 +6,7 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/haptics/sdl_haptics.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
@@ -28,7 +28,7 @@ Session::Session(const Options& options) : options_(options) {}
 Session::~Session() {
   trace_.reset();
   engine_.reset();
-  if (store_ && &engine::Store::active() == store_.get()) engine::Store::setActive(nullptr);
+  boundStore_.reset();
 }
 
 bool Session::prepare(std::string& error) {
@@ -47,7 +47,7 @@ bool Session::prepare(std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  engine::Store::setActive(store_.get());
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
 
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
@@ -59,6 +59,7 @@ bool Session::prepare(std::string& error) {
       exitCode_ = 1;
       return false;
     }
+    emitRun();
     bindGameEvents(*trace_, e);
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
@@ -95,6 +96,7 @@ bool Session::prepare(std::string& error) {
       return glm::vec2(p.x, p.y);
     };
   }
+  if (options_.autoplay) autoplay_.emplace(options_.seed);
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -106,7 +108,6 @@ bool Session::feedScript(engine::InputSnapshot& snapshot) {
   if (!script_->apply(static_cast<long long>(t.frameCount) + 1, t.unscaledTime, glm::vec2(engine_->screenSize()),
                       snapshot, error)) {
     std::fprintf(stderr, "quorral: %s\n", error.c_str());
-    scriptFailed_ = true;
     return false;
   }
   return true;
@@ -122,12 +123,40 @@ int Session::finishRun(int status) {
   return status;
 }
 
+// The script's actions come first; the bot adds its own where the script leaves the frame empty.
+bool Session::feedInput(engine::InputSnapshot& snapshot) {
+  if (!feedScript(snapshot)) return false;
+  if (autoplay_ && !snapshot.pointer.pressed && !snapshot.pointer.released) {
+    engine::InputSnapshot bot = autoplay_->decide(look(*engine_), engine_->time().unscaledTime);
+    bot.keysPressed = snapshot.keysPressed;
+    bot.quitRequested = snapshot.quitRequested;
+    snapshot = bot;
+  }
+  return true;
+}
+
+void Session::emitRun() {
+  std::string scene = options_.demo.empty() ? "sandbox" : "demo " + options_.demo;
+  trace_->emit("run", {{"version", QUORRAL_VERSION},
+                       {"seed", options_.seed},
+                       {"scene", scene},
+                       {"script", options_.inputPath},
+                       {"headless", options_.headless},
+                       {"frames", options_.frames}});
+}
+
+void Session::emitEnd(const std::string& reason) {
+  if (trace_) trace_->emit("end", {{"frames", engine_->time().frameCount}, {"reason", reason}});
+}
+
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
-  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedScript(s); };
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
   h.shouldStop = [this] { return untilReached_; };
-  return finishRun(app::runHeadless(*engine_, h));
+  const int status = app::runHeadless(*engine_, h);
+  emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
+  return finishRun(status);
 }
 
 int Session::runWindowed() {
@@ -139,12 +168,23 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  if (script_)
-    w.beforeFrame = [this](engine::InputSnapshot& s) {
-      if (!feedScript(s)) s.quitRequested = true;
-    };
-  const int status = engine::runWindowed(*engine_, w);
-  return finishRun(scriptFailed_ ? 3 : status);
+  bool scriptFailed = false;
+  w.beforeFrame = [this, &scriptFailed](engine::InputSnapshot& s) {
+    if (!feedScript(s)) scriptFailed = s.quitRequested = true;
+    // Escape leaves the game, as the controls promise.
+    if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
+  };
+  int status = engine::runWindowed(*engine_, w);
+  const long long ran = static_cast<long long>(engine_->time().frameCount);
+  std::string reason = status != 0                                        ? "window error"
+                       : scriptFailed                                     ? "script error"
+                       : escapePressed_                                   ? "escape"
+                       : !options_.screenshotPath.empty()                 ? "screenshot"
+                       : options_.benchFrames > 0                         ? "bench"
+                       : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
+                                                                          : "window closed";
+  emitEnd(reason);
+  return finishRun(scriptFailed ? 3 : status);
 }
 
 }  // namespace app

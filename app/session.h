@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 
 namespace app {
 
@@ -33,14 +35,20 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   int finishRun(int status);  // the exit status, once the trace is closed
+  bool feedInput(engine::InputSnapshot& snapshot);
+  void emitRun();
+  // The trace's last line: how many frames ran and why the run stopped.
+  void emitEnd(const std::string& reason);
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<Quorral::ProgressStore> boundStore_;  // the game's saved progress reads store_
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
+  std::optional<Autoplay> autoplay_;
   bool untilReached_ = false;
-  bool scriptFailed_ = false;
+  bool escapePressed_ = false;
   int exitCode_ = 0;
 };
 

@@ -9,13 +9,11 @@
 namespace app {
 
 namespace {
-
-nlohmann::json vec(const glm::vec3& v) {
-  auto r = [](float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; };
-  return nlohmann::json::array({r(v.x), r(v.y), r(v.z)});
-}
-
+double rounded(float x) { return std::round(static_cast<double>(x) * 1000.0) / 1000.0; }
 }  // namespace
+
+nlohmann::json traceVec(const glm::vec3& v) { return nlohmann::json::array({rounded(v.x), rounded(v.y), rounded(v.z)}); }
+nlohmann::json traceVec(const glm::vec2& v) { return nlohmann::json::array({rounded(v.x), rounded(v.y)}); }
 
 Trace::Trace(engine::Engine& engine) : engine_(engine) {
   keep(engine.scene().onComponentStarting.listen([this](engine::Component* c) {
@@ -85,7 +83,7 @@ void Trace::emitScene() {
     for (auto& c : n.components()) {
       std::string kind = gameKind(*c);
       if (kind.empty()) continue;
-      nodes.push_back({{"name", n.name()}, {"kind", kind}, {"position", vec(n.position())}});
+      nodes.push_back({{"name", n.name()}, {"kind", kind}, {"position", traceVec(n.position())}});
       break;
     }
     for (auto& ch : n.children()) self(self, *ch);

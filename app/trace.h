@@ -15,6 +15,10 @@
 
 namespace app {
 
+// A world point as the trace writes it: [x, y, z] rounded to millimetres.
+nlohmann::json traceVec(const glm::vec3& v);
+nlohmann::json traceVec(const glm::vec2& v);
+
 class Trace {
 public:
   explicit Trace(engine::Engine& engine);

@@ -1,8 +1,14 @@
 #include "app/trace_bindings.h"
 
+#include <cmath>
+
 #include "engine/haptics/haptics.h"
+#include "game/bonus/bonus_game.h"
+#include "game/flow/level.h"
+#include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
 #include "game/player/character.h"
+#include "game/player/destroyer.h"
 #include "game/player/lasso.h"
 
 namespace app {
@@ -18,8 +24,38 @@ void on(engine::Component& c, Trace& trace, engine::Event<Args...> T::*event, co
 }
 
 nlohmann::json none() { return nlohmann::json::object(); }
+nlohmann::json coins(int c) { return nlohmann::json{{"coins", c}}; }
+double metres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+// A body as designers know it: the enemy a part belongs to, else the node itself.
+std::string bodyName(const engine::Node& n) {
+  if (auto* e = n.getComponentInParent<Quorral::Enemy>()) return e->node().name();
+  return n.name();
+}
+
+nlohmann::json killed(Quorral::Enemy* e) {
+  nlohmann::json j{{"enemy", e ? e->node().name() : std::string()}};
+  if (!e) return j;
+  const Quorral::KillCause& cause = e->CauseOfDeath();
+  j["cause"] = Quorral::describe(cause.kind);
+  if (cause.by) j["by"] = bodyName(*cause.by);
+  if (cause.speed > 0) j["speed"] = std::round(static_cast<double>(cause.speed) * 100.0) / 100.0;
+  return j;
+}
 
 }  // namespace
+
+const std::vector<std::string>& traceEventNames() {
+  static const std::vector<std::string> names = {
+      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Haptics.Played",
+      "Character.OnMovementFinished", "Character.OnJumpFinished", "Character.OnKilled",
+      "Lasso.OnThrowing", "Lasso.OnRotating", "Lasso.Pressed", "Lasso.Caught", "Lasso.Released",
+      "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",
+      "Level.OnLevelLosing", "Level.OnCoinsAvailable", "Level.OnProgressUpdated",
+      "GameplayHandler.OnDistanceTraveled", "GameplayHandler.OnHittingInBonusGame", "GameplayHandler.OnLevelCompleted",
+      "BonusGame.OnHitting", "BonusGame.OnMissing"};
+  return names;
+}
 
 void bindGameEvents(Trace& trace, engine::Engine& engine) {
   using namespace Quorral;
@@ -31,8 +67,34 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
     on(c, tr, &Character::OnKilled, "Character.OnKilled", none);
     on(c, tr, &Lasso::OnThrowing, "Lasso.OnThrowing", [](bool v) { return nlohmann::json{{"value", v}}; });
     on(c, tr, &Lasso::OnRotating, "Lasso.OnRotating", [](bool v) { return nlohmann::json{{"value", v}}; });
-    on(c, tr, &Enemy::OnKilled, "Enemy.OnKilled",
-       [](Enemy* e) { return nlohmann::json{{"enemy", e ? e->node().name() : std::string()}}; });
+    on(c, tr, &Lasso::OnPressed, "Lasso.Pressed", [](const glm::vec2& screen, const glm::vec3& world) {
+      return nlohmann::json{{"screen", traceVec(screen)}, {"world", traceVec(world)}};
+    });
+    on(c, tr, &Lasso::OnCaught, "Lasso.Caught", [](engine::Node& body, const glm::vec3& at) {
+      return nlohmann::json{{"body", body.name()}, {"at", traceVec(at)}};
+    });
+    on(c, tr, &Lasso::OnReleased, "Lasso.Released", [](engine::Node& body, const glm::vec3& direction) {
+      return nlohmann::json{{"body", body.name()}, {"direction", traceVec(direction)}};
+    });
+    on(c, tr, &Enemy::OnKilled, "Enemy.OnKilled", killed);
+    if (auto* d = dynamic_cast<Destroyer*>(&c))
+      tr.keep(d->OnRemoved.listen([&tr, d](engine::Node& removed) {
+        tr.emit("Destroyer.OnRemoved", {{"volume", d->node().name()}, {"removed", removed.name()}});
+      }));
+    on(c, tr, &Level::OnLevelLoaded, "Level.OnLevelLoaded", none);
+    on(c, tr, &Level::OnLevelCompleted, "Level.OnLevelCompleted", none);
+    on(c, tr, &Level::OnLevelLosing, "Level.OnLevelLosing", none);
+    on(c, tr, &Level::OnCoinsAvailable, "Level.OnCoinsAvailable", coins);
+    on(c, tr, &Level::OnProgressUpdated, "Level.OnProgressUpdated", [](LevelProgress p) {
+      return nlohmann::json{{"current", metres(p.CurrentValue)}, {"min", metres(p.MinValue)}, {"max", metres(p.MaxValue)}};
+    });
+    on(c, tr, &GameplayHandler::OnDistanceTraveled, "GameplayHandler.OnDistanceTraveled", [](float current, float total) {
+      return nlohmann::json{{"current", metres(current)}, {"total", metres(total)}};
+    });
+    on(c, tr, &GameplayHandler::OnHittingInBonusGame, "GameplayHandler.OnHittingInBonusGame", coins);
+    on(c, tr, &GameplayHandler::OnLevelCompleted, "GameplayHandler.OnLevelCompleted", none);
+    on(c, tr, &BonusGame::OnHitting, "BonusGame.OnHitting", coins);
+    on(c, tr, &BonusGame::OnMissing, "BonusGame.OnMissing", none);
   });
 }
 

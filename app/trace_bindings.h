@@ -1,11 +1,17 @@
 // The game events the trace records, bound by component type as components start.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/trace.h"
 
 namespace app {
 
 // Also records haptics played.
 void bindGameEvents(Trace& trace, engine::Engine& engine);
+
+// The name of every record a run can write (what --until may wait for).
+const std::vector<std::string>& traceEventNames();
 
 }  // namespace app

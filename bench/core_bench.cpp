@@ -76,7 +76,7 @@ std::unique_ptr<engine::Engine> buildScene() {
 void BM_CoreFrame(benchmark::State& state) {
   auto e = buildScene();
   for (auto _ : state) e->frame(kFrame);
-  state.counters["tweens"] = static_cast<double>(engine::tween::activeCount());
+  state.counters["tweens"] = static_cast<double>(engine::tween::activeCount(*e));
   state.counters["routines"] = static_cast<double>(e->scene().routineCount());
   state.counters["components"] = static_cast<double>(e->scene().componentCount());
 }

@@ -106,7 +106,7 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
   rig.bodyRigidbody = bodies.front();
   rig.bodyCollider = rig.bonesColliders.front();
   // The joints take their frames from the rest pose the figure is in now.
-  if (Engine* engine = Engine::current()) engine->system<PhysicsWorld>().syncFromScene();
+  figure.root->scene().engine().system<PhysicsWorld>().syncFromScene();
   return rig;
 }
 

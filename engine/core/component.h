@@ -1,5 +1,5 @@
-// Component: behaviour attached to a node.
-// Hooks, in the order a frame calls them: fixedStep() (per physics step), then the physics callbacks
+// Component: behaviour attached to a node. onAttach() runs as it goes onto its node (from then on
+// node(), scene() and engine() work; not in the constructor). Hooks, in the order a frame calls them: fixedStep() (per physics step), then the physics callbacks
 // onContactBegin()/onTriggerBegin(), start() once before the first update(), update(), afterUpdate(),
 // and onDestroy() when the component or its node is destroyed. onEnable()/onDisable() follow the
 // component's "active and enabled" state: onEnable() comes right before start() the first time.
@@ -54,6 +54,9 @@ public:
   void stopAllRoutines();
 
   // Hooks.
+  // Right after the component is put on its node, before anything else sees it: node(), scene() and
+  // engine() work from here on (they do not in the constructor).
+  virtual void onAttach() {}
   virtual void start() {}
   virtual void update() {}
   virtual void afterUpdate() {}

@@ -6,12 +6,10 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kStepEpsilon = 1e-7;
 }  // namespace
 
-Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_current) {
-  g_current = this;
+Engine::Engine(std::uint64_t seed) : random_(seed) {
   scene_ = std::make_unique<Scene>(*this);
 }
 
@@ -24,14 +22,15 @@ Engine::~Engine() {
         break;
       }
   }
-  if (g_current == this) g_current = previous_;
 }
-
-Engine* Engine::current() { return g_current; }
 
 void Engine::setTimeScale(float scale) {
   if (scale == time_.timeScale) return;
+  // The part of a step already gathered keeps its share of the step: a drop from 1 to 0.05 would
+  // otherwise turn the backlog of one normal step into twenty slow ones in a single frame.
+  const float oldStep = time_.fixedDeltaTime;
   time_.setTimeScale(scale);
+  if (oldStep > 0) accumulator_ *= time_.fixedDeltaTime / oldStep;
   if (onTimeScaleChanged) onTimeScaleChanged(time_.timeScale);
 }
 

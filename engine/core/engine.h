@@ -41,9 +41,6 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running game; tests make one at a time.
-  static Engine* current();
-
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -54,6 +51,9 @@ public:
   glm::ivec2 screenSize() const { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
   void setTimeScale(float scale);  // also sets the physics step
+  // Frames per second the game asks the platform for; 0 leaves it to the platform.
+  void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+  int targetFrameRate() const { return targetFrameRate_; }
   std::function<void(float)> onTimeScaleChanged;  // the trace listens here
 
   // Scenes by build index.
@@ -95,7 +95,7 @@ private:
   double accumulator_ = 0;
   int pendingLoad_ = -1;
   int lastFixedSteps_ = 0;
-  Engine* previous_ = nullptr;
+  int targetFrameRate_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ Component* Node::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
+  raw->onAttach();
   scene_->registerComponent(raw);
   return raw;
 }

@@ -1,7 +1,7 @@
 // Haptics: the vibration service. Game code plays the presets LightImpact and Failure or a raw
 // vibration of N milliseconds; a backend carries them out. Headless (and by default) the backend is a
 // recording one that keeps the list of played effects with their frames, for tests and the trace; the
-// window installs the SDL backend (sdl_haptics.h), which is silent when no haptic device exists.
+// window installs the SDL backend (engine/platform/sdl_haptics.h), which is silent when no haptic device exists.
 //
 //   auto& haptics = engine.system<engine::Haptics>();
 //   haptics.play(engine::HapticPreset::LightImpact);

@@ -8,9 +8,16 @@
 
 namespace engine {
 
-Collider::Collider() : world_(&currentPhysicsWorld()), record_(std::make_unique<ColliderRecord>()) { world_->adopt(this); }
+Collider::Collider() : record_(std::make_unique<ColliderRecord>()) {}
 
-Collider::~Collider() { world_->forget(this); }
+Collider::~Collider() {
+  if (world_) world_->forget(this);
+}
+
+void Collider::onAttach() {
+  world_ = &engine().system<PhysicsWorld>();
+  world_->adopt(this);
+}
 
 void Collider::setTrigger(bool trigger) {
   if (trigger == trigger_) return;

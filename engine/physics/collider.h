@@ -41,6 +41,7 @@ class Collider : public Component {
 public:
   Collider();
   ~Collider() override;
+  void onAttach() override;
 
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool trigger);
@@ -60,7 +61,7 @@ protected:
 private:
   friend class PhysicsWorld;
   friend struct WorldRecord;
-  PhysicsWorld* world_;
+  PhysicsWorld* world_ = nullptr;  // set once attached to a node
   std::unique_ptr<ColliderRecord> record_;
   PhysicsMaterial material_{};
   bool trigger_ = false;

@@ -7,9 +7,16 @@
 
 namespace engine {
 
-Joint::Joint() : world_(&currentPhysicsWorld()), record_(std::make_unique<JointRecord>()) { world_->adopt(this); }
+Joint::Joint() : record_(std::make_unique<JointRecord>()) {}
 
-Joint::~Joint() { world_->forget(this); }
+Joint::~Joint() {
+  if (world_) world_->forget(this);
+}
+
+void Joint::onAttach() {
+  world_ = &engine().system<PhysicsWorld>();
+  world_->adopt(this);
+}
 
 void Joint::setConnectedBody(RigidBody* body) {
   if (connected_.get() == body && (body || !connected_.raw())) return;

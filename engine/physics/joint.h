@@ -28,6 +28,7 @@ class Joint : public Component {
 public:
   Joint();
   ~Joint() override;
+  void onAttach() override;
 
   RigidBody* connectedBody() const { return connected_.get(); }
   void setConnectedBody(RigidBody* body);  // none: fixed to the world where it is
@@ -57,7 +58,7 @@ protected:
 private:
   friend class PhysicsWorld;
   friend struct WorldRecord;
-  PhysicsWorld* world_;
+  PhysicsWorld* world_ = nullptr;  // set once attached to a node
   std::unique_ptr<JointRecord> record_;
   Ref<RigidBody> connected_;
   glm::vec3 anchor_{0.0f};

@@ -22,7 +22,6 @@ namespace engine {
 
 class PhysicsWorld;
 // The world of the running engine, which components join when they are made.
-PhysicsWorld& currentPhysicsWorld();
 
 inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }

@@ -36,12 +36,6 @@ bool contactAdded(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, i
 
 }  // namespace
 
-PhysicsWorld& currentPhysicsWorld() {
-  Engine* e = Engine::current();
-  assert(e && "physics components are made while an engine runs");
-  return e->system<PhysicsWorld>();
-}
-
 void combineMaterials(btManifoldPoint& p, const PhysicsMaterial& a, const PhysicsMaterial& b) {
   // Bullet has one friction coefficient: each side offers the larger of its two.
   p.m_combinedFriction = combineMaterial(std::max(a.dynamicFriction, a.staticFriction), a.frictionCombine,
@@ -66,9 +60,21 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphas
 WorldRecord::WorldRecord(PhysicsWorld& o) : owner(o) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);  // sleeping bodies and still scenery keep their boxes
+}
+
+BulletCallbacks::BulletCallbacks()
+    : contactAdded_(gContactAddedCallback),
+      childPair_(gCompoundChildShapePairCallback),
+      compoundChildPair_(gCompoundCompoundChildShapePairCallback) {
   gCompoundChildShapePairCallback = childPairFilter;
   gCompoundCompoundChildShapePairCallback = childPairFilter;
   gContactAddedCallback = contactAdded;
+}
+
+BulletCallbacks::~BulletCallbacks() {
+  gContactAddedCallback = contactAdded_;
+  gCompoundChildShapePairCallback = childPair_;
+  gCompoundCompoundChildShapePairCallback = compoundChildPair_;
 }
 
 WorldRecord::~WorldRecord() {
@@ -178,7 +184,10 @@ void PhysicsWorld::physicsStep(float dt) {
   if (dt <= 0) return;
   WorldRecord& w = *world_;
   w.sync(dt);
-  w.world.stepSimulation(dt, 0);  // exactly one step of dt
+  {
+    BulletCallbacks callbacks;
+    w.world.stepSimulation(dt, 0);  // exactly one step of dt
+  }
   ++w.stepCount;
   w.writeBack();
   w.gatherEvents();

@@ -9,6 +9,7 @@
 //   engine::RaycastHit hit;
 //   if (physics.raycast(origin, dir, 100, engine::layerBit(9), hit)) ...
 //   for (engine::Collider* c : physics.overlapSphere(centre, 3)) ...
+//   for (auto& h : physics.sphereCastAll(from, to, 0.7f, engine::layerBit(9))) ...  // nearest first
 //
 // A pair of colliders reports "begin" once, in the first step in which the solver pushes them apart
 // (or they overlap); it reports again only after every contact point between them has gone. Who is
@@ -44,6 +45,13 @@ struct RaycastHit {
   float distance = 0.0f;           // metres from the ray's origin
 };
 
+struct SphereCastHit {
+  Collider* collider = nullptr;
+  RigidBody* rigidbody = nullptr;  // the collider's attached body, or none
+  glm::vec3 centre{0.0f};          // world: where the sphere's centre was when it met the collider
+  float distance = 0.0f;           // metres travelled from the start before it met it
+};
+
 struct PhysicsStats {
   int bodies = 0;         // rigid bodies in the simulation
   int awakeBodies = 0;    // of those, dynamic ones not sleeping
@@ -76,6 +84,13 @@ public:
   // Every collider overlapping the sphere, each once, in a stable order (creation order).
   std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::WorldDefault);
+
+  // Every collider a sphere of `radius` meets moving in a straight line from `from` to `to`, each once,
+  // in the order met (those it already overlaps at `from` first, at distance 0). Fast things such as
+  // a flying lasso loop test their whole path with it instead of the points the steps land on.
+  std::vector<SphereCastHit> sphereCastAll(const glm::vec3& from, const glm::vec3& to, float radius,
+                                           std::uint32_t layerMask = kAllLayers,
+                                           QueryTriggers triggers = QueryTriggers::WorldDefault);
 
   // Brings the simulation up to date with the scene now (normally done at the start of each step):
   // queries made right after building or moving things see them.

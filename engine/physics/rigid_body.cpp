@@ -7,14 +7,20 @@
 
 namespace engine {
 
-RigidBody::RigidBody() : world_(&currentPhysicsWorld()), record_(std::make_unique<BodyRecord>()) {
+RigidBody::RigidBody() : record_(std::make_unique<BodyRecord>()) {
   record_->emptyShape = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, record_->emptyShape.get(), btVector3(0.1f, 0.1f, 0.1f));
   record_->body = std::make_unique<btRigidBody>(info);
-  world_->adopt(this);
 }
 
-RigidBody::~RigidBody() { world_->forget(this); }
+RigidBody::~RigidBody() {
+  if (world_) world_->forget(this);
+}
+
+void RigidBody::onAttach() {
+  world_ = &engine().system<PhysicsWorld>();
+  world_->adopt(this);
+}
 
 void RigidBody::setMass(float kilograms) {
   assert(kilograms > 0 && "a body's mass is positive");

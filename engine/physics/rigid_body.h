@@ -45,6 +45,7 @@ class RigidBody final : public Component {
 public:
   RigidBody();
   ~RigidBody() override;
+  void onAttach() override;
 
   float mass() const { return mass_; }
   void setMass(float kilograms);
@@ -87,7 +88,7 @@ public:
 private:
   friend class PhysicsWorld;
   friend struct WorldRecord;
-  PhysicsWorld* world_;
+  PhysicsWorld* world_ = nullptr;  // set once attached to a node
   std::unique_ptr<BodyRecord> record_;
   float mass_ = 1.0f;
   float drag_ = 0.0f;

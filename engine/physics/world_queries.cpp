@@ -16,6 +16,15 @@ Collider* leafCollider(const btCollisionShape* s) {
   return r ? r->collider : nullptr;
 }
 
+// The collider a query met: the object's own, or the part of a body's compound shape it met.
+Collider* colliderHit(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* part) {
+  Collider* c = tagOf(o)->collider;
+  if (c || !part) return c;
+  auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+  const int child = part->m_triangleIndex;
+  return child >= 0 && child < compound->getNumChildShapes() ? leafCollider(compound->getChildShape(child)) : nullptr;
+}
+
 bool wanted(const Collider* c, std::uint32_t layerMask, bool hitTriggers) {
   return WorldRecord::live(c) && ((layerMask >> c->node().layer()) & 1u) && (hitTriggers || !c->isTrigger());
 }
@@ -32,13 +41,7 @@ struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override { return mayHold(proxy, layerMask, hitTriggers); }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const ObjectTag* t = tagOf(r.m_collisionObject);
-    Collider* c = t->collider;
-    if (!c && r.m_localShapeInfo) {
-      auto* compound = static_cast<const btCompoundShape*>(r.m_collisionObject->getCollisionShape());
-      const int child = r.m_localShapeInfo->m_triangleIndex;
-      if (child >= 0 && child < compound->getNumChildShapes()) c = leafCollider(compound->getChildShape(child));
-    }
+    Collider* c = colliderHit(r.m_collisionObject, r.m_localShapeInfo);
     if (!c || !wanted(c, layerMask, hitTriggers)) return m_closestHitFraction;
     hit = c;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -70,6 +73,24 @@ struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+// Gathers every object a swept sphere meets with its earliest fraction; the closest-hit fraction
+// stays at 1 so that no object hides the ones behind it.
+struct SweepAll final : btCollisionWorld::ConvexResultCallback {
+  SweepAll(std::uint32_t mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return mayHold(proxy, layerMask, hitTriggers); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    Collider* c = colliderHit(r.m_hitCollisionObject, r.m_localShapeInfo);
+    if (c && wanted(c, layerMask, hitTriggers)) found.push_back({c, r.m_hitFraction});
+    return m_closestHitFraction;
+  }
+
+  std::uint32_t layerMask;
+  bool hitTriggers;
+  std::vector<std::pair<Collider*, float>> found;
+};
+
 }  // namespace
 
 bool WorldRecord::live(const Collider* c) {
@@ -92,6 +113,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const btVector3 to = toBt(origin + direction / length * reach);
   const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::WorldDefault && queriesHitTriggers_);
   NearestRay ray(from, to, layerMask, hitTriggers);
+  BulletCallbacks callbacks;
   world_->world.rayTest(from, to, ray);
   if (!ray.hasHit() || !ray.hit) return false;
   hit.collider = ray.hit;
@@ -112,12 +134,44 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, floa
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
   const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::WorldDefault && queriesHitTriggers_);
   SphereOverlap overlap(&probe, layerMask, hitTriggers);
+  BulletCallbacks callbacks;
   world_->world.contactTest(&probe, overlap);
   auto& found = overlap.found;
   std::sort(found.begin(), found.end(),
             [](const Collider* a, const Collider* b) { return a->record_->serial < b->record_->serial; });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
+}
+
+std::vector<SphereCastHit> PhysicsWorld::sphereCastAll(const glm::vec3& from, const glm::vec3& to, float radius,
+                                                      std::uint32_t layerMask, QueryTriggers triggers) {
+  if (radius <= 0) return {};
+  std::vector<std::pair<Collider*, float>> met;
+  // The sweep does not report what the sphere already overlaps where it starts.
+  for (Collider* c : overlapSphere(from, radius, layerMask, triggers)) met.push_back({c, 0.0f});
+  const glm::vec3 path = to - from;
+  const float length = glm::length(path);
+  if (length > 1e-6f) {
+    const bool hitTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::WorldDefault && queriesHitTriggers_);
+    btSphereShape sphere(radius);
+    SweepAll sweep(layerMask, hitTriggers);
+    world_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), toBt(from)),
+                                  btTransform(btQuaternion::getIdentity(), toBt(to)), sweep);
+    met.insert(met.end(), sweep.found.begin(), sweep.found.end());
+  }
+  // Nearest first; ties (several met at the start) in creation order, so the answer is stable.
+  std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second < b.second;
+    return a.first->record_->serial < b.first->record_->serial;
+  });
+  std::vector<SphereCastHit> hits;
+  for (auto& [c, fraction] : met) {
+    bool seen = false;
+    for (auto& h : hits) seen = seen || h.collider == c;
+    if (seen) continue;
+    hits.push_back({c, c->record_->owner, from + path * fraction, fraction * length});
+  }
+  return hits;
 }
 
 }  // namespace engine

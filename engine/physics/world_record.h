@@ -16,6 +16,29 @@ struct LayerFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
+// Bullet keeps its contact and compound-pair callbacks in process-wide variables: ours are in place
+// only while one of our worlds steps or answers a query, and whatever was there before comes back.
+class BulletCallbacks {
+public:
+  BulletCallbacks();
+  ~BulletCallbacks();
+  BulletCallbacks(const BulletCallbacks&) = delete;
+  BulletCallbacks& operator=(const BulletCallbacks&) = delete;
+
+private:
+  ContactAddedCallback contactAdded_;
+  btShapePairCallback childPair_;
+  btShapePairCallback compoundChildPair_;
+};
+
+// Bullet keeps the speculative contacts of continuous bodies until the next step begins, and they
+// name their bodies by pointer; the sync drops them first, so that a body removed between two steps
+// leaves no contact behind that points at freed memory.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void dropPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 struct WorldRecord {
   explicit WorldRecord(PhysicsWorld& owner);
   ~WorldRecord();
@@ -25,7 +48,7 @@ struct WorldRecord {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerFilter filter;
 
   std::vector<Collider*> colliders;  // creation order; null where one has gone

@@ -61,6 +61,8 @@ Chain walkChain(const Node& from, const Node* stopBefore) {
 }
 
 void WorldRecord::sync(float dt) {
+  // They served the last step only; the next step predicts afresh.
+  world.dropPredictiveContacts();
   if (listsHaveHoles) compactLists();
   syncBodyPresence();
   syncColliders();

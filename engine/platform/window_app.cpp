@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -36,6 +38,17 @@ public:
       return false;
     }
     sdl_ = true;
+    // Without a display SDL quietly falls back to a driver that shows nothing; a run nobody can see
+    // would spin for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+      std::fprintf(stderr,
+                   "window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+                   "or under xvfb-run\n");
+      return false;
+    }
     // No multisampling: it costs the software renderer a third of its frame rate.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -89,7 +102,11 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   auto& input = engine.system<Input>();
   auto& debug = engine.system<DebugDraw>();
 
-  double frameSeconds = 1.0 / (options.targetFrameRate > 0 ? options.targetFrameRate : 60);
+  auto frameRate = [&] {
+    if (engine.targetFrameRate() > 0) return engine.targetFrameRate();
+    return options.targetFrameRate > 0 ? options.targetFrameRate : 60;
+  };
+  double frameSeconds = 1.0 / frameRate();
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
   double drawListMs = 0;
@@ -130,6 +147,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     }
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;
     if (!bench) {
+      frameSeconds = 1.0 / frameRate();  // the game may ask for another rate at any frame
       // Holds the asked-for rate when vsync is off or faster than the game wants.
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
       Clock::time_point t = Clock::now();

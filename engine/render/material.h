@@ -2,7 +2,7 @@
 // tweening it) touches that object only. It is an Object, so a tween on it is dropped with its renderer.
 //
 //   renderer->material().color = {1, 0.4f, 0.3f, 1};
-//   tween::color(renderer->material(), deadGrey, 0.35f);
+//   tween::color(engine(), renderer->material(), deadGrey, 0.35f);
 #pragma once
 
 #include <glm/glm.hpp>

@@ -2,8 +2,8 @@
 
 namespace engine::tween {
 
-Tween color(Material& material, const glm::vec4& rgba, float seconds) {
-  return to(material, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
+Tween color(Engine& engine, Material& material, const glm::vec4& rgba, float seconds) {
+  return to({engine, material}, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
             rgba, seconds);
 }
 

@@ -1,7 +1,7 @@
 // Tweens of render values: a material's colour and a camera's field of view. Each is dropped when
 // its material's renderer or its camera is destroyed.
 //
-//   engine::tween::color(enemyRenderer->material(), {0.35f, 0.35f, 0.38f, 1}, 0.35f);
+//   engine::tween::color(engine(), enemyRenderer->material(), {0.35f, 0.35f, 0.38f, 1}, 0.35f);
 //   engine::tween::fieldOfView(camera, 45, 0.5f);
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace engine::tween {
 
-Tween color(Material& material, const glm::vec4& rgba, float seconds);
+Tween color(Engine& engine, Material& material, const glm::vec4& rgba, float seconds);  // a material has no engine of its own
 Tween fieldOfView(Camera& camera, float degrees, float seconds);
 
 }  // namespace engine::tween

@@ -19,8 +19,6 @@ namespace engine {
 
 namespace {
 
-Store* g_active = nullptr;
-
 // Far more than any progress file; a bigger one is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -103,7 +101,6 @@ bool looksLikeProgress(const std::string& text) {
 Store::Store(std::filesystem::path file, Origin origin) : path_(std::move(file)), origin_(origin) { load(); }
 
 Store::~Store() {
-  if (g_active == this) g_active = nullptr;
   if (!lockKey_.empty()) releaseLock(lockKey_);
 }
 
@@ -113,13 +110,6 @@ std::filesystem::path Store::defaultPath() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "quorral" / "progress";
   return "progress";
-}
-
-void Store::setActive(Store* store) { g_active = store; }
-
-Store& Store::active() {
-  static Store fallback;
-  return g_active ? *g_active : fallback;
 }
 
 std::filesystem::path Store::tempPathFor(const std::filesystem::path& file) {

@@ -1,10 +1,9 @@
 // Store: the persistent key-value store of 32-bit integers (saved progress and settings).
 //
-//   engine::Store store(engine::Store::defaultPath());   // reads the file now
-//   engine::Store::setActive(&store);                    // the game reaches it through active()
-//   int coins = engine::Store::active().getInt("Coins", 0);
-//   engine::Store::active().setInt("Coins", coins + 10);
-//   engine::Store::active().save();                      // on disk before it returns
+//   engine::Store store(engine::Store::defaultPath());   // reads the file now; its owner hands it on
+//   int coins = store.getInt("Coins", 0);
+//   store.setInt("Coins", coins + 10);
+//   store.save();                                        // on disk before it returns
 //
 // The file is plain text, one `Key=value` a line (docs/store.md). A save replaces it atomically and
 // durably, so a kill at any instant leaves the old file or the new one. A damaged progress file is moved
@@ -39,10 +38,6 @@ public:
 
   // $XDG_DATA_HOME/quorral/progress, else ~/.local/share/quorral/progress, else ./progress.
   static std::filesystem::path defaultPath();
-
-  // The process-wide store the game reads and writes. Until one is set, a memory store stands in.
-  static void setActive(Store* store);
-  static Store& active();
 
   int getInt(const std::string& key, int defaultValue) const;
   void setInt(const std::string& key, int value);  // keys: printable ASCII, no '=', no spaces

@@ -4,19 +4,16 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/scene.h"
+
 namespace engine {
 
 namespace {
 
-TweenSystem* runningSystem() {
-  Engine* e = Engine::current();
-  return e ? e->findSystem<TweenSystem>() : nullptr;
-}
-
 TweenRecord forNode(TweenKind kind, Node& node, float seconds) {
   TweenRecord r;
   r.kind = kind;
-  r.ease = tween::system().defaultEase();
+  r.ease = tween::system(node.scene().engine()).defaultEase();
   r.duration = std::max(seconds, 0.0f);
   r.node = &node;
   r.target = &node;
@@ -24,13 +21,18 @@ TweenRecord forNode(TweenKind kind, Node& node, float seconds) {
   return r;
 }
 
-Tween add(TweenRecord r) { return Tween(tween::system().add(std::move(r))); }
+Tween add(Engine& engine, TweenRecord r) {
+  TweenSystem& s = tween::system(engine);
+  return Tween(s, s.add(std::move(r)));
+}
+
+Tween add(Node& node, TweenRecord r) { return add(node.scene().engine(), std::move(r)); }
 
 Tween moveAxis(Node& node, int axis, float value, float seconds) {
   TweenRecord r = forNode(TweenKind::MoveAxis, node, seconds);
   r.axis = axis;
   r.to.x = value;
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween shake(Node& node, float seconds, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
@@ -40,17 +42,17 @@ Tween shake(Node& node, float seconds, const glm::vec3& strength, int vibrato, f
   r.count = std::max(1, static_cast<int>(std::lround(static_cast<double>(vibrato) * r.duration)));
   r.randomness = randomness;
   r.fadeOut = fadeOut;
-  r.seed = tween::system().engine().random().next();
-  return add(std::move(r));
+  r.seed = node.scene().engine().random().next();
+  return add(node, std::move(r));
 }
 
-TweenRecord forValue(const Object& owner, float seconds) {
+TweenRecord forValue(TweenOwner owner, float seconds) {
   TweenRecord r;
   r.kind = TweenKind::Value;
-  r.ease = tween::system().defaultEase();
+  r.ease = tween::system(*owner.engine).defaultEase();
   r.duration = std::max(seconds, 0.0f);
-  r.target = &owner;
-  r.targetLife = owner.lifetime();
+  r.target = owner.object;
+  r.targetLife = owner.object->lifetime();
   return r;
 }
 
@@ -59,14 +61,14 @@ TweenRecord forValue(const Object& owner, float seconds) {
 // Handles.
 
 TweenRecord* Tween::record() const {
-  TweenSystem* s = runningSystem();
+  TweenSystem* s = system();
   return s ? s->find(id_) : nullptr;
 }
 
 bool Tween::active() const { return record() != nullptr; }
 
 void Tween::kill(bool complete) {
-  if (TweenSystem* s = runningSystem()) s->kill(id_, complete);
+  if (TweenSystem* s = system()) s->kill(id_, complete);
 }
 
 Tween& Tween::setEase(Ease e) {
@@ -106,22 +108,22 @@ Tween& Tween::onComplete(std::function<void()> call) {
 }
 
 Sequence& Sequence::append(Tween tween) {
-  if (TweenSystem* s = runningSystem()) s->append(id(), tween.id(), false);
+  if (TweenSystem* s = system(); s && tween.system() == s) s->append(id(), tween.id(), false);
   return *this;
 }
 
 Sequence& Sequence::join(Tween tween) {
-  if (TweenSystem* s = runningSystem()) s->append(id(), tween.id(), true);
+  if (TweenSystem* s = system(); s && tween.system() == s) s->append(id(), tween.id(), true);
   return *this;
 }
 
 Sequence& Sequence::appendInterval(float seconds) {
-  if (TweenSystem* s = runningSystem()) s->appendInterval(id(), seconds);
+  if (TweenSystem* s = system()) s->appendInterval(id(), seconds);
   return *this;
 }
 
 Sequence& Sequence::appendCallback(std::function<void()> call) {
-  if (TweenSystem* s = runningSystem()) s->appendCallback(id(), std::move(call));
+  if (TweenSystem* s = system()) s->appendCallback(id(), std::move(call));
   return *this;
 }
 
@@ -129,22 +131,18 @@ Sequence& Sequence::appendCallback(std::function<void()> call) {
 
 namespace tween {
 
-TweenSystem& system() {
-  Engine* e = Engine::current();
-  assert(e && "tweens need a running engine");
-  return e->system<TweenSystem>();
-}
+TweenSystem& system(Engine& engine) { return engine.system<TweenSystem>(); }
 
 Tween move(Node& node, const glm::vec3& to, float seconds) {
   TweenRecord r = forNode(TweenKind::Move, node, seconds);
   r.to = glm::vec4(to, 0);
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween localMove(Node& node, const glm::vec3& to, float seconds) {
   TweenRecord r = forNode(TweenKind::LocalMove, node, seconds);
   r.to = glm::vec4(to, 0);
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween moveX(Node& node, float x, float seconds) { return moveAxis(node, 0, x, seconds); }
@@ -156,13 +154,13 @@ Tween jump(Node& node, const glm::vec3& to, float power, int hops, float seconds
   r.to = glm::vec4(to, 0);
   r.power = power;
   r.count = std::max(hops, 1);
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween rotate(Node& node, const glm::quat& to, float seconds) {
   TweenRecord r = forNode(TweenKind::Rotate, node, seconds);
   r.qTo = glm::normalize(to);
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween rotateEuler(Node& node, const glm::vec3& degrees, float seconds) {
@@ -172,13 +170,13 @@ Tween rotateEuler(Node& node, const glm::vec3& degrees, float seconds) {
 Tween lookAt(Node& node, const glm::vec3& point, float seconds) {
   TweenRecord r = forNode(TweenKind::LookAt, node, seconds);
   r.amount = point;
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween scale(Node& node, const glm::vec3& to, float seconds) {
   TweenRecord r = forNode(TweenKind::Scale, node, seconds);
   r.to = glm::vec4(to, 0);
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween scale(Node& node, float to, float seconds) { return scale(node, glm::vec3(to), seconds); }
@@ -189,7 +187,7 @@ Tween punchScale(Node& node, const glm::vec3& punch, float seconds, int vibrato,
   r.amount = punch;
   r.count = std::max(vibrato, 1);
   r.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
-  return add(std::move(r));
+  return add(node, std::move(r));
 }
 
 Tween shakeRotation(Node& node, float seconds, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
@@ -200,42 +198,42 @@ Tween shakeRotation(Node& node, float seconds, float strength, int vibrato, floa
   return shake(node, seconds, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 
-Tween to(const Object& owner, std::function<float()> get, std::function<void(float)> set, float end, float seconds) {
+Tween to(TweenOwner owner, std::function<float()> get, std::function<void(float)> set, float end, float seconds) {
   TweenRecord r = forValue(owner, seconds);
   r.get = [get = std::move(get)] { return glm::vec4(get(), 0, 0, 0); };
   r.set = [set = std::move(set)](const glm::vec4& v) { set(v.x); };
   r.to = glm::vec4(end, 0, 0, 0);
-  return add(std::move(r));
+  return add(*owner.engine, std::move(r));
 }
 
-Tween to(const Object& owner, std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
+Tween to(TweenOwner owner, std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
          const glm::vec2& end, float seconds) {
   TweenRecord r = forValue(owner, seconds);
   r.get = [get = std::move(get)] { return glm::vec4(get(), 0, 0); };
   r.set = [set = std::move(set)](const glm::vec4& v) { set(glm::vec2(v)); };
   r.to = glm::vec4(end, 0, 0);
-  return add(std::move(r));
+  return add(*owner.engine, std::move(r));
 }
 
-Tween to(const Object& owner, std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
+Tween to(TweenOwner owner, std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
          const glm::vec3& end, float seconds) {
   TweenRecord r = forValue(owner, seconds);
   r.get = [get = std::move(get)] { return glm::vec4(get(), 0); };
   r.set = [set = std::move(set)](const glm::vec4& v) { set(glm::vec3(v)); };
   r.to = glm::vec4(end, 0);
-  return add(std::move(r));
+  return add(*owner.engine, std::move(r));
 }
 
-Tween to(const Object& owner, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
+Tween to(TweenOwner owner, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
          const glm::vec4& end, float seconds) {
   TweenRecord r = forValue(owner, seconds);
   r.get = std::move(get);
   r.set = std::move(set);
   r.to = end;
-  return add(std::move(r));
+  return add(*owner.engine, std::move(r));
 }
 
-Tween to(const Object& owner, std::function<glm::quat()> get, std::function<void(const glm::quat&)> set,
+Tween to(TweenOwner owner, std::function<glm::quat()> get, std::function<void(const glm::quat&)> set,
          const glm::quat& end, float seconds) {
   TweenRecord r = forValue(owner, seconds);
   r.kind = TweenKind::ValueQuat;
@@ -245,23 +243,24 @@ Tween to(const Object& owner, std::function<glm::quat()> get, std::function<void
   };
   r.set = [set = std::move(set)](const glm::vec4& v) { set(glm::quat(v.w, v.x, v.y, v.z)); };
   r.to = glm::vec4(end.x, end.y, end.z, end.w);
-  return add(std::move(r));
+  return add(*owner.engine, std::move(r));
 }
 
-Sequence sequence() {
+Sequence sequence(Engine& engine) {
   TweenRecord r;
   r.kind = TweenKind::Sequence;
   r.ease = Ease::Linear;
-  return Sequence(system().add(std::move(r)));
+  TweenSystem& s = system(engine);
+  return Sequence(s, s.add(std::move(r)));
 }
 
-void killAll(bool complete) { system().killAll(complete); }
-void pauseAll() { system().pauseAll(); }
-void playAll() { system().playAll(); }
-void clear() { system().clear(); }
-std::size_t activeCount() { return system().activeCount(); }
-int killTweensOf(const Object& target, bool complete) { return system().killTweensOf(target, complete); }
-void setDefaultEase(Ease e) { system().setDefaultEase(e); }
+void killAll(Engine& engine, bool complete) { system(engine).killAll(complete); }
+void pauseAll(Engine& engine) { system(engine).pauseAll(); }
+void playAll(Engine& engine) { system(engine).playAll(); }
+void clear(Engine& engine) { system(engine).clear(); }
+std::size_t activeCount(Engine& engine) { return system(engine).activeCount(); }
+int killTweensOf(TweenOwner target, bool complete) { return system(*target.engine).killTweensOf(*target.object, complete); }
+void setDefaultEase(Engine& engine, Ease e) { system(engine).setDefaultEase(e); }
 
 }  // namespace tween
 

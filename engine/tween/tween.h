@@ -4,14 +4,15 @@
 //   tween::move(node(), target, 0.5f).onComplete([this] { arrived(); });       // default ease: out-quad
 //   tween::jump(node(), landing, 2.0f, 1, 0.8f);                                // power 2 above the line, 1 hop
 //   tween::punchScale(label, glm::vec3(3), 0.5f, 2, 1.0f);
-//   Sequence route = tween::sequence();
+//   Sequence route = tween::sequence(engine());
 //   route.append(tween::move(heli, a, 2)).join(tween::rotate(heli, ra, 2)).appendInterval(0.5f);
 //   route.setLoops(-1);                                                         // every lap starts from the first pose
 //   tween::to(group, [&group] { return group.alpha(); }, [&group](float a) { group.setAlpha(a); }, 0.0f, 0.25f);
 //
 // Rules:
-// - One manager per engine (TweenSystem), reached through these functions; tweens advance in the
-//   engine's tweens phase, in scaled time unless setRealTime().
+// - One manager per engine (TweenSystem): a tween goes to the manager of its target's engine, a
+//   sequence and the manager-wide calls name the engine; tweens advance in the engine's tweens phase,
+//   in scaled time unless setRealTime().
 // - A tween starts at the first update after the call that made it, and completes at the earliest in
 //   that update: a zero-length tween completes at the next update, never inside the call. Tweens made
 //   during an update (in a callback) start at the next one.
@@ -49,7 +50,7 @@ namespace engine {
 class Tween {
 public:
   Tween() = default;
-  explicit Tween(TweenId id) : id_(id) {}
+  Tween(TweenSystem& system, TweenId id) : system_(&system), systemLife_(system.lifetime()), id_(id) {}
 
   bool active() const;
   // Stops the tween. With complete, it first jumps to its end values and calls its completion callback
@@ -65,11 +66,15 @@ public:
   Tween& onComplete(std::function<void()> call);
 
   TweenId id() const { return id_; }
+  // The manager that holds the tween, or none once that manager (its engine) is gone.
+  TweenSystem* system() const { return systemLife_ && systemLife_->alive ? system_ : nullptr; }
 
 protected:
   TweenRecord* record() const;
 
 private:
+  TweenSystem* system_ = nullptr;
+  std::shared_ptr<Lifetime> systemLife_;
   TweenId id_;
 };
 
@@ -79,7 +84,7 @@ private:
 class Sequence : public Tween {
 public:
   Sequence() = default;
-  explicit Sequence(TweenId id) : Tween(id) {}
+  Sequence(TweenSystem& system, TweenId id) : Tween(system, id) {}
 
   Sequence& append(Tween tween);
   Sequence& join(Tween tween);  // starts with the previously appended item
@@ -87,9 +92,19 @@ public:
   Sequence& appendCallback(std::function<void()> call);
 };
 
+// Whose a value tween is: its lifetime bounds the tween's, and its engine runs it. A node or a
+// component names its own engine; any other object (a material) comes with the engine to run in.
+struct TweenOwner {
+  TweenOwner(const Node& node) : engine(&node.scene().engine()), object(&node) {}
+  TweenOwner(const Component& component) : engine(&component.engine()), object(&component) {}
+  TweenOwner(Engine& e, const Object& o) : engine(&e), object(&o) {}
+  Engine* engine;
+  const Object* object;
+};
+
 namespace tween {
 
-TweenSystem& system();  // the running engine's manager, created on first use
+TweenSystem& system(Engine& engine);  // the engine's manager, created on first use
 
 // Node placement. Positions and rotations are world values unless the name says local; scales are local.
 Tween move(Node& node, const glm::vec3& to, float seconds);
@@ -117,26 +132,27 @@ Tween shakeRotation(Node& node, float seconds, float strength, int vibrato = 10,
 
 // Any value of a live object: the getter gives the start value when the tween starts, the setter gets
 // each step. Neither is called once `owner` is destroyed.
-Tween to(const Object& owner, std::function<float()> get, std::function<void(float)> set, float end, float seconds);
-Tween to(const Object& owner, std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
+//   tween::to({engine(), material}, [&] { return material.color; }, [&](const glm::vec4& c) { ... }, end, 0.3f);
+Tween to(TweenOwner owner, std::function<float()> get, std::function<void(float)> set, float end, float seconds);
+Tween to(TweenOwner owner, std::function<glm::vec2()> get, std::function<void(const glm::vec2&)> set,
          const glm::vec2& end, float seconds);
-Tween to(const Object& owner, std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
+Tween to(TweenOwner owner, std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
          const glm::vec3& end, float seconds);
-Tween to(const Object& owner, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
+Tween to(TweenOwner owner, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
          const glm::vec4& end, float seconds);  // colours
-Tween to(const Object& owner, std::function<glm::quat()> get, std::function<void(const glm::quat&)> set,
+Tween to(TweenOwner owner, std::function<glm::quat()> get, std::function<void(const glm::quat&)> set,
          const glm::quat& end, float seconds);
 
-Sequence sequence();
+Sequence sequence(Engine& engine);
 
-// The manager.
-void killAll(bool complete = false);
-void pauseAll();
-void playAll();
-void clear();  // kill every tween, empty the pools, restore the settings; stays usable
-std::size_t activeCount();
-int killTweensOf(const Object& target, bool complete = false);
-void setDefaultEase(Ease e);
+// The engine's manager.
+void killAll(Engine& engine, bool complete = false);
+void pauseAll(Engine& engine);
+void playAll(Engine& engine);
+void clear(Engine& engine);  // kill every tween, empty the pools, restore the settings; stays usable
+std::size_t activeCount(Engine& engine);
+int killTweensOf(TweenOwner target, bool complete = false);  // in the target's engine
+void setDefaultEase(Engine& engine, Ease e);
 
 }  // namespace tween
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -23,6 +24,9 @@ namespace engine {
 class TweenSystem final : public System {
 public:
   explicit TweenSystem(Engine& engine) : engine_(&engine) {}
+  ~TweenSystem() override { life_->alive = false; }
+  // Handles hold this, so one that outlives the engine does nothing instead of dangling.
+  const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
   void tweens(float dt, float unscaledDt) override;
 
@@ -57,6 +61,7 @@ private:
   TweenRecord* sequenceToBuild(TweenId id);
 
   Engine* engine_;
+  std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
   std::vector<TweenRecord> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<TweenId> running_;  // top-level tweens in creation order; stale ids swept after each update

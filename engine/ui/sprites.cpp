@@ -206,18 +206,44 @@ Painted phone(bool on) {
   return make(p);
 }
 
+// A circular arrow: an open ring with an arrowhead at its upper end, pointing clockwise.
+Painted restart() {
+  Picture p(160, 160);
+  const glm::vec2 c(80, 84);
+  constexpr float r = 48, width = 11;
+  auto arc = [&](glm::vec2 q) {
+    const glm::vec2 v = q - c;
+    const float ring = std::abs(glm::length(v) - r) - width;
+    // The gap: the sector between 12 o'clock and about 2 o'clock.
+    const bool inGap = v.y < 0 && v.x > 0 && std::atan2(v.x, -v.y) < 1.0f;
+    return inGap ? std::max(ring, 6.0f) : ring;
+  };
+  auto head = [&](glm::vec2 q) {  // a triangle on the ring at 12 o'clock, tip to the right
+    const glm::vec2 a(c.x - 6, c.y - r - 30), b(c.x - 6, c.y - r + 30), tip(c.x + 30, c.y - r);
+    auto edge = [&](glm::vec2 e0, glm::vec2 e1) {
+      const glm::vec2 n = glm::normalize(glm::vec2(e1.y - e0.y, e0.x - e1.x));
+      return glm::dot(q - e0, n);
+    };
+    return std::max({edge(a, b), edge(b, tip), edge(tip, a)});
+  };
+  auto shape = [&](glm::vec2 q) { return std::min(arc(q), head(q)); };
+  p.shadow([&](glm::vec2 q) { return shape(q - glm::vec2(0, 5)); }, 5, 0.3f);
+  p.layer(shape, glm::vec4(1));
+  return make(p);
+}
+
 }  // namespace
 
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture) {
   // Painted once per process: the pictures never change, and every engine (each test) asks again.
   static const std::vector<Painted> painted{panel(), button(), bar(),  roundedRect(), disc(),     ring(),
-                                            softShadow(), coin(), hand(), phone(true), phone(false)};
+                                            softShadow(), coin(), hand(), phone(true), phone(false), restart()};
   std::vector<Sprite> s;
   for (const Painted& p : painted) {
     s.push_back(p.sprite);
     s.back().texture = addTexture(p.texture);
   }
-  return BuiltinSprites{s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10]};
+  return BuiltinSprites{s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11]};
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct BuiltinSprites {
   Sprite hand;          // pointing hand, fingertip at the top centre (set the pivot to (0.5, 0.9))
   Sprite vibrationOn;   // phone with vibration waves
   Sprite vibrationOff;  // grey phone, struck through
+  Sprite restart;       // white circular arrow (restart buttons)
 };
 
 // Paints every sprite; each becomes one texture, registered through addTexture (which returns its id).

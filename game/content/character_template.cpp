@@ -94,12 +94,17 @@ engine::Node* child(engine::Node& parent, const std::string& name, const glm::ve
   return n;
 }
 
-// A kinematic body moved by the lasso, with a trigger sphere on the lasso triggers' layer.
-engine::Collider* addTriggerBody(engine::Node& node, float radius) {
+// A kinematic body moved by the lasso, on the lasso triggers' layer.
+void addKinematicBody(engine::Node& node) {
   node.setLayer(kLassoTriggerLayer);
   auto* body = node.addComponent<engine::RigidBody>();
   body->setKinematic(true);
   body->setUseGravity(false);
+}
+
+// The same with a trigger sphere.
+engine::Collider* addTriggerBody(engine::Node& node, float radius) {
+  addKinematicBody(node);
   auto* sphere = node.addComponent<engine::SphereCollider>(radius);
   sphere->setTrigger(true);
   return sphere;
@@ -128,12 +133,14 @@ Lasso* buildLasso(engine::Node& root, engine::Node& body, engine::Node& hand,
   engine::Node* rotatorAttraction = child(*node, "RotatorAttraction", pivot);
   engine::Node* temp = child(*node, "Temp");
 
-  // The loop object carries the catching trigger, the joint that holds the caught body and the trail.
+  // The loop object carries the catching volume (swept by the lasso along the loop's path), the joint
+  // that holds the caught body and the trail.
   engine::Node* loop = child(*node, "LoopObject");
   loop->setPosition(hand.position());
-  addTriggerBody(*loop, tuning.receiverRadius);
+  addKinematicBody(*loop);
   auto* receiver = loop->addComponent<LassoReceiver>();
   receiver->availableLayers = tuning.availableLayers;
+  receiver->radius = tuning.receiverRadius;
   // The caught body's own origin is held on the loop: it comes in with the loop instead of hanging
   // on a lever as long as the loop had already flown on when the joint was made.
   auto* joint = loop->addComponent<engine::ConfigurableJoint>();

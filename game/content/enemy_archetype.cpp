@@ -2,15 +2,20 @@
 
 namespace Quorral::content {
 
-EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
+EnemyArchetype readEnemyArchetype(engine::DataReader& r) {
   EnemyArchetype a;
-  engine::DataReader r(doc, problems);
   a.damageLayers = r.mask("damageLayers", engine::required);
   a.colour = r.colour("colour", a.colour);
   a.killedColor = r.colour("killedColor", engine::required);
   a.height = r.number("height", a.height, {0.3, 10});
   a.bulk = r.number("bulk", a.bulk, {0.3, 3});
   a.mass = r.number("mass", a.mass, {1, 10000});
+  return a;
+}
+
+EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
+  engine::DataReader r(doc, problems);
+  EnemyArchetype a = readEnemyArchetype(r);
   r.finish();
   return a;
 }

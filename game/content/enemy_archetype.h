@@ -28,6 +28,8 @@ struct EnemyArchetype {
 
 // Reads every field of the archetype from a parsed file; faults are added to `problems`.
 EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+// The same fields from an object inside another file (the figure of a gunner or a walker).
+EnemyArchetype readEnemyArchetype(engine::DataReader& reader);
 
 // Loads and reads a file; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error);

@@ -3,30 +3,156 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/humanoid.h"
 #include "engine/anim/ragdoll.h"
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/ui.h"
+#include "game/content/figure_looks.h"
+#include "game/content/hazard_template.h"
+#include "game/enemies/boss_static_enemy_health_indicator.h"
 #include "game/flow/constants.h"
 
 namespace Quorral::content {
 
-IdleEnemy* buildIdleEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
-                          const EnemyArchetype& archetype, std::shared_ptr<const engine::Controller> controller) {
-  engine::HumanoidShape shape;
+namespace {
+
+struct Built {
+  engine::Humanoid figure;
+  engine::RagdollRig rig;
+  FigureProps props;
+};
+
+// The rigged figure every kind stands on: looks, animator, ragdoll on the enemy layer.
+Built buildFigure(engine::Scene& scene, engine::Node* parent, const std::string& name, const EnemyArchetype& archetype,
+                  FigureKind kind, const ControllerPtr& controller) {
+  engine::HumanoidShape shape = figureShape(kind);
   shape.height = archetype.height;
   shape.bulk = archetype.bulk;
   shape.colour = archetype.colour;
-  engine::Humanoid figure = engine::buildHumanoid(scene, parent, name, shape);
-
-  auto* animator = figure.root->addComponent<engine::Animator>();
-  if (controller) animator->setup(std::move(controller), figure.skeleton);
-
+  Built b;
+  b.figure = engine::buildHumanoid(scene, parent, name, shape);
+  b.props = addFigureProps(b.figure, kind);
+  auto* animator = b.figure.root->addComponent<engine::Animator>();
+  if (controller) animator->setup(controller, b.figure.skeleton);
   engine::RagdollConfig config;
   config.mass = archetype.mass;
   config.layer = Constants::LayersIds::ENEMY_ID;
-  engine::RagdollRig rig = engine::buildRagdoll(figure, animator, config);
+  b.rig = engine::buildRagdoll(b.figure, animator, config);
+  return b;
+}
 
-  auto* enemy = figure.root->addComponent<IdleEnemy>();
-  enemy->damageLayers = archetype.damageLayers;
-  enemy->wire(rig, archetype.killedColor);
+// The moving kinds' touch: a trigger a little wider than the living capsule, riding on its body.
+void addTouchTrigger(engine::Node& root, float radius, float height) {
+  engine::Node* touch = root.scene().createNode("Touch", &root);
+  touch->setLayer(Constants::LayersIds::ENEMY_ID);
+  touch->addComponent<engine::CapsuleCollider>(radius, height, 1, glm::vec3(0, height / 2, 0))->setTrigger(true);
+}
+
+template <class Kind>
+Kind* addMover(Built& b, const MoverArchetype& a) {
+  auto* enemy = b.figure.root->addComponent<Kind>();
+  enemy->damageLayers = a.figure.damageLayers;
+  enemy->characterLayer = a.characterLayer;
+  enemy->runningSpeed = a.runningSpeed;
+  enemy->walkingSpeed = a.walkingSpeed;
+  enemy->attackRange = a.attackRange;
+  enemy->attackRate = a.attackRate;
+  enemy->wire(b.rig, a.figure.killedColor);
+  addTouchTrigger(*b.figure.root, a.touchRadius, a.figure.height);
   return enemy;
+}
+
+// A flash that reads at phone size: larger and a touch longer than the stock preset, along the barrel.
+engine::ParticleSettings muzzleFlash() {
+  engine::ParticleSettings s = engine::particlePresets::muzzleFlash();
+  s.playOnStart = false;
+  s.bursts = {{0, 26}};
+  s.lifetime = {0.08f, 0.16f};
+  s.size = {0.28f, 0.5f};
+  s.axis = {0, -1, 0};
+  return s;
+}
+
+template <class Kind>
+Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet) {
+  auto* enemy = b.figure.root->addComponent<Kind>();
+  enemy->targetingSpeed = a.targetingSpeed;
+  enemy->timeBetweenShooting = a.timeBetweenShooting;
+  enemy->shootForce = a.shootForce;
+  enemy->shootDeviation = a.shootDeviation;
+  enemy->bulletPrefab = bulletTemplate(bullet);
+  enemy->bulletSpawnPoint = b.props.muzzle;
+  enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(muzzleFlash());
+  enemy->dangerPanelContainer = addWarningSign(b.figure);
+  enemy->wire(b.rig, a.figure.killedColor);
+  return enemy;
+}
+
+// The boss's bar: a world-space canvas over its head, a dark frame and a red fill, hidden until armed.
+BossStaticEnemyHealthIndicator* addHealthBar(engine::Humanoid& figure) {
+  engine::Scene& scene = figure.root->scene();
+  engine::Canvas* canvas = engine::createCanvas(scene, "Health Bar", {.mode = engine::CanvasMode::World}, figure.root);
+  engine::Node& bar = canvas->node();
+  canvas->getComponent<engine::RectTransform>()->setSizeDelta({220, 36});
+  bar.setLocalScale(glm::vec3(0.0075f));  // 1.65 m across
+  bar.setLocalPosition({0, figure.shape.height + 0.45f, 0});
+  auto& sprites = scene.engine().system<engine::UiSystem>().sprites();
+  auto* frame = engine::createUiNode(bar, "Frame", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  frame->node().addComponent<engine::Image>(sprites.bar, glm::vec4(0.12f, 0.1f, 0.14f, 0.9f));
+  auto* fill = engine::createUiNode(bar, "Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-10, -10}});
+  auto* image = fill->node().addComponent<engine::Image>(sprites.bar, glm::vec4(0.95f, 0.18f, 0.15f, 1));
+  image->type = engine::ImageType::Filled;
+  image->fillMethod = engine::FillMethod::Horizontal;
+  auto* group = bar.addComponent<engine::CanvasGroup>();
+  group->set(0.0f, false);
+  auto* indicator = bar.addComponent<BossStaticEnemyHealthIndicator>();
+  indicator->canvasGroup = group;
+  indicator->canvas = canvas;
+  indicator->fillingImage = image;
+  return indicator;
+}
+
+}  // namespace
+
+IdleEnemy* buildIdleEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
+                          const EnemyArchetype& archetype, ControllerPtr controller) {
+  Built b = buildFigure(scene, parent, name, archetype, FigureKind::Enemy, controller);
+  auto* enemy = b.figure.root->addComponent<IdleEnemy>();
+  enemy->damageLayers = archetype.damageLayers;
+  enemy->wire(b.rig, archetype.killedColor);
+  return enemy;
+}
+
+MovingEnemy* buildMovingEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
+                              const MoverArchetype& archetype, ControllerPtr controller) {
+  Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Walker, controller);
+  return addMover<MovingEnemy>(b, archetype);
+}
+
+TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
+                                                const MoverArchetype& archetype, ControllerPtr controller) {
+  Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Chaser, controller);
+  auto* enemy = addMover<TargetingMovingEnemy>(b, archetype);
+  enemy->targetingSpeed = archetype.targetingSpeed;
+  return enemy;
+}
+
+StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
+                              const GunnerArchetype& archetype, const BulletArchetype& bullet, ControllerPtr controller) {
+  Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Gunner, controller);
+  auto* enemy = addGunner<StaticEnemy>(b, archetype, bullet);
+  enemy->damageLayers = archetype.figure.damageLayers;
+  return enemy;
+}
+
+BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
+                                      const GunnerArchetype& archetype, const BulletArchetype& bullet,
+                                      ControllerPtr controller) {
+  Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Boss, controller);
+  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet);
+  boss->damageLayers = archetype.figure.damageLayers;
+  boss->health = archetype.health;
+  boss->healthIndicator = addHealthBar(b.figure);
+  return boss;
 }
 
 }  // namespace Quorral::content

@@ -14,6 +14,15 @@ engine::HumanoidShape figureShape(FigureKind kind) {
       s.bulk = 1.1f;
       s.colour = {0.85f, 0.3f, 0.22f, 1.0f};
       break;
+    case FigureKind::Walker:
+      s.bulk = 1.0f;
+      s.colour = {0.3f, 0.68f, 0.32f, 1.0f};
+      break;
+    case FigureKind::Chaser:
+      s.height = 1.85f;
+      s.bulk = 0.9f;
+      s.colour = {0.72f, 0.1f, 0.2f, 1.0f};
+      break;
     case FigureKind::Gunner:
       s.bulk = 1.05f;
       s.colour = {0.95f, 0.6f, 0.15f, 1.0f};
@@ -62,6 +71,18 @@ FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind) {
     const glm::vec4 leather{0.45f, 0.28f, 0.12f, 1.0f};
     p.hat = prop(headBone, "Hat", engine::cylinderMesh(head * 2.1f, 0.025f * s, 20), leather, {0, headCentre + head * 0.6f, 0});
     prop(p.hat, "Crown", engine::cylinderMesh(head * 0.85f, head * 0.8f, 16), leather, {0, head * 0.4f, 0});
+  } else if (kind == FigureKind::Walker) {
+    const glm::vec4 khaki{0.55f, 0.5f, 0.28f, 1.0f};
+    p.hat = prop(headBone, "Cap", engine::sphereMesh(head * 1.05f, 14, 8), khaki, {0, headCentre + head * 0.35f, 0});
+    prop(figure.bone(engine::HumanBone::Chest), "Backpack", engine::boxMesh({0.3f * s, 0.34f * s, 0.16f * s}), khaki,
+         {0, 0, 0.17f * s});
+  } else if (kind == FigureKind::Chaser) {
+    const glm::vec4 bone{0.95f, 0.92f, 0.8f, 1.0f};
+    for (float side : {-1.0f, 1.0f}) {
+      engine::Node* horn = prop(headBone, "Horn", engine::capsuleMesh(head * 0.18f, head * 1.1f, 8), bone,
+                                {side * head * 0.6f, headCentre + head * 0.85f, 0});
+      horn->setLocalEulerDegrees({0, 0, -side * 30.0f});
+    }
   } else if (kind == FigureKind::Gunner || kind == FigureKind::Boss) {
     p.muzzle = addGun(figure, kind == FigureKind::Boss ? 1.3f : 1.0f);
     p.gun = p.muzzle->parent();
@@ -70,6 +91,25 @@ FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind) {
                    {0, headCentre + head * 0.55f, 0});
   }
   return p;
+}
+
+engine::Node* addWarningSign(engine::Humanoid& figure) {
+  const float s = figure.shape.height / 1.8f;
+  engine::Scene& scene = figure.root->scene();
+  engine::Node* sign = scene.createNode("Warning", figure.root);
+  sign->setLocalPosition({0, figure.shape.height + 0.55f * s, 0});
+  sign->setLocalScale(glm::vec3(0.0f));
+  // Lit like a lamp, so it reads in shadow and against the sky; the disc stands upright facing +Z
+  // and -Z alike, the mark stands out of both faces.
+  auto glowing = [](engine::Node* n) { n->getComponent<engine::MeshRenderer>()->material().emission = 0.85f; };
+  engine::Node* disc = prop(sign, "Disc", engine::cylinderMesh(0.34f * s, 0.05f * s, 20), {1.0f, 0.82f, 0.1f, 1.0f}, {0, 0, 0});
+  disc->setLocalEulerDegrees({90, 0, 0});
+  glowing(disc);
+  disc->getComponent<engine::MeshRenderer>()->castShadows = false;
+  const glm::vec4 red{0.9f, 0.08f, 0.05f, 1.0f};
+  glowing(prop(sign, "Bar", engine::boxMesh({0.1f * s, 0.3f * s, 0.1f * s}), red, {0, 0.07f * s, 0}));
+  glowing(prop(sign, "Dot", engine::boxMesh({0.1f * s, 0.1f * s, 0.1f * s}), red, {0, -0.19f * s, 0}));
+  return sign;
 }
 
 }  // namespace Quorral::content

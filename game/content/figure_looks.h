@@ -1,6 +1,7 @@
 // Figure looks: the proportions, colours and props that tell the game's figures apart on a small
-// screen: the hero (blue, a wide-brimmed hat), the plain enemy (red, stocky), the gunner (orange, a
-// gun in the right hand) and the boss (purple, a head taller and heavier, a big gun and a helmet).
+// screen: the hero (blue, a wide-brimmed hat), the plain enemy (red, stocky), the walker (green, a
+// round cap and a backpack), the chaser (crimson, lean, with horns), the gunner (orange, a gun in the
+// right hand) and the boss (purple, a head taller and heavier, a big gun and a helmet).
 //
 //   engine::Humanoid boss = engine::buildHumanoid(scene, parent, "Boss", figureShape(FigureKind::Boss));
 //   FigureProps props = addFigureProps(boss, FigureKind::Boss);  // props.muzzle: where bullets appear
@@ -10,7 +11,7 @@
 
 namespace Quorral::content {
 
-enum class FigureKind { Hero, Enemy, Gunner, Boss };
+enum class FigureKind { Hero, Enemy, Walker, Chaser, Gunner, Boss };
 
 engine::HumanoidShape figureShape(FigureKind kind);
 
@@ -22,5 +23,9 @@ struct FigureProps {
 
 // Adds the kind's props as meshes on the figure's bones; they move and fall with them.
 FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind);
+
+// The gunner's warning sign: a large red "!" on a yellow disc over the head, facing the figure's
+// front, hidden (scale 0) until shown. Returns the node to scale.
+engine::Node* addWarningSign(engine::Humanoid& figure);
 
 }  // namespace Quorral::content

@@ -23,16 +23,17 @@ engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt,
 }
 
 engine::Node* addStaticBox(engine::Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
-                           const glm::vec4& colour) {
-  engine::Node* n = scene.createNode(name);
+                           const glm::vec4& colour, engine::Node* parent) {
+  engine::Node* n = scene.createNode(name, parent);
   n->setPosition(centre);
   n->addComponent<engine::BoxCollider>(size);
   n->addComponent<engine::MeshRenderer>(engine::makeMesh(engine::boxMesh(size)), colour);
   return n;
 }
 
-engine::Node* addProp(engine::Scene& scene, const std::string& name, PropKind kind, const glm::vec3& at) {
-  engine::Node* n = scene.createNode(name);
+engine::Node* addProp(engine::Scene& scene, const std::string& name, PropKind kind, const glm::vec3& at,
+                      engine::Node* parent) {
+  engine::Node* n = scene.createNode(name, parent);
   n->setLayer(Constants::LayersIds::DYNAMIC_OBJECT_ID);
   auto* body = n->addComponent<engine::RigidBody>();
   if (kind == PropKind::Crate) {
@@ -53,8 +54,9 @@ engine::Node* addProp(engine::Scene& scene, const std::string& name, PropKind ki
   return n;
 }
 
-engine::Node* addDestroyer(engine::Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size) {
-  engine::Node* n = scene.createNode(name);
+engine::Node* addDestroyer(engine::Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
+                           engine::Node* parent) {
+  engine::Node* n = scene.createNode(name, parent);
   n->setPosition(centre);
   n->addComponent<engine::BoxCollider>(size)->setTrigger(true);
   n->addComponent<Destroyer>();

@@ -1,5 +1,9 @@
 #include "game/enemies/enemy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/animator.h"
 #include "engine/haptics/haptics.h"
 #include "engine/physics/physics.h"
@@ -18,6 +22,20 @@ constexpr float PROP_BLOW_DIVISOR = 3.0f;  // a hurled prop hits harder than any
 constexpr float OTHER_BLOW_DIVISOR = 5.0f;
 constexpr int IMPACT_VIBRATION_MS = 30;
 }  // namespace
+
+const char* describe(KillCause::Kind kind) {
+  switch (kind) {
+    case KillCause::Kind::Lasso: return "lasso";
+    case KillCause::Kind::Impact: return "impact";
+    case KillCause::Kind::Swing: return "swing";
+    case KillCause::Kind::HeldProp: return "held prop";
+    case KillCause::Kind::Removal: return "removal";
+    case KillCause::Kind::Drop: return "drop";
+    case KillCause::Kind::Bomb: return "bomb";
+    case KillCause::Kind::Unknown: break;
+  }
+  return "unknown";
+}
 
 void Enemy::wire(const engine::RagdollRig& rig, const glm::vec4& color) {
   animator = rig.animator;
@@ -47,7 +65,7 @@ void Enemy::Stop() { targeting = false; }
 void Enemy::SetKilledColor() {
   engine::Material& material = meshRenderer->material();
   engine::tween::to(
-      material, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
+      {engine(), material}, [&material] { return material.color; }, [&material](const glm::vec4& c) { material.color = c; },
       killedColor, KILLED_COLOR_SECONDS);
 }
 
@@ -77,7 +95,7 @@ void Enemy::VelocityPush(const glm::vec3& direction) {
 }
 
 void Enemy::SettleRule() {
-  if (!inProgressToRagdoll || !bodyRigidbody.present()) return;
+  if (!inProgressToRagdoll || heldByLasso || !bodyRigidbody.present()) return;
   if (bodyRigidbody->speed() <= SETTLED_SPEED) {
     inProgressToRagdoll = false;
     SetIgnoreLayer();
@@ -97,12 +115,37 @@ void Enemy::ImpactRule(const engine::Collision& collision, std::uint32_t damageL
   // seen from the enemy, so the figure flies the way it was hit.
   const glm::vec3 blow = -collision.relativeVelocity;
   if (glm::length(blow) < KILLING_SPEED) return;
+  NoteKillCause({KillCause::Kind::Impact, &collision.otherNode(), glm::length(blow)});
   Stop();
   Kill();
   SetKilledColor();
   const float divisor = layer == Constants::LayersIds::DYNAMIC_OBJECT_ID ? PROP_BLOW_DIVISOR : OTHER_BLOW_DIVISOR;
   AddForce(blow / divisor);
+  VibrateOnHit();
+}
+
+void Enemy::VibrateOnHit() {
   if (Settings::VibrationEnabled()) engine().system<engine::Haptics>().vibrate(IMPACT_VIBRATION_MS);
+}
+
+void Enemy::TurnUprightToward(const glm::vec3& point, float maxDegrees) {
+  const glm::vec3 dir = point - node().position();
+  if (glm::length(dir) < 1e-6f) return;
+  const glm::quat current = node().rotation();
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 unit = glm::normalize(dir);
+  // Straight up or down has no heading: keep the current one.
+  if (std::abs(glm::dot(unit, up)) > 0.9999f) return;
+  const glm::quat look = glm::quatLookAt(unit, up);
+  const float cosHalf = std::min(1.0f, std::abs(glm::dot(current, look)));
+  const float angle = glm::degrees(2.0f * std::acos(cosHalf));
+  glm::quat turned = look;
+  if (angle > maxDegrees && angle > 0) turned = glm::slerp(current, look, maxDegrees / angle);
+  // The heading of the turned forward is its angle about the vertical axis.
+  const glm::vec3 f = turned * glm::vec3(0, 0, -1);
+  if (f.x * f.x + f.z * f.z < 1e-12f) return;
+  const float yaw = std::atan2(-f.x, -f.z);
+  node().setRotation(glm::angleAxis(yaw, up));
 }
 
 void Enemy::StandardDeath() {

@@ -5,8 +5,8 @@
 // Stop, SetKilledColor, Kill, AddForce, DoRagdoll) and learn of its death through OnKilled. The rules
 // every kind shares live here as protected helpers that a kind calls from its own hooks:
 //   - VelocityPush(direction): every bone body gets exactly `direction` as its velocity;
-//   - SettleRule(): once the dead figure's watched body is slow, its bone colliders leave the
-//     character's layers (SetIgnoreLayer);
+//   - SettleRule(): once the dead figure is free (not held by the lasso) and its watched body is
+//     slow, its bone colliders leave the character's layers (SetIgnoreLayer);
 //   - ImpactRule(collision, damageLayers): a hard enough contact on a damage layer kills.
 // The scene references come from the figure's ragdoll rig, wired once by a builder with wire()
 // (game/content/enemy_template.h); IdleEnemy shows the usual kind.
@@ -20,6 +20,15 @@
 #include "engine/core/core.h"
 
 namespace Quorral {
+
+// Who or what killed an enemy, for those who watch deaths (the trace); it changes nothing in play.
+struct KillCause {
+  enum class Kind { Unknown, Lasso, Impact, Swing, HeldProp, Removal, Drop, Bomb };
+  Kind kind = Kind::Unknown;
+  engine::Ref<engine::Node> by;  // the striking body's node, when a body struck
+  float speed = 0;               // metres per second of the blow, when a body struck
+};
+const char* describe(KillCause::Kind kind);  // "lasso", "impact", ...
 
 class Enemy : public engine::Component {
 public:
@@ -44,6 +53,17 @@ public:
   engine::Collider* BodyCollider() const { return bodyCollider.get(); }
   engine::RigidBody* BodyRigidbody() const { return bodyRigidbody.get(); }
 
+  // The lasso holds the figure from its catch to its release or drop; it cannot settle meanwhile, so
+  // a swung body stays a weapon until it has been let go and come to rest.
+  void SetHeldByLasso(bool held) { heldByLasso = held; }
+  bool HeldByLasso() const { return heldByLasso; }
+
+  // Callers that kill note why just before; only the cause of the death itself is kept.
+  void NoteKillCause(const KillCause& cause) {
+    if (!killed) killCause = cause;
+  }
+  const KillCause& CauseOfDeath() const { return killCause; }
+
   // Read by tests and the trace.
   bool Targeting() const { return targeting; }
   bool Attracted() const { return attracted; }
@@ -59,6 +79,10 @@ protected:
   void ImpactRule(const engine::Collision& collision, std::uint32_t damageLayers);
   // The kinds' common death: the base Kill, the ragdoll switch, then the figure is left to settle.
   void StandardDeath();
+  // Turns toward `point` by at most `maxDegrees`, keeping only the turn about the vertical axis, so
+  // the figure stays upright whatever the height of what it faces.
+  void TurnUprightToward(const glm::vec3& point, float maxDegrees);
+  void VibrateOnHit();
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::SkinnedMeshRenderer> meshRenderer;
@@ -88,6 +112,8 @@ protected:
 
 private:
   bool killed = false;
+  bool heldByLasso = false;
+  KillCause killCause;
 };
 
 }  // namespace Quorral

@@ -1,11 +1,11 @@
 #include "game/flow/settings.h"
 
-#include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 
 namespace Quorral {
 
-bool Settings::VibrationEnabled() { return engine::Store::active().getInt(VIBRATION, 1) == 1; }
+bool Settings::VibrationEnabled() { return ProgressStore::current().getInt(VIBRATION, 1) == 1; }
 
-void Settings::VibrationEnabled(bool value) { engine::Store::active().setInt(VIBRATION, value ? 1 : 0); }
+void Settings::VibrationEnabled(bool value) { ProgressStore::current().setInt(VIBRATION, value ? 1 : 0); }
 
 }  // namespace Quorral

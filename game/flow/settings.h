@@ -1,4 +1,4 @@
-// Settings: the player's one setting, vibration on or off, kept in the active store.
+// Settings: the player's one setting, vibration on or off, kept in the bound store (progress_store.h).
 //   if (Settings::VibrationEnabled()) ...;  Settings::VibrationEnabled(false);
 // The setter does not save: the change reaches the disk with the store's next save.
 #pragma once

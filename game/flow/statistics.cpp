@@ -1,6 +1,6 @@
 #include "game/flow/statistics.h"
 
-#include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/flow/constants.h"
 
 namespace Quorral {
@@ -9,11 +9,11 @@ namespace {
 
 using Keys = Constants::StoredKeyNames;
 
-int read(const char* key, int absent) { return engine::Store::active().getInt(key, absent); }
+int read(const char* key, int absent) { return ProgressStore::current().getInt(key, absent); }
 
 // Progress must survive a kill right after the change, so every write is saved at once.
 void write(const char* key, int value) {
-  engine::Store& store = engine::Store::active();
+  engine::Store& store = ProgressStore::current();
   store.setInt(key, value);
   store.save();
 }

@@ -1,4 +1,4 @@
-// Statistics: the player's saved progress, read from and written to the active store.
+// Statistics: the player's saved progress, read from and written to the bound store (progress_store.h).
 //   int shown = Statistics::Level();  Statistics::Level(shown + 1);   // on disk before it returns
 // Nothing is cached: every getter asks the store, every setter writes and saves at once.
 #pragma once

@@ -47,31 +47,28 @@ void Character::setLayerWeight(int layer, float weight) {
   if (animator) animator->setLayerWeight(layer, weight);
 }
 
-void Character::Idle() {
-  setBool(animRunningParameterId, false);
-  setBool(animWalkingParameterId, false);
-  setBool(animNormalJumpParameterId, false);
-  setBool(animIdleParameterId, true);
+void Character::setGait(std::optional<engine::ParameterId> gait) {
+  // The four gait bools exclude each other: the chosen one goes true after the others go false.
+  const engine::ParameterId all[] = {animIdleParameterId, animRunningParameterId, animWalkingParameterId,
+                                     animNormalJumpParameterId};
+  for (engine::ParameterId id : all)
+    if (!gait || id != *gait) setBool(id, false);
+  if (gait) setBool(*gait, true);
 }
+
+void Character::Idle() { setGait(animIdleParameterId); }
 
 float Character::secondsTo(const glm::vec3& target, float speed) const {
   // A speed of zero is a broken scene setting: arrive at once rather than divide by zero.
   return speed > 0 ? glm::distance(node().position(), target) / speed : 0.0f;
 }
 
-void Character::Running(const glm::vec3& target) {
-  moveTo(target, animRunningParameterId, animWalkingParameterId, runningSpeed);
-}
+void Character::Running(const glm::vec3& target) { moveTo(target, animRunningParameterId, runningSpeed); }
 
-void Character::Walking(const glm::vec3& target) {
-  moveTo(target, animWalkingParameterId, animRunningParameterId, walkingSpeed);
-}
+void Character::Walking(const glm::vec3& target) { moveTo(target, animWalkingParameterId, walkingSpeed); }
 
-void Character::moveTo(const glm::vec3& target, engine::ParameterId gait, engine::ParameterId otherGait, float speed) {
-  setBool(animNormalJumpParameterId, false);
-  setBool(animIdleParameterId, false);
-  setBool(otherGait, false);
-  setBool(gait, true);
+void Character::moveTo(const glm::vec3& target, engine::ParameterId gait, float speed) {
+  setGait(gait);
   currentTween = engine::tween::move(node(), target, secondsTo(target, speed))
                      .bindTo(*this)
                      .onComplete([this] { OnMovementFinished.raise(); });
@@ -82,20 +79,15 @@ void Character::Jump(const glm::vec3& target, JumpType jumpType, float jumpHeigh
   float seconds = secondsTo(target, runningSpeed);
   if (lasso) lasso->Enable(false);
   if (jumpType == JumpType::NormalJump) {
-    setBool(animNormalJumpParameterId, true);
-    setBool(animIdleParameterId, false);
-    setBool(animRunningParameterId, false);
-    setBool(animWalkingParameterId, false);
+    setGait(animNormalJumpParameterId);
   } else {
-    setBool(animRunningParameterId, false);
-    setBool(animWalkingParameterId, false);
-    setBool(animIdleParameterId, false);
+    setGait(std::nullopt);
     if (animator) {
       animator->setInteger(animJumpNumberParameterId, static_cast<int>(jumpType) - 1);
       animator->setTrigger(animCustomJumpParameterId);
     }
   }
-  engine::Sequence jump = engine::tween::sequence();
+  engine::Sequence jump = engine::tween::sequence(engine());
   jump.append(engine::tween::jump(node(), target, jumpHeight, 1, seconds));
   jump.bindTo(*this).onComplete([this] {
     if (lasso) lasso->SetLocked(false);
@@ -135,10 +127,7 @@ void Character::DisableTargeting() {
 void Character::Victory() {
   int finishNumber = random().range(0, kCelebrations);
   if (lasso) lasso->Enable(false);
-  setBool(animRunningParameterId, false);
-  setBool(animWalkingParameterId, false);
-  setBool(animNormalJumpParameterId, false);
-  setBool(animIdleParameterId, false);
+  setGait(std::nullopt);
   if (animator) {
     animator->setInteger(animFinishNumberParameterId, finishNumber);
     animator->setTrigger(animFinishParameterId);
@@ -149,7 +138,7 @@ void Character::Victory() {
 
 void Character::Kill() {
   if (killed) return;
-  engine::tween::clear();
+  engine::tween::clear(engine());
   fadeInThrowing = false;
   fadeInWaiting = false;
   setLayerWeight(1, 0.0f);
@@ -159,9 +148,9 @@ void Character::Kill() {
 }
 
 void Character::Stop() {
-  engine::tween::clear();
-  engine::tween::pauseAll();
-  engine::tween::killAll(false);
+  engine::tween::clear(engine());
+  engine::tween::pauseAll(engine());
+  engine::tween::killAll(engine(), false);
 }
 
 void Character::onContactBegin(const engine::Collision& collision) {

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/parameter_hash.h"
@@ -87,7 +88,9 @@ private:
   void Lasso_OnThrowing(bool value);
   void Lasso_OnRotating(bool value);
   float secondsTo(const glm::vec3& target, float speed) const;
-  void moveTo(const glm::vec3& target, engine::ParameterId gait, engine::ParameterId otherGait, float speed);
+  void moveTo(const glm::vec3& target, engine::ParameterId gait, float speed);
+  // Idle, Running, Walking and NormalJump: `gait` true and the rest false; none true for nullopt.
+  void setGait(std::optional<engine::ParameterId> gait);
   void setBool(engine::ParameterId id, bool value);
   void setLayerWeight(int layer, float weight);
 

@@ -1,5 +1,7 @@
-// Destroyer: a removal volume. Whatever enters it is destroyed; an enemy entering through a collider
-// on the enemy layer is killed first.
+// Destroyer: a removal volume. Whatever enters it is destroyed, whole: a part of an enemy takes the
+// whole figure with it, a part of a loose body the whole body, so nothing is left drawn in a rest
+// pose or stretched to a bone that is gone. An enemy entering through a collider on the enemy layer
+// is killed first.
 #pragma once
 
 #include "engine/core/core.h"
@@ -12,6 +14,9 @@ namespace Quorral {
 
 class Destroyer : public engine::Component {
 public:
+  // Raised with the node about to be destroyed (the whole figure or body), once per node.
+  engine::Event<engine::Node&> OnRemoved;
+
   void onTriggerBegin(engine::Collider& other) override;
 };
 

@@ -13,7 +13,8 @@ void DynamicObject::onTriggerBegin(engine::Collider& other) {
   if (!struck) return;
   enemy = struck;
   // A push of length 1: the prop's blow is its direction, not its speed.
-  knockDown(*struck, rigidbody ? unitOrZero(rigidbody->velocity()) : glm::vec3(0));
+  glm::vec3 velocity = rigidbody ? rigidbody->velocity() : glm::vec3(0);
+  knockDown(*struck, unitOrZero(velocity), {KillCause::Kind::HeldProp, &node(), glm::length(velocity)});
 }
 
 }  // namespace Quorral

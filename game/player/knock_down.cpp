@@ -12,7 +12,8 @@ Enemy* enemyOnEnemyLayer(engine::Collider& collider) {
   return n.getComponent<Enemy>();
 }
 
-void knockDown(Enemy& enemy, const glm::vec3& push) {
+void knockDown(Enemy& enemy, const glm::vec3& push, const KillCause& cause) {
+  enemy.NoteKillCause(cause);
   enemy.Stop();
   enemy.Kill();
   enemy.SetKilledColor();

@@ -28,8 +28,39 @@ constexpr float kReleaseAlignment = 0.95f;  // cosine: the pivot within about 18
 const glm::vec3 kWorldUp(0, 1, 0);
 }  // namespace
 
+void Lasso::checkWiring() {
+  wiringChecked = true;
+  missingWiring.clear();
+  auto need = [this](bool present, const char* name) {
+    if (!present) missingWiring.push_back(name);
+  };
+  need(lassoReceiver.present(), "lassoReceiver");
+  need(joint.present(), "joint");
+  need(firstLassoBone.present(), "firstLassoBone");
+  need(secondLassoBone.present(), "secondLassoBone");
+  need(thirdLassoBone.present(), "thirdLassoBone");
+  need(fourLassoBone.present(), "fourLassoBone");
+  need(bodyTransform.present(), "bodyTransform");
+  need(handTransform.present(), "handTransform");
+  need(rotatorTransform.present(), "rotatorTransform");
+  need(rotatorThrowTransform.present(), "rotatorThrowTransform");
+  need(rotatorAttractionTransform.present(), "rotatorAttractionTransform");
+  need(firstLassoPointTransform.present(), "firstLassoPointTransform");
+  need(secondLassoObjectTransform.present(), "secondLassoObjectTransform");
+  need(tempTransform.present(), "tempTransform");
+  need(lassoDestroyer.present(), "lassoDestroyer");
+  need(trailRenderer.present(), "trailRenderer");
+}
+
+bool Lasso::wired() {
+  // The character may drop the lasso before the lasso's own start; the check runs at the first need.
+  if (!wiringChecked) checkWiring();
+  return missingWiring.empty();
+}
+
 void Lasso::start() {
-  if (lassoReceiver) lassoReceiver->OnEnter.subscribe(this, &Lasso::LassoReceiver_OnEnter);
+  if (!wired()) return;
+  lassoReceiver->OnEnter.subscribe(this, &Lasso::LassoReceiver_OnEnter);
   scaleLoop(0.0f, 0.0f);
 }
 
@@ -47,32 +78,35 @@ void Lasso::Enable(bool enabled) {
 void Lasso::ForceThrowing() { drop(); }
 
 void Lasso::update() {
-  if (firstLassoBone && bodyTransform) firstLassoBone->setPosition(bodyTransform->position());
-  if (secondLassoBone && handTransform) secondLassoBone->setPosition(handTransform->position());
+  if (!wired()) return;
+  firstLassoBone->setPosition(bodyTransform->position());
+  secondLassoBone->setPosition(handTransform->position());
   if (locked) {
     placeLoopEndAtHand();
     return;
   }
   if (waitingThrowAttractedObject) releaseTest();
-  if (throwing) {
-    if (attracting) return;
+  if (phase == LassoPhase::Flight) {
     flightStep();
     return;
   }
-  if (attracting) {
+  if (phase == LassoPhase::Return) {
     returnStep();
     return;
   }
   handlePress();
-  if (rotating) {
+  if (phase == LassoPhase::Swing) {
     swingStep();
     return;
   }
   placeLoopEndAtHand();
 }
 
-void Lasso::placeLoopEndAtHand() {
-  if (thirdLassoBone && handTransform) thirdLassoBone->setPosition(handTransform->position());
+void Lasso::placeLoopEndAtHand() { thirdLassoBone->setPosition(handTransform->position()); }
+
+void Lasso::placeLoop(const glm::vec3& at) {
+  secondLassoObjectTransform->setPosition(at);
+  thirdLassoBone->setPosition(at);
 }
 
 bool Lasso::pointerOverUi() const {
@@ -84,134 +118,142 @@ bool Lasso::pointerOverUi() const {
 void Lasso::handlePress() {
   auto* input = engine().findSystem<engine::Input>();
   if (!input || !input->pointerPressed() || pointerOverUi() || !camera) return;
-  engine::Ray ray = camera->screenPointToRay(input->pointerPosition());
+  const glm::vec2 pixel = input->pointerPosition();
+  engine::Ray ray = camera->screenPointToRay(pixel);
   engine::RaycastHit hit;
   auto& physics = engine().system<engine::PhysicsWorld>();
   if (physics.raycast(ray.origin, ray.direction, kAimRayLength, hitLayers, hit))
     hitPoint = hit.point;
   else
     hitPoint = node().position() + ray.direction * kMissDistance + kWorldUp * kMissLift;
+  OnPressed.raise(pixel, hitPoint);
 
   if (attracted) {
     waitingThrowAttractedObject = true;
     return;
   }
+  // A throw keeps the aimed point level with the hand.
+  hitPoint.y = secondLassoBone->position().y;
   targetPosition = targetPoint();
-  if (!tempTransform || !rotatorTransform || !rotatorThrowTransform) return;
   tempTransform->lookAt(targetPosition, node().up());
   if (glm::dot(node().forward(), tempTransform->forward()) > -1.0f) {
-    rotating = false;
     rotatorTransform->setRotation(rotatorThrowTransform->rotation());
     OnThrowing.raise(true);
     Throw(targetPoint());
   }
 }
 
-glm::vec3 Lasso::targetPoint() {
-  glm::vec3 hand = secondLassoBone ? secondLassoBone->position() : node().position();
-  hitPoint.y = hand.y;
-  return hand + unitOrZero(hitPoint - hand) * maxThrowDistance;
+glm::vec3 Lasso::targetPoint() const {
+  glm::vec3 hand = secondLassoBone->position();
+  glm::vec3 level(hitPoint.x, hand.y, hitPoint.z);
+  return hand + unitOrZero(level - hand) * maxThrowDistance;
 }
 
 void Lasso::Throw(const glm::vec3& point) {
+  if (!wired()) return;
   targetPosition = point;
-  throwing = true;
-  if (lassoReceiver) lassoReceiver->SetActive(true);
+  phase = LassoPhase::Flight;
+  lassoReceiver->SetActive(true);
   scaleLoop(1.0f, kLoopScaleSeconds);
-  if (thirdLassoBone) thirdLassoBone->lookAt(point, node().up());
+  thirdLassoBone->lookAt(point, node().up());
 }
 
 void Lasso::flightStep() {
   lassoProgressValue += time().deltaTime * throwingSpeed;
-  if (secondLassoObjectTransform && thirdLassoBone) {
-    float t = glm::clamp(lassoProgressValue, 0.0f, 1.0f);
-    secondLassoObjectTransform->setPosition(glm::mix(thirdLassoBone->position(), targetPosition, t));
-    thirdLassoBone->setPosition(secondLassoObjectTransform->position());
-  }
+  const glm::vec3 from = thirdLassoBone->position();
+  const glm::vec3 to = glm::mix(from, targetPosition, glm::clamp(lassoProgressValue, 0.0f, 1.0f));
+  catchOnTheWay(from, to);
+  if (phase != LassoPhase::Flight) return;  // caught something
+  placeLoop(to);
   if (lassoProgressValue >= 1.0f) {
-    if (secondLassoObjectTransform) secondLassoObjectTransform->setPosition(targetPosition);
-    throwing = false;
-    attracting = true;
+    secondLassoObjectTransform->setPosition(targetPosition);
+    phase = LassoPhase::Return;
     lassoProgressValue = 1.0f;
-    if (rotatorTransform && rotatorAttractionTransform)
-      rotatorTransform->setRotation(rotatorAttractionTransform->rotation());
+    rotatorTransform->setRotation(rotatorAttractionTransform->rotation());
+  }
+}
+
+void Lasso::catchOnTheWay(const glm::vec3& from, const glm::vec3& to) {
+  // Everything on the way, nearest first; the loop stands where it meets each, so a catch is made
+  // there and the first catchable body on the path is the one caught.
+  for (auto& met : lassoReceiver->Sweep(from, to)) {
+    if (phase != LassoPhase::Flight || locked) return;
+    if (!met.collider) continue;  // gone meanwhile
+    placeLoop(met.centre);
+    lassoReceiver->Report(*met.collider);
   }
 }
 
 void Lasso::returnStep() {
   lassoProgressValue -= time().deltaTime * attractionSpeed;
-  engine::Node* end = attracted ? firstLassoPointTransform.get() : handTransform.get();
-  glm::vec3 endPoint = end ? end->position() : node().position();
-  if (secondLassoObjectTransform) {
-    float t = glm::clamp(lassoProgressValue, 0.0f, 1.0f);
-    secondLassoObjectTransform->setPosition(glm::mix(endPoint, targetPosition, t));
-    if (thirdLassoBone) thirdLassoBone->setPosition(secondLassoObjectTransform->position());
-  }
+  engine::Node& end = attracted ? *firstLassoPointTransform : *handTransform;
+  const glm::vec3 endPoint = end.position();
+  placeLoop(glm::mix(endPoint, targetPosition, glm::clamp(lassoProgressValue, 0.0f, 1.0f)));
   if (lassoProgressValue > 0.0f) return;
-  if (secondLassoObjectTransform) secondLassoObjectTransform->setPosition(endPoint);
-  attracting = false;
+  secondLassoObjectTransform->setPosition(endPoint);
   lassoProgressValue = 0.0f;
   scaleLoop(0.0f, kLoopScaleSeconds);
   if (attracted) {
-    // The flag goes first so that a listener sees the swing it is told about.
-    rotating = true;
+    // The phase goes first so that a listener sees the swing it is told about.
+    phase = LassoPhase::Swing;
     OnRotating.raise(true);
   } else {
-    if (rotatorTransform && rotatorThrowTransform) rotatorTransform->setRotation(rotatorThrowTransform->rotation());
+    phase = LassoPhase::Ready;
+    rotatorTransform->setRotation(rotatorThrowTransform->rotation());
     OnThrowing.raise(false);
   }
 }
 
 void Lasso::LassoReceiver_OnEnter(engine::Collider& collider) {
-  if (!throwing || locked) return;
+  if (phase != LassoPhase::Flight || locked || !wired()) return;
   Enemy* found = collider.node().getComponentInParent<Enemy>();
   enemy = found;
   engine::RigidBody* held = nullptr;
+  engine::Node* caught = nullptr;
   if (found) {
     // Bosses are refused whichever of their colliders the loop touched.
     if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found)) return;
+    found->NoteKillCause({KillCause::Kind::Lasso, nullptr, 0.0f});
     found->Stop();
     found->Kill();
     found->DoRagdoll(true);
     found->Attract();
+    found->SetHeldByLasso(true);
     attractedCollider = found->BodyCollider();
     held = found->BodyRigidbody();
+    caught = &found->node();
   } else {
     // A prop without a body would leave nothing to swing or hurl: the loop flies on.
     held = collider.attachedRigidbody();
     if (!held) return;
     attractedCollider = &collider;
     collider.node().setLayer(Constants::LayersIds::ATTRACTED_DYNAMIC_OBJECT_ID);
+    caught = &held->node();
   }
   if (attractedCollider) attractedCollider->setTrigger(true);
-  if (joint) joint->setConnectedBody(held);
+  joint->setConnectedBody(held);
   attractedRigidbody = held;
-  if (lassoReceiver) lassoReceiver->SetActive(false);
+  lassoReceiver->SetActive(false);
   showTrail(true);
-  if (lassoDestroyer) lassoDestroyer->Set(held);
+  lassoDestroyer->Set(held);
   scaleLoop(0.0f, kLoopScaleSeconds);
   attracted = true;
-  throwing = false;
-  attracting = true;
-  if (rotatorTransform && rotatorAttractionTransform)
-    rotatorTransform->setRotation(rotatorAttractionTransform->rotation());
-  if (thirdLassoBone) targetPosition = thirdLassoBone->position();
+  phase = LassoPhase::Return;
+  rotatorTransform->setRotation(rotatorAttractionTransform->rotation());
+  targetPosition = thirdLassoBone->position();
   vibrate();
+  OnCaught.raise(*caught, targetPosition);
 }
 
 void Lasso::swingStep() {
   float speed = enemy ? enemyRotatingSpeed : dynamicObjectRotatingSpeed;
-  if (rotatorTransform) {
-    glm::quat turn = glm::angleAxis(glm::radians(speed * time().deltaTime), kWorldUp);
-    rotatorTransform->setLocalRotation(rotatorTransform->localRotation() * turn);
-  }
-  if (secondLassoObjectTransform && firstLassoPointTransform)
-    secondLassoObjectTransform->setPosition(firstLassoPointTransform->position());
-  if (thirdLassoBone && attractedCollider) thirdLassoBone->setPosition(attractedCollider->node().position());
+  glm::quat turn = glm::angleAxis(glm::radians(speed * time().deltaTime), kWorldUp);
+  rotatorTransform->setLocalRotation(rotatorTransform->localRotation() * turn);
+  secondLassoObjectTransform->setPosition(firstLassoPointTransform->position());
+  if (attractedCollider) thirdLassoBone->setPosition(attractedCollider->node().position());
 }
 
 void Lasso::releaseTest() {
-  if (!thirdLassoBone || !tempTransform || !rotatorTransform) return;
   glm::vec3 aim = hitPoint - thirdLassoBone->position();
   glm::vec3 heading(aim.x, 0.0f, aim.z);
   if (glm::dot(heading, heading) > 1e-12f)
@@ -221,66 +263,70 @@ void Lasso::releaseTest() {
 }
 
 void Lasso::release() {
-  if (joint) joint->setConnectedBody(nullptr);
+  joint->setConnectedBody(nullptr);
   engine::RigidBody* body = attractedRigidbody.get();
   attractedRigidbody.reset();
+  engine::Node* hurled = body ? &body->node() : nullptr;
+  const glm::vec3 velocity = throwDirection * throwObjectForce;
   if (enemy) {
-    enemy->AddForce(throwDirection * throwObjectForce);
+    hurled = &enemy->node();
+    enemy->SetHeldByLasso(false);
+    enemy->AddForce(velocity);
     enemy->SetKilledColor();
     enemy.reset();
   } else if (body) {
+    // A prop leaves at the same speed as an enemy, whatever it weighs: a heavy barrel hurled at an
+    // enemy must reach it hard enough to knock it down.
     body->node().setLayer(Constants::LayersIds::DYNAMIC_OBJECT_ID);
-    body->setVelocity(glm::vec3(0));
-    body->addForce(throwDirection * throwObjectForce, engine::ForceMode::Impulse);
+    body->setCollisionDetection(engine::CollisionDetection::Continuous);
+    body->setVelocity(velocity);
   }
   showTrail(false);
-  if (lassoDestroyer) lassoDestroyer->Set(nullptr);
+  lassoDestroyer->Set(nullptr);
   waitingThrowAttractedObject = false;
   if (attractedCollider) attractedCollider->setTrigger(false);
   attractedCollider.reset();
-  rotating = false;
+  phase = LassoPhase::Ready;
   attracted = false;
   OnRotating.raise(false);
   vibrate();
+  if (hurled) OnReleased.raise(*hurled, throwDirection);
 }
 
 void Lasso::drop() {
+  if (!wired()) return;
   if (attractedCollider) attractedCollider->setTrigger(false);
   if (attractedRigidbody) attractedRigidbody->setKinematic(false);
-  if (lassoDestroyer) lassoDestroyer->Set(nullptr);
+  lassoDestroyer->Set(nullptr);
   attractedCollider.reset();
   attractedRigidbody.reset();
-  if (joint) joint->setConnectedBody(nullptr);
+  joint->setConnectedBody(nullptr);
   lassoProgressValue = 0.0f;
   waitingThrowAttractedObject = false;
-  throwing = false;
-  attracting = false;
-  rotating = false;
+  phase = LassoPhase::Ready;
   attracted = false;
   // A grow of the loop still running would bring it back after the drop.
-  if (fourLassoBone) {
-    engine::tween::killTweensOf(*fourLassoBone);
-    fourLassoBone->setLocalScale(glm::vec3(0));
-  }
+  engine::tween::killTweensOf(*fourLassoBone);
+  fourLassoBone->setLocalScale(glm::vec3(0));
   showTrail(false);
   OnRotating.raise(false);
   OnThrowing.raise(false);
   if (enemy) {
     Enemy* last = enemy.get();
     enemy.reset();
+    last->SetHeldByLasso(false);
+    last->NoteKillCause({KillCause::Kind::Drop, nullptr, 0.0f});
     last->Kill();
   }
 }
 
 void Lasso::scaleLoop(float to, float seconds) {
-  if (!fourLassoBone) return;
   // Only the latest change of the loop's size counts: a shrink must not fight a grow still running.
   engine::tween::killTweensOf(*fourLassoBone);
   engine::tween::scale(*fourLassoBone, to, seconds);
 }
 
 void Lasso::showTrail(bool shown) {
-  if (!trailRenderer) return;
   if (shown) trailRenderer->clear();
   trailRenderer->emitting = shown;
 }

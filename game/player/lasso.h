@@ -9,11 +9,17 @@
 // The rope is four bones: body, hand, loop end and loop (scaled up while the loop is out). Phases:
 // ready -> flight (press) -> return (end of flight, or a catch) -> ready (empty) or swing (held) ->
 // ready (release); a drop (Enable(false), ForceThrowing()) goes to ready from any phase and reports
-// OnRotating(false) then OnThrowing(false). At most one of throwing, attracting, rotating holds.
+// OnRotating(false) then OnThrowing(false). The phase is one value, so flight, return and swing can
+// never hold together; Throwing(), Attracting() and Rotating() read it.
+//
+// The flying loop's catching volume is swept along the loop's path each frame: what a press catches
+// does not depend on the display rate or on where the physics steps fall.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 
@@ -31,10 +37,18 @@ class Enemy;
 class LassoReceiver;
 class LassoDestroyer;
 
+enum class LassoPhase { Ready, Flight, Return, Swing };
+
 class Lasso : public engine::Component {
 public:
   engine::Event<bool> OnThrowing;  // true: a throw starts; false: an empty loop is back, or a drop
   engine::Event<bool> OnRotating;  // true: a caught body starts to swing; false: release or drop
+  // For those who watch play (the trace): a press taken (screen pixel, aimed world point), a body
+  // caught (its node: the enemy's figure or the prop, and where the loop met it), a body hurled (its
+  // node and the unit direction).
+  engine::Event<const glm::vec2&, const glm::vec3&> OnPressed;
+  engine::Event<engine::Node&, const glm::vec3&> OnCaught;
+  engine::Event<engine::Node&, const glm::vec3&> OnReleased;
 
   // Scene settings, wired by the builder.
   engine::Ref<LassoReceiver> lassoReceiver;
@@ -58,7 +72,7 @@ public:
   float attractionSpeed = 0;             // return progress per second
   float enemyRotatingSpeed = 0;          // degrees per second
   float dynamicObjectRotatingSpeed = 0;  // degrees per second
-  float throwObjectForce = 50;           // velocity of a hurled enemy, impulse on a hurled prop
+  float throwObjectForce = 50;           // world units per second given to a hurled body, enemy or prop
   std::uint32_t hitLayers = 0;           // layer mask of the aiming ray
 
   void Setup(engine::Camera* camera);
@@ -71,11 +85,16 @@ public:
   // The capture handler, subscribed to the receiver's OnEnter.
   void LassoReceiver_OnEnter(engine::Collider& collider);
 
+  // Every scene setting the lasso needs, checked once when it starts; the names of those missing
+  // (empty when it is fully wired). A lasso missing any takes no press.
+  const std::vector<std::string>& MissingWiring() const { return missingWiring; }
+
   // Read by tests and the trace.
+  LassoPhase Phase() const { return phase; }
   float LassoProgressValue() const { return lassoProgressValue; }
-  bool Throwing() const { return throwing; }
-  bool Attracting() const { return attracting; }
-  bool Rotating() const { return rotating; }
+  bool Throwing() const { return phase == LassoPhase::Flight; }
+  bool Attracting() const { return phase == LassoPhase::Return; }
+  bool Rotating() const { return phase == LassoPhase::Swing; }
   bool Attracted() const { return attracted; }
   bool WaitingThrowAttractedObject() const { return waitingThrowAttractedObject; }
   engine::Collider* AttractedCollider() const { return attractedCollider.get(); }
@@ -89,10 +108,14 @@ public:
   void update() override;
 
 private:
+  void checkWiring();
+  bool wired();
   void handlePress();
   bool pointerOverUi() const;
-  glm::vec3 targetPoint();
+  glm::vec3 targetPoint() const;
   void flightStep();
+  void placeLoop(const glm::vec3& at);
+  void catchOnTheWay(const glm::vec3& from, const glm::vec3& to);
   void returnStep();
   void swingStep();
   void releaseTest();
@@ -103,10 +126,10 @@ private:
   void vibrate();
   void placeLoopEndAtHand();
 
+  std::vector<std::string> missingWiring;
+  bool wiringChecked = false;
+  LassoPhase phase = LassoPhase::Ready;
   float lassoProgressValue = 0;
-  bool throwing = false;
-  bool attracting = false;
-  bool rotating = false;
   bool attracted = false;
   bool waitingThrowAttractedObject = false;
   engine::Ref<engine::Collider> attractedCollider;

@@ -19,7 +19,11 @@ void LassoDestroyer::onTriggerBegin(engine::Collider& other) {
   Enemy* struck = enemyOnEnemyLayer(other);
   if (!struck) return;
   enemy = struck;
-  knockDown(*struck, unitOrZero(struck->node().position() - node().position()) * kPushSpeed);
+  // The swung body is the striker; the trigger only rides with it.
+  engine::Node* swung = rigidbody ? &rigidbody->node() : nullptr;
+  float speed = rigidbody ? glm::length(rigidbody->velocity()) : 0.0f;
+  knockDown(*struck, unitOrZero(struck->node().position() - node().position()) * kPushSpeed,
+            {KillCause::Kind::Swing, swung, speed});
 }
 
 }  // namespace Quorral

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFlagCase{"WindowHeightMissing", "--window 540x", "--window"},
                     BadFlagCase{"SeedNotANumber", "--seed x", "seed"},
                     BadFlagCase{"UnknownDemo", "--demo nothing", "nothing"},
-                    BadFlagCase{"ScreenshotHeadless", "--headless --screenshot a.png", "--screenshot"}),
+                    BadFlagCase{"ScreenshotHeadless", "--headless --screenshot a.png", "--screenshot"},
+                    BadFlagCase{"UntilAnEventNoRunWrites", "--headless --until Enemy.Killed", "Enemy.Killed"}),
     [](const testing::TestParamInfo<BadFlagCase>& i) { return std::string(i.param.name); });
 
 TEST(Cli, VersionAndHelpExitZero) {
@@ -113,7 +117,20 @@ TEST(Cli, UntilStopsTheRunAtTheFirstEventOfThatName) {
     }
   }
   EXPECT_GT(killFrame, 0);
-  EXPECT_EQ(lastFrame, killFrame);
+  EXPECT_EQ(lastFrame, killFrame);  // the end line comes in the same frame
+}
+
+TEST(Cli, AWindowedRunWithoutADisplaySaysSoAndFails) {
+  // The run inherits this process's environment, with every way to a display taken away.
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    unsetenv(name);
+  }
+  RunResult r = run("--sandbox --save " + testing::TempDir() + "quorral_nodisplay_progress");
+  for (auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
 
 TEST(Cli, AScriptNamingANodeThatIsNotThereStopsWithStatusThree) {

@@ -39,17 +39,50 @@ std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
 TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   auto events = play("sandbox_catch_and_hurl.jsonl", 400);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.front()["event"], "scene");
-  std::vector<std::string> expected = {"scene",
+  EXPECT_EQ(events.front()["event"], "run");
+  EXPECT_EQ(events[1]["event"], "scene");
+  std::vector<std::string> expected = {"run",
+                                       "scene",
+                                       "Lasso.Pressed",
                                        "Lasso.OnThrowing true",
                                        "Enemy.OnKilled Enemy 1",
                                        "Haptics.Played LightImpact",  // the catch
+                                       "Lasso.Caught",
                                        "Lasso.OnRotating true",
+                                       "Lasso.Pressed",
                                        "Lasso.OnRotating false",
                                        "Haptics.Played LightImpact",  // the release
+                                       "Lasso.Released",
                                        "Enemy.OnKilled Enemy 3",
-                                       "Haptics.Played vibrate 30ms"};  // the blow
+                                       "Haptics.Played vibrate 30ms",  // the blow
+                                       "Destroyer.OnRemoved",          // both bodies end in the pit
+                                       "Destroyer.OnRemoved",
+                                       "end"};
   EXPECT_EQ(names(events), expected);
+
+  // What a designer asks first: what was caught, where the release went, what knocked whom down.
+  auto first = [&](const std::string& name) {
+    for (auto& e : events)
+      if (e["event"] == name) return e;
+    return nlohmann::json();
+  };
+  EXPECT_EQ(first("run")["scene"], "sandbox");
+  EXPECT_EQ(first("run")["seed"], 1);
+  EXPECT_EQ(first("Lasso.Caught")["body"], "Enemy 1");
+  EXPECT_EQ(first("Lasso.Released")["body"], "Enemy 1");
+  EXPECT_EQ(first("Lasso.Released")["direction"].size(), 3u);
+  EXPECT_EQ(first("Lasso.Pressed")["screen"].size(), 2u);
+  EXPECT_EQ(first("Enemy.OnKilled")["cause"], "lasso");
+  nlohmann::json blow;
+  for (auto& e : events)
+    if (e["event"] == "Enemy.OnKilled" && e["enemy"] == "Enemy 3") blow = e;
+  EXPECT_EQ(blow["cause"], "impact");
+  EXPECT_EQ(blow["by"], "Enemy 1");
+  EXPECT_GE(blow["speed"].get<double>(), 3.0);
+  EXPECT_EQ(first("Destroyer.OnRemoved")["volume"], "Pit");
+  EXPECT_EQ(first("Destroyer.OnRemoved")["removed"], "Enemy 1");
+  EXPECT_EQ(events.back()["frames"], 400);
+  EXPECT_EQ(events.back()["reason"], "frame limit");
 }
 
 TEST(SandboxScript, SameScriptAndSeedGiveTheSameTrace) {

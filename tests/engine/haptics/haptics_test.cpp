@@ -2,7 +2,6 @@
 
 #include "engine/core/core.h"
 #include "engine/haptics/haptics.h"
-#include "engine/haptics/sdl_haptics.h"
 
 namespace {
 
@@ -71,13 +70,6 @@ TEST(Haptics, PresetsAreAShortLightTickAndALongStrongBuzz) {
   EXPECT_LT(light.strength, failure.strength);
   EXPECT_LT(light.milliseconds, failure.milliseconds);
   EXPECT_EQ(raw.milliseconds, 30);
-}
-
-TEST(Haptics, TheSdlBackendIsSilentWithoutADevice) {
-  SdlHaptics sdl;  // no haptic device or controller on a build machine: nothing to open, nothing fails
-  if (sdl.hasDevice()) GTEST_SKIP() << "a haptic device is attached";
-  sdl.play({HapticEffect::Kind::Preset, HapticPreset::Failure});
-  sdl.play({HapticEffect::Kind::Vibrate, HapticPreset::LightImpact, 30});
 }
 
 }  // namespace

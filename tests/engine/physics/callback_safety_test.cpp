@@ -74,3 +74,25 @@ TEST_F(PhysicsTest, ADestroyedBodyIsNotToldOfContactsLaterInTheSameStep) {
 }
 
 }  // namespace
+
+// A fast body with continuous detection leaves speculative contacts behind each step; a body they
+// name may be destroyed before the next one, and a material change makes the world read every contact.
+TEST_F(PhysicsTest, ABodyRemovedBetweenStepsLeavesNoSpeculativeContactBehind) {
+  engine::Node* plate = scene.createNode("plate");
+  plate->setPosition({0, 1, 0});
+  plate->addComponent<engine::RigidBody>()->setKinematic(true);
+  plate->addComponent<engine::BoxCollider>(glm::vec3(2, 0.2f, 2));
+  engine::RigidBody* shot = ball("shot", {0, 1.4f, 0}, 0.05f, 0.05f);
+  shot->setCollisionDetection(engine::CollisionDetection::Continuous);
+  shot->setUseGravity(false);
+  shot->setVelocity({0, -8, 0});
+  auto* l = listen(shot->node());
+  l->whenContact = [&](const engine::Collision& c) {
+    scene.destroy(&c.otherRigidbody->node());
+    engine::PhysicsMaterial dead;
+    dead.bounciness = 0;
+    c.collider->setMaterial(dead);
+  };
+  seconds(0.5);
+  EXPECT_FALSE(l->contacts.empty());
+}

@@ -68,4 +68,38 @@ TEST_F(QueryTest, ASphereOverlapFindsEveryColliderOnAllLayersOnce) {
   EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 1.0f, engine::layerBit(9)), (List{}));
 }
 
+// A fast sphere between two steps: everything on its way, nearest first, each once, whatever it is.
+TEST_F(QueryTest, ASphereCastFindsEverythingOnItsPathInTheOrderMet) {
+  engine::Collider* atStart = box("atStart", {0, 0, 0.5f}, 3);
+  engine::Collider* far = box("far", {0.6f, 0, -8}, 3);
+  engine::Collider* near = box("near", {-0.6f, 0, -3}, 3);
+  box("beside", {3, 0, -5}, 3);   // out of the sphere's reach
+  box("behind", {0, 0, 5}, 3);    // behind the start
+  box("otherLayer", {0, 0, -5}, 5);
+  box("zone", {0, 0, -6}, 3, true);
+  auto* rb = ball("body", {0, 0.4f, -5.5f});
+  rb->setUseGravity(false);
+  engine::Node* part = scene.createNode("part", &rb->node());  // the body's second collider comes first
+  part->setLocalPosition({0, 0, 0.4f});
+  auto* partCollider = part->addComponent<engine::SphereCollider>(0.2f);
+  engine::Collider* ballCollider = rb->node().getComponent<engine::Collider>();
+
+  auto hits = physics.sphereCastAll({0, 0, 0}, {0, 0, -10}, 0.5f, engine::layerBit(3) | engine::layerBit(0),
+                                    engine::QueryTriggers::Ignore);
+  std::vector<engine::Collider*> order;
+  for (auto& h : hits) order.push_back(h.collider);
+  EXPECT_EQ(order, (std::vector<engine::Collider*>{atStart, near, partCollider, ballCollider, far}));
+  ASSERT_EQ(hits.size(), 5u);
+  EXPECT_EQ(hits[0].distance, 0.0f);
+  EXPECT_NEAR(hits[1].distance, 2.0f, 0.05f);  // the sphere's front reaches the box's face at z = -2.5
+  EXPECT_NEAR(hits[1].centre.z, -2.0f, 0.05f);
+  EXPECT_EQ(hits[2].rigidbody, rb);
+  EXPECT_NEAR(hits[4].distance, 7.0f, 0.05f);
+
+  // A sphere that does not move still reports what it overlaps.
+  auto still = physics.sphereCastAll({0, 0, -3}, {0, 0, -3}, 0.5f, engine::layerBit(3));
+  ASSERT_EQ(still.size(), 1u);
+  EXPECT_EQ(still[0].collider, near);
+}
+
 }  // namespace

@@ -72,12 +72,12 @@ TEST_F(DrawListTest, SeeThroughMeshesComeBackToFrontAndCastNoShadow) {
 TEST_F(DrawListTest, AMaterialColourTweenShowsInTheNextListsAndIsDroppedWithItsRenderer) {
   camera({0, 0, 0}, {0, 0, -1});
   auto* r = ball({0, 0, -5}, {1, 0, 0, 1});
-  engine::tween::color(r->material(), {0, 0, 1, 1}, 0.5f);
+  engine::tween::color(engine, r->material(), {0, 0, 1, 1}, 0.5f);
   frames(40);
   ASSERT_TRUE(engine::buildDrawList(engine, list));
   ASSERT_EQ(list.opaque.size(), 1u);
   EXPECT_NEAR(list.opaque[0].color.b, 1, 1e-3f);
-  engine::tween::color(r->material(), {1, 1, 0, 1}, 1);
+  engine::tween::color(engine, r->material(), {1, 1, 0, 1}, 1);
   frames(2);
   scene.destroy(&r->node());
   frames(60);  // the tween must not write into the freed material (the sanitizers watch)

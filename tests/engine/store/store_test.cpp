@@ -95,18 +95,6 @@ TEST(Store, AStoreWithoutAPathWorksInMemory) {
   EXPECT_FALSE(s.unsaved()) << "writing the same value changes nothing";
 }
 
-TEST(Store, TheActiveStoreIsTheOneLastSetAndFallsBackWhenItGoes) {
-  Store& fallback = Store::active();
-  {
-    Store mine;
-    Store::setActive(&mine);
-    Store::active().setInt("Coins", 11);
-    EXPECT_EQ(&Store::active(), &mine);
-    EXPECT_EQ(mine.getInt("Coins", 0), 11);
-  }
-  EXPECT_EQ(&Store::active(), &fallback) << "a destroyed store must not stay active";
-}
-
 TEST(Store, DefaultPathFollowsXdgDataHomeThenHome) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const std::string savedXdg = oldXdg ? oldXdg : "";

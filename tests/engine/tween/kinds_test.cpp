@@ -195,7 +195,7 @@ TEST_F(TweenTest, ScaleTweensUseTheDefaultEaseUntilItIsChanged) {
   Node& a = node("a");
   Node& b = node("b");
   tween::scale(a, 3.0f, 0.5f);
-  tween::setDefaultEase(Ease::Linear);
+  tween::setDefaultEase(engine, Ease::Linear);
   tween::scale(b, 3.0f, 0.5f);
   frames(15);
   EXPECT_NEAR(a.localScale().x, 1 + 2 * 0.75f, 1e-3f);

@@ -43,7 +43,7 @@ TEST_F(TweenTest, KillTweensOfATargetSparesTheOthers) {
   Node& b = node("b");
   tween::move(a, glm::vec3(1, 0, 0), 0.5f);
   tween::scale(a, 2.0f, 0.5f);
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::moveY(a, 3, 0.5f));
   tween::move(b, glm::vec3(1, 0, 0), 0.5f);
   EXPECT_EQ(tween::killTweensOf(a), 3);
@@ -57,14 +57,14 @@ TEST_F(TweenTest, KillTweensOfATargetSparesTheOthers) {
 TEST_F(TweenTest, ClearMidFlightStopsEverythingResetsSettingsAndStaysUsable) {
   Node& a = node("a");
   bool called = false;
-  tween::setDefaultEase(Ease::Linear);
+  tween::setDefaultEase(engine, Ease::Linear);
   Tween t = tween::move(a, glm::vec3(1, 0, 0), 0.5f).onComplete([&] { called = true; });
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::scale(a, 2.0f, 0.5f)).appendCallback([&] { called = true; });
   frames(10);
   const glm::vec3 at = a.position();
-  tween::clear();
-  EXPECT_EQ(tween::activeCount(), 0u);
+  tween::clear(engine);
+  EXPECT_EQ(tween::activeCount(engine), 0u);
   EXPECT_FALSE(t.active());
   EXPECT_FALSE(s.active());
   frames(60);
@@ -89,18 +89,18 @@ TEST_P(WipeFromACallback, StopsTheOthersEvenInTheSameUpdateAndKeepsTweensMadeAft
   tween::move(a, glm::vec3(1, 0, 0), 0.5f).onComplete([&] {
     log.push_back("a");
     if (GetParam() == Wipe::Clear)
-      tween::clear();
+      tween::clear(engine);
     else
-      tween::killAll();
+      tween::killAll(engine);
     tween::move(c, glm::vec3(5, 0, 0), 0.25f).onComplete([&] { log.push_back("c"); });
   });
   // Completes in the same update as the first, after it.
   tween::move(b, glm::vec3(1, 0, 0), 0.5f).onComplete([&] { log.push_back("b"); });
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::moveY(b, 1, 0.5f)).appendCallback([&] { log.push_back("sequence"); });
   frames(30);
   EXPECT_EQ(log, std::vector<std::string>{"a"});
-  EXPECT_EQ(tween::activeCount(), 1u);
+  EXPECT_EQ(tween::activeCount(engine), 1u);
   frames(15);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
   EXPECT_EQ(c.position().x, 5.0f);
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(ClearOrKillAll, WipeFromACallback, ::testing::Values(Wi
 TEST_F(TweenTest, ASequenceCallbackMayClearTheManagerThatRunsIt) {
   Node& a = node("a");
   bool after = false;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::moveX(a, 1, 0.25f))
-      .appendCallback([] { tween::clear(); })
+      .appendCallback([this] { tween::clear(engine); })
       .appendCallback([&] { after = true; })
       .append(tween::moveX(a, 5, 0.25f));
   frames(30);
@@ -141,14 +141,14 @@ TEST_F(TweenTest, ATweenOfADestroyedNodeIsDroppedWithoutTouchingItOrCallingBack)
   bool called = false;
   tween::move(doomed, glm::vec3(1, 0, 0), 0.5f).onComplete([&] { called = true; });
   tween::punchScale(doomed, glm::vec3(1), 0.5f);
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::moveX(other, 1, 0.25f)).append(tween::moveY(doomed, 1, 0.25f)).appendCallback([&] { called = true; });
   frames(5);
   engine.scene().destroy(&doomed);
   frames(60);  // the node is freed at the end of the first of these frames; ASan watches the rest
   EXPECT_FALSE(called);
   EXPECT_FALSE(s.active());
-  EXPECT_EQ(tween::activeCount(), 0u);
+  EXPECT_EQ(tween::activeCount(engine), 0u);
 }
 
 TEST_F(TweenTest, AValueTweenStopsWritingOnceItsOwnerIsDestroyed) {
@@ -175,7 +175,7 @@ TEST_F(TweenTest, ABoundTweenIsDroppedWithItsOwner) {
   frames(60);
   EXPECT_FALSE(called);
   EXPECT_LT(moved.position().x, 1.0f);
-  EXPECT_EQ(tween::activeCount(), 0u);
+  EXPECT_EQ(tween::activeCount(engine), 0u);
 }
 
 TEST(TweenHandles, AHandleFromAnEarlierEngineIsInactiveInALaterOne) {

@@ -12,7 +12,7 @@ TEST_F(TweenTest, AppendedItemsRunOneAfterAnotherAndTheSequenceCompletesAfterThe
   Node& a = node("a");
   Node& b = node("b");
   std::vector<std::string> log;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::move(a, glm::vec3(1, 0, 0), 0.5f).onComplete([&] { log.push_back("a"); }))
       .appendCallback([&] { log.push_back("between"); })
       .append(tween::move(b, glm::vec3(2, 0, 0), 0.5f).onComplete([&] { log.push_back("b"); }));
@@ -29,7 +29,7 @@ TEST_F(TweenTest, AppendedItemsRunOneAfterAnotherAndTheSequenceCompletesAfterThe
   EXPECT_EQ(b.position().x, 2.0f);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "between", "b", "sequence"}));
   EXPECT_FALSE(s.active());
-  EXPECT_EQ(tween::activeCount(), 0u);
+  EXPECT_EQ(tween::activeCount(engine), 0u);
 }
 
 TEST_F(TweenTest, AJoinedTweenRunsAlongsideThePreviousItem) {
@@ -37,7 +37,7 @@ TEST_F(TweenTest, AJoinedTweenRunsAlongsideThePreviousItem) {
   Node& b = node("b");
   Node& c = node("c");
   int done = 0;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::move(a, glm::vec3(1, 0, 0), 0.5f))
       .join(tween::scale(b, 2.0f, 0.25f))
       .append(tween::move(c, glm::vec3(3, 0, 0), 0.25f));
@@ -62,7 +62,7 @@ TEST_F(TweenTest, IntervalsAndDelaysLeaveGapsInASequence) {
   Node& a = node("a");
   std::vector<int> calledAt;
   int frame = 0;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.appendInterval(0.25f)
       .appendCallback([&] { calledAt.push_back(frame); })
       .append(tween::moveX(a, 1, 0.25f).setDelay(0.25f))
@@ -83,7 +83,7 @@ TEST_F(TweenTest, EndlessSequencesStartEveryRepetitionFromThePoseAtWhichTheyBega
   const glm::quat r1 = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
   const glm::quat r2 = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
   int laps = 0;
-  Sequence route = tween::sequence();
+  Sequence route = tween::sequence(engine);
   route.append(tween::move(heli, glm::vec3(10, 5, 0), 0.5f).setEase(Ease::Linear))
       .join(tween::rotate(heli, r1, 0.5f))
       .append(tween::move(heli, glm::vec3(10, 5, 10), 0.5f).setEase(Ease::Linear))
@@ -105,12 +105,12 @@ TEST_F(TweenTest, EndlessSequencesStartEveryRepetitionFromThePoseAtWhichTheyBega
     EXPECT_NEAR(std::abs(glm::dot(heli.rotation(), r0)), 1.0f, 1e-4f);
   }
   EXPECT_TRUE(route.active());
-  EXPECT_EQ(tween::activeCount(), 1u);
+  EXPECT_EQ(tween::activeCount(engine), 1u);
 }
 
 TEST_F(TweenTest, ARepetitionThatOpensWithAPauseWaitsAtTheFirstPose) {
   Node& a = node("a", glm::vec3(1, 0, 0));
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.appendInterval(0.25f).append(tween::moveX(a, 3, 0.25f));
   s.setLoops(2);
   frames(30);
@@ -125,7 +125,7 @@ TEST_F(TweenTest, ARepetitionThatOpensWithAPauseWaitsAtTheFirstPose) {
 TEST_F(TweenTest, FiniteSequenceLoopsRunTheirItemsEachTimeAndCompleteOnce) {
   Node& a = node("a");
   int items = 0, completions = 0;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::moveX(a, 2, 0.25f).onComplete([&] { ++items; }));
   s.setLoops(3);
   s.onComplete([&] { ++completions; });
@@ -141,7 +141,7 @@ TEST_F(TweenTest, FiniteSequenceLoopsRunTheirItemsEachTimeAndCompleteOnce) {
 TEST_F(TweenTest, KillingASequenceStopsItsTweens) {
   Node& a = node("a");
   bool called = false;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   Tween inner = tween::move(a, glm::vec3(1, 0, 0), 0.5f).onComplete([&] { called = true; });
   s.append(inner).appendCallback([&] { called = true; });
   frames(10);
@@ -151,14 +151,14 @@ TEST_F(TweenTest, KillingASequenceStopsItsTweens) {
   EXPECT_EQ(a.position(), at);
   EXPECT_FALSE(called);
   EXPECT_FALSE(inner.active());
-  EXPECT_EQ(tween::activeCount(), 0u);
+  EXPECT_EQ(tween::activeCount(engine), 0u);
 }
 
 TEST_F(TweenTest, KillingASequenceWithCompletionRunsItsRemainingItems) {
   Node& a = node("a");
   Node& b = node("b");
   std::vector<std::string> log;
-  Sequence s = tween::sequence();
+  Sequence s = tween::sequence(engine);
   s.append(tween::moveX(a, 1, 0.5f))
       .append(tween::moveX(b, 2, 0.5f).onComplete([&] { log.push_back("b"); }))
       .appendCallback([&] { log.push_back("end"); });

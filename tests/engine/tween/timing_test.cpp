@@ -29,7 +29,7 @@ TEST_F(TweenTest, AZeroLengthTweenCompletesAtTheNextUpdateNotInTheCallThatMadeIt
   tween::move(n, glm::vec3(1, 2, 3), 0).onComplete([&] { ++completions; });
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(n.position(), glm::vec3(0));
-  EXPECT_EQ(tween::activeCount(), 1u);
+  EXPECT_EQ(tween::activeCount(engine), 1u);
   frames(1);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(n.position(), glm::vec3(1, 2, 3));
@@ -93,13 +93,13 @@ TEST_F(TweenTest, PauseAllHoldsEveryTweenUntilPlayAllAndSparesLaterOnes) {
   tween::move(held, glm::vec3(1, 0, 0), 0.5f).onComplete([&] { ++heldDone; });
   frames(10);
   const glm::vec3 at = held.position();
-  tween::pauseAll();
+  tween::pauseAll(engine);
   tween::move(later, glm::vec3(1, 0, 0), 0.25f);
   frames(60);
   EXPECT_EQ(held.position(), at);
   EXPECT_EQ(heldDone, 0);
   EXPECT_EQ(later.position().x, 1.0f);
-  tween::playAll();
+  tween::playAll(engine);
   frames(19);
   EXPECT_EQ(heldDone, 0);
   frames(1);

@@ -44,7 +44,7 @@ TEST_F(UiDemo, UiTweensDriveTheirValuesAndStopWithTheirElement) {
   frame();
   engine.scene().destroy(&rect->node());
   for (int i = 0; i < 70; ++i) frame();  // nothing touches the freed image
-  EXPECT_EQ(tween::activeCount(), 0u);
+  EXPECT_EQ(tween::activeCount(engine), 0u);
 }
 
 }  // namespace

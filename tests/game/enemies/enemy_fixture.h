@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/enemies/idle_enemy.h"
 #include "game/flow/constants.h"
 #include "game/flow/settings.h"
@@ -26,8 +27,6 @@ inline constexpr std::uint32_t DAMAGE_LAYERS =
 
 class EnemyTest : public ::testing::Test {
 protected:
-  EnemyTest() { engine::Store::setActive(&store); }
-  ~EnemyTest() override { engine::Store::setActive(nullptr); }
 
   // Builds the figure with `boneCount` bones; the enemy has started after this.
   void build(int boneCount = 3) {
@@ -77,6 +76,7 @@ protected:
   engine::RecordingHaptics& haptics() { return *engine_.system<engine::Haptics>().recording(); }
 
   engine::Store store;  // in memory: the vibration setting of these tests
+  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{7};
   engine::Node* root = nullptr;
   IdleEnemy* enemy = nullptr;

@@ -151,7 +151,7 @@ TEST_F(EnemyTest, SetKilledColorTwiceEndsAtTheKilledColour) {
   EXPECT_NE(skin->material().color, KILLED_GREY);  // 0.35 s from the second call has not passed
   frames(20);
   EXPECT_EQ(skin->material().color, KILLED_GREY);
-  EXPECT_EQ(engine::tween::activeCount(), 0u);
+  EXPECT_EQ(engine::tween::activeCount(engine_), 0u);
 }
 
 }  // namespace

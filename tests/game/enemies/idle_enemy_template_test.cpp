@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/content/enemy_template.h"
 #include "game/content/physics_layers.h"
 #include "game/flow/constants.h"
@@ -19,7 +20,6 @@ using Layers = Constants::LayersIds;
 class BuiltIdleEnemy : public ::testing::Test {
 protected:
   BuiltIdleEnemy() {
-    engine::Store::setActive(&store);
     std::string error;
     auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error);
     EXPECT_TRUE(layers) << error;
@@ -35,7 +35,6 @@ protected:
     enemy = buildIdleEnemy(scene(), nullptr, "Enemy", tuning, controller);
     killed = enemy->OnKilled.listen([this](Enemy*) { ++killedCount; });
   }
-  ~BuiltIdleEnemy() override { engine::Store::setActive(nullptr); }
 
   engine::Scene& scene() { return engine_.scene(); }
   void frames(int n) {
@@ -60,6 +59,7 @@ protected:
   }
 
   engine::Store store;
+  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{3};
   engine::AnimationLibrary library;
   EnemyArchetype tuning;

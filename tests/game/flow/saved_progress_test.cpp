@@ -7,6 +7,7 @@
 
 #include "engine/store/store.h"
 #include "game/flow/constants.h"
+#include "game/flow/progress_store.h"
 #include "game/flow/settings.h"
 #include "game/flow/statistics.h"
 
@@ -24,10 +25,10 @@ protected:
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     store_ = std::make_unique<engine::Store>(path());
-    engine::Store::setActive(store_.get());
+    bound_ = std::make_unique<Quorral::ProgressStore>(*store_);
   }
   void TearDown() override {
-    engine::Store::setActive(nullptr);
+    bound_.reset();
     store_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -39,6 +40,7 @@ protected:
 private:
   std::filesystem::path dir_;
   std::unique_ptr<engine::Store> store_;
+  std::unique_ptr<Quorral::ProgressStore> bound_;
 };
 
 TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndWritesNothing) {
@@ -114,9 +116,24 @@ TEST_F(SavedProgress, GettersAskTheStoreEveryTime) {
 
   engine::Store other;
   other.setInt("Coins", 5);
-  engine::Store::setActive(&other);
-  EXPECT_EQ(Statistics::Coins(), 5);
-  engine::Store::setActive(&store());
+  {
+    Quorral::ProgressStore bound(other);
+    EXPECT_EQ(Statistics::Coins(), 5);
+  }
+  EXPECT_EQ(Statistics::Coins(), 40) << "the binding before comes back when a binding goes";
+}
+
+TEST(ProgressStore, UnboundTheAccessorsUseAStoreOfTheirOwnThatNeverTouchesTheDisk) {
+  engine::Store& unbound = Quorral::ProgressStore::current();
+  {
+    engine::Store mine;
+    Quorral::ProgressStore bound(mine);
+    Statistics::Coins(11);
+    EXPECT_EQ(&Quorral::ProgressStore::current(), &mine);
+    EXPECT_EQ(mine.getInt("Coins", 0), 11);
+  }
+  EXPECT_EQ(&Quorral::ProgressStore::current(), &unbound) << "a binding that went must not stay bound";
+  EXPECT_TRUE(unbound.path().empty());
 }
 
 }  // namespace

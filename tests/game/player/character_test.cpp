@@ -149,7 +149,7 @@ TEST_F(CharacterTest, KillTwiceRaisesOnKilledOnceAndEndsEveryTween) {
   character->Kill();
   EXPECT_EQ(killed, 1);
   EXPECT_TRUE(character->Killed());
-  EXPECT_EQ(engine::tween::activeCount(), 0u);
+  EXPECT_EQ(engine::tween::activeCount(engine_), 0u);
   glm::vec3 at = character->node().position();
   frames(10);
   EXPECT_EQ(character->node().position(), at);

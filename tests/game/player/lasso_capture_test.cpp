@@ -78,9 +78,9 @@ TEST_P(LassoRefusal, TheLoopFliesOnThroughARefusedEnemyAndCatchesTheLiveOneBehin
 INSTANTIATE_TEST_SUITE_P(Kinds, LassoRefusal, ::testing::Values(Refused::DeadEnemy, Refused::Boss),
                          [](const auto& p) { return p.param == Refused::DeadEnemy ? "DeadEnemy" : "Boss"; });
 
-TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveWithTheForceAlongTheThrowFromRest) {
+TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveAtTheThrowSpeedWhateverItsMass) {
   build();
-  const float mass = 2.0f;
+  const float mass = 10.0f;  // a barrel's
   engine::RigidBody* prop = addProp(glm::vec3(hand().x, 0.5f, -4), mass);
   frames(30);  // settles on the ground
   ASSERT_TRUE(catchAndSwing(prop->node().position()));
@@ -101,7 +101,7 @@ TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveWithTheForceAlong
   EXPECT_EQ(prop->node().layer(), Constants::LayersIds::DYNAMIC_OBJECT_ID);
   EXPECT_FALSE(collider->isTrigger());
   EXPECT_NEAR(glm::length(direction), 1.0f, 1e-4f);
-  glm::vec3 expected = direction * (lasso->throwObjectForce / mass);
+  glm::vec3 expected = direction * lasso->throwObjectForce;  // a speed, as for a hurled enemy
   EXPECT_NEAR(glm::distance(velocityAtRelease, expected), 0.0f, 1e-3f);
   EXPECT_EQ(lasso->joint->connectedBody(), nullptr);
   EXPECT_FALSE(lasso->lassoDestroyer->collider->enabled());

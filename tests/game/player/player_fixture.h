@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "engine/tween/tween.h"
 #include "game/content/character_archetype.h"
 #include "game/content/character_template.h"
@@ -39,7 +40,6 @@ protected:
   static constexpr double FRAME = 1.0 / 60.0;
 
   PlayerTest() {
-    engine::Store::setActive(&store);
     std::string error;
     auto layers = content::loadPhysicsLayers(content::dataPath("physics_layers.json"), error);
     EXPECT_TRUE(layers.has_value()) << error;
@@ -48,7 +48,6 @@ protected:
     EXPECT_TRUE(hero.has_value()) << error;
     if (hero) archetype = *hero;
   }
-  ~PlayerTest() override { engine::Store::setActive(nullptr); }
 
   // The ground, the camera and the character, switched on and started.
   void build() {
@@ -95,7 +94,7 @@ protected:
 
   void record(const std::string& what) { events.push_back(what); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.frame(FRAME);
+    for (int i = 0; i < n; ++i) engine_.frame(frameSeconds);
   }
   // Runs frames until `done` holds (true) or `limit` frames have passed (false).
   template <class F>
@@ -146,7 +145,9 @@ protected:
   engine::Input& input() { return engine_.system<engine::Input>(); }
   engine::RecordingHaptics& haptics() { return *engine_.system<engine::Haptics>().recording(); }
 
+  double frameSeconds = FRAME;  // the display rate the frames run at
   engine::Store store;  // in memory: the vibration setting of these tests
+  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{11};
   content::CharacterArchetype archetype;
   engine::Node* ground = nullptr;

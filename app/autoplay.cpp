@@ -1,0 +1,168 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
+#include "game/enemies/enemy.h"
+#include "game/player/character.h"
+#include "game/player/dynamic_object.h"
+#include "game/player/lasso.h"
+
+namespace app {
+
+namespace {
+
+// Buttons that move play on; the bot leaves the vibration switch alone.
+constexpr const char* kPlayButtons[] = {"StartButton", "ContinueButton", "RestartButton"};
+constexpr double kReactionSeconds = 0.35;  // between two actions, as a quick player
+constexpr double kButtonSeconds = 0.6;     // a window is read before it is tapped
+constexpr float kDefaultReach = 8.0f;      // until a throw has been seen
+constexpr float kGroupRadius = 3.0f;       // metres: enemies this close count as one group
+
+float groundDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+bool onScreen(glm::vec3 p, glm::vec2 screen) {
+  return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
+}
+
+bool isPlayButton(const std::string& name) {
+  return std::any_of(std::begin(kPlayButtons), std::end(kPlayButtons), [&](const char* b) { return name == b; });
+}
+
+// A button counts as shown when a tap at its centre would reach it.
+void lookAtButtons(engine::Engine& engine, Sight& sight) {
+  auto& ui = engine.system<engine::UiSystem>();
+  for (auto* receiver : engine.scene().findAll<engine::TapReceiver>()) {
+    auto* component = dynamic_cast<engine::Component*>(receiver);
+    if (!component || !isPlayButton(component->node().name())) continue;
+    auto centre = ui.screenCenterOf(component->node());
+    if (!centre) continue;
+    engine::Graphic* hit = ui.raycast(*centre);
+    if (!hit) continue;
+    for (engine::Node* n = &hit->node(); n; n = n->parent())
+      if (n == &component->node()) {
+        sight.buttons.emplace_back(component->node().name(), *centre);
+        break;
+      }
+  }
+}
+
+}  // namespace
+
+Sight look(engine::Engine& engine) {
+  Sight sight;
+  lookAtButtons(engine, sight);
+  engine::Scene& scene = engine.scene();
+  engine::Camera* camera = engine::Camera::main(scene);
+  if (!camera) return sight;
+  glm::vec2 screen(engine.screenSize());
+
+  Quorral::Character* hero = nullptr;
+  for (auto* c : scene.findAll<Quorral::Character>())
+    if (c->node().activeInHierarchy() && !c->Killed()) hero = c;
+  if (!hero) return sight;
+  sight.playing = true;
+  sight.character = hero->node().position();
+  Quorral::Lasso* lasso = hero->Lasso();
+  engine::RigidBody* held = nullptr;
+  if (lasso) {
+    sight.holding = lasso->Rotating() || lasso->WaitingThrowAttractedObject();
+    sight.lassoOut = lasso->Throwing() || lasso->Attracting();
+    held = lasso->AttractedRigidbody();
+    if (lasso->Throwing()) sight.reach = groundDistance(sight.character, lasso->TargetPosition());
+  }
+
+  auto see = [&](SeenThing::Kind kind, glm::vec3 world) {
+    glm::vec3 p = camera->worldToScreenPoint(world);
+    if (!onScreen(p, screen)) return;
+    SeenThing t;
+    t.kind = kind;
+    t.screen = glm::vec2(p.x, p.y);
+    t.world = world;
+    t.distance = groundDistance(world, sight.character);
+    sight.things.push_back(t);
+  };
+  for (auto* e : scene.findAll<Quorral::Enemy>())
+    if (e->node().activeInHierarchy() && !e->Killed() && !e->Attracted()) see(SeenThing::Kind::Enemy, e->node().position());
+  for (auto* prop : scene.findAll<Quorral::DynamicObject>()) {
+    if (!prop->node().activeInHierarchy() || (held && prop->Rigidbody() == held)) continue;
+    see(SeenThing::Kind::Prop, prop->node().position());
+  }
+  return sight;
+}
+
+Autoplay::Autoplay(std::uint64_t seed) : random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+
+float Autoplay::jitter(float amplitude) {
+  std::uniform_real_distribution<float> d(-amplitude, amplitude);
+  return d(random_);
+}
+
+std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight) {
+  float reach = reach_ > 0 ? reach_ : kDefaultReach;
+  const SeenThing* best = nullptr;
+  float bestScore = 0;
+  for (const SeenThing& t : sight.things) {
+    if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Prop) continue;
+    if (t.distance > reach * 1.05f) continue;
+    // Threats first, then enemies over props, then the nearest; a little noise splits ties.
+    float score = t.distance + (t.threat ? -100.0f : 0.0f) + (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) +
+                  jitter(0.25f);
+    if (!best || score < bestScore) best = &t, bestScore = score;
+  }
+  if (!best) return std::nullopt;
+  return best->screen + glm::vec2(jitter(3), jitter(3));
+}
+
+std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight) {
+  const SeenThing* best = nullptr;
+  int bestCount = -1;
+  float bestDistance = 0;
+  for (const SeenThing& t : sight.things) {
+    if (t.kind == SeenThing::Kind::BonusTarget) return t.screen;
+    if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) continue;
+    int count = 0;
+    for (const SeenThing& o : sight.things)
+      if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;
+    if (t.kind == SeenThing::Kind::Bomb) count += 1;  // a bomb among them takes them all
+    if (count > bestCount || (count == bestCount && t.distance < bestDistance))
+      best = &t, bestCount = count, bestDistance = t.distance;
+  }
+  if (!best) return std::nullopt;
+  return best->screen + glm::vec2(jitter(4), jitter(4));
+}
+
+engine::InputSnapshot Autoplay::pressAt(glm::vec2 at, double seconds) {
+  ++presses_;
+  release_ = at;
+  readyAt_ = seconds + kReactionSeconds + jitter(0.1f);
+  return engine::pointerPress(at);
+}
+
+engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
+  if (release_) {
+    engine::InputSnapshot s = engine::pointerRelease(*release_);
+    release_.reset();
+    return s;
+  }
+  if (!sight.buttons.empty()) {
+    // A window came up: read it, then tap what moves play on.
+    if (!buttonSince_) buttonSince_ = seconds;
+    if (seconds - *buttonSince_ < kButtonSeconds) return {};
+    buttonSince_.reset();
+    return pressAt(sight.buttons.front().second, seconds);
+  }
+  buttonSince_.reset();
+  reach_ = std::max(reach_, sight.reach);
+  if (!sight.playing || sight.lassoOut || seconds < readyAt_) return {};
+  std::optional<glm::vec2> target = sight.holding ? chooseHurl(sight) : chooseCatch(sight);
+  if (!target) return {};
+  return pressAt(*target, seconds);
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// CameraController: owns the scene camera during play. Each frame it works out a wished-for pose on a
+// scratch node from the character and the mode, and eases the camera toward it in real time, so the
+// camera keeps its pace in slow motion.
+//
+//   controller->Setup(character);                       // when a level is set up
+//   controller->SetActive(true);
+//   controller->LookTarget(centreNode, encounterList);  // frame the encounter (the list is shared)
+//   controller->ThrowingMode(true);                     // a body swings: pull back to throwingOffset
+//   controller->LookAhead();                            // follow the path again
+//   controller->Finish();                               // the celebration view, placed at once
+//
+// The camera and the scratch node hang under the controller's node; Setup places that node on the
+// character and both children at targetOffset.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+
+#include "engine/core/core.h"
+#include "game/player/character.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace Quorral {
+
+class CameraController : public engine::Component {
+public:
+  enum class TargetingType : std::int32_t { Ahead = 0, Target = 1, Throwing = 2, Finish = 3 };
+
+  // Scene settings.
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::Node> tempCameraTransform;
+  glm::vec3 aheadOffset{0};           // x camera right, y world up, z along the heading to the look target
+  glm::vec3 targetOffset{0};          // Target mode; also the camera's local position at Setup
+  glm::vec3 throwingOffset{0};        // Target mode while a body swings
+  glm::vec3 finishPositionOffset{0};  // x character right, y character up, z character forward
+  float aheadRotationSpeed = 0;       // per second
+  float targetRotationSpeed = 0;      // per second (Target and Finish)
+  float moveSpeed = 0;                // per second
+  bool debug = false;
+
+  void Setup(Character* character);
+  void LookAhead();
+  void RemoveTarget() { LookAhead(); }
+  void LookTarget(engine::Node* target, std::shared_ptr<EnemyList> targets);
+  void ThrowingMode(bool value) { throwing = value; }
+  void Finish();
+  void Shake();
+
+  bool Active() const { return active; }
+  void SetActive(bool value) { active = value; }
+  engine::Camera* Camera() const { return camera.get(); }
+
+  // Read by tests, the trace and the overlay.
+  TargetingType Mode() const { return targetingType; }
+  bool Throwing() const { return throwing; }
+  engine::Node* TargetTransform() const { return targetTransform.get(); }
+  const std::shared_ptr<EnemyList>& TargetsEnemies() const { return targetsEnemies; }
+
+  void update() override;
+
+private:
+  engine::Routine StartShake();
+  glm::vec3 finishPosition() const;
+  glm::vec3 framedPosition(const glm::vec3& lookTarget, const glm::vec3& offset) const;
+  bool placeOnTargetsCentre();
+
+  engine::Ref<Character> character;
+  engine::Ref<engine::Node> targetTransform;
+  TargetingType targetingType = TargetingType::Ahead;
+  std::shared_ptr<EnemyList> targetsEnemies = std::make_shared<EnemyList>();
+  bool throwing = false;
+  bool active = false;
+};
+
+// The middle of the extent of the enemies' positions (every entry counts, alive or dead); nullopt for
+// a list without a present enemy. The camera and the gameplay handler frame the same point.
+std::optional<glm::vec3> framingCentre(const EnemyList& enemies);
+
+}  // namespace Quorral

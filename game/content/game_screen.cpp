@@ -1,0 +1,220 @@
+#include "game/content/game_screen.h"
+
+#include <string>
+
+#include "engine/ui/ui.h"
+#include "game/flow/scene_ui.h"
+#include "game/ui/coins_panel.h"
+#include "game/ui/game_window.h"
+#include "game/ui/losing_window.h"
+#include "game/ui/my_button.h"
+#include "game/ui/victory_window.h"
+#include "game/ui/vibro_button.h"
+
+namespace Quorral::content {
+
+namespace {
+
+using engine::RectSpec;
+
+const glm::vec4 kWhite(1), kInk(0.12f, 0.15f, 0.32f, 1), kGreen(0.28f, 0.8f, 0.34f, 1), kOrange(1.0f, 0.55f, 0.12f, 1),
+    kGold(1.0f, 0.78f, 0.16f, 1), kRed(0.93f, 0.27f, 0.25f, 1), kBarBack(0.08f, 0.1f, 0.24f, 0.55f);
+
+// A point of the parent rectangle, `at` units from it (anchors at the point).
+RectSpec pinned(glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+  return {.anchorMin = anchor, .anchorMax = anchor, .anchoredPosition = at, .sizeDelta = size};
+}
+RectSpec centred(glm::vec2 at, glm::vec2 size) { return pinned({0.5f, 0.5f}, at, size); }
+RectSpec top(glm::vec2 at, glm::vec2 size) { return pinned({0.5f, 1}, at, size); }
+
+engine::Text* label(engine::Node& parent, const std::string& name, const RectSpec& at, std::string text, float size,
+                    glm::vec4 colour) {
+  auto* t = engine::createUiNode(parent, name, at)->node().addComponent<engine::Text>(std::move(text), size);
+  t->color = colour;
+  return t;
+}
+
+// Big titles: white or coloured with a dark rim and a drop shadow, readable over any scene.
+engine::Text* title(engine::Node& parent, const std::string& name, const RectSpec& at, std::string text, float size,
+                    glm::vec4 colour, glm::vec4 rim = kInk) {
+  engine::Text* t = label(parent, name, at, std::move(text), size, colour);
+  t->outlineWidth = size * 0.07f;
+  t->outlineColor = rim;
+  t->shadowOffset = {0, -size * 0.08f};
+  t->shrinkToFit = true;
+  return t;
+}
+
+engine::CanvasGroup* panelGroup(engine::Node& node, CanvasGroupBased& panel) {
+  auto* group = node.addComponent<engine::CanvasGroup>();
+  panel.canvasGroup = group;
+  return group;
+}
+
+// A raised button with its own group (so it can be shown and hidden alone) and a caption or an icon.
+MyButton* button(engine::UiSystem& ui, engine::Node& parent, const std::string& name, const RectSpec& at, glm::vec4 colour) {
+  engine::Node& node = engine::createUiNode(parent, name, at)->node();
+  node.addComponent<engine::Image>(ui.sprites().button, colour);
+  auto* b = node.addComponent<MyButton>();
+  panelGroup(node, *b);
+  return b;
+}
+
+MyButton* captionButton(engine::UiSystem& ui, engine::Node& parent, const std::string& name, const RectSpec& at,
+                        glm::vec4 colour, const std::string& caption) {
+  MyButton* b = button(ui, parent, name, at, colour);
+  engine::Text* t = label(b->node(), "Caption", centred({0, 8}, at.sizeDelta - glm::vec2(60, 40)), caption,
+                          at.sizeDelta.y * 0.42f, kWhite);
+  t->shadowOffset = {0, -6};
+  t->shadowColor = glm::vec4(0, 0, 0, 0.3f);
+  t->shrinkToFit = true;
+  return b;
+}
+
+engine::Image* icon(engine::Node& parent, const engine::Sprite& sprite, glm::vec2 size, glm::vec4 tint = kWhite) {
+  auto* image = engine::createUiNode(parent, "Icon", centred({0, 6}, size))->node().addComponent<engine::Image>(sprite, tint);
+  image->raycastTarget = false;  // the button under it takes the tap
+  return image;
+}
+
+// A disc with a number: the level numbers at the two ends of the progress bar.
+engine::Text* levelBadge(engine::UiSystem& ui, engine::Node& parent, const std::string& name, glm::vec2 at, glm::vec4 fill,
+                         glm::vec4 ink) {
+  engine::Node& node = engine::createUiNode(parent, name, pinned({0.5f, 1}, at, {124, 124}))->node();
+  auto* rim = node.addComponent<engine::Image>(ui.sprites().circle, kInk);
+  rim->raycastTarget = false;
+  auto* face = engine::createUiNode(node, "Face", centred({0, 0}, {104, 104}))->node().addComponent<engine::Image>(ui.sprites().circle, fill);
+  face->raycastTarget = false;
+  engine::Text* t = label(node, "Number", centred({0, 2}, {104, 80}), "1", 58, ink);
+  t->shrinkToFit = true;
+  return t;
+}
+
+GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
+  const auto& sp = ui.sprites();
+  engine::Node& root = engine::createUiNode(canvas, "GameWindow", engine::stretchFull())->node();
+  auto* w = root.addComponent<GameWindow>();
+  panelGroup(root, *w);
+
+  // Top row: restart on the left, the vibration switch on the right.
+  w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {110, -120}, {150, 150}), kWhite);
+  icon(w->restartButton->node(), sp.restart, {104, 104}, kInk);
+  engine::Node& vibro = engine::createUiNode(root, "VibroButton", pinned({1, 1}, {-110, -120}, {150, 150}))->node();
+  vibro.addComponent<engine::Image>(sp.button, kWhite);
+  auto* sw = vibro.addComponent<VibroButton>();
+  sw->targetImage = icon(vibro, sp.vibrationOn, {112, 112});
+  sw->onImage = sp.vibrationOn;
+  sw->offImage = sp.vibrationOff;
+
+  // The progress bar between the current and the next level's numbers, with a marker on it.
+  constexpr float barY = -300;
+  engine::Node& bar = engine::createUiNode(root, "ProgressBar", top({0, barY}, {560, 50}))->node();
+  bar.addComponent<engine::Image>(sp.bar, kBarBack)->raycastTarget = false;
+  auto* fill = engine::createUiNode(bar, "Fill", RectSpec{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-12, -12}})
+                   ->node()
+                   .addComponent<engine::Image>(sp.bar, kGold);
+  fill->type = engine::ImageType::Filled;
+  fill->fillAmount = 0;
+  fill->raycastTarget = false;
+  w->progressImage = fill;
+  w->progressIndicatorStartPos = &engine::createUiNode(bar, "IndicatorStart", pinned({0, 0.5f}, {14, 0}, {0, 0}))->node();
+  w->progressIndicatorEndPos = &engine::createUiNode(bar, "IndicatorEnd", pinned({1, 0.5f}, {-14, 0}, {0, 0}))->node();
+  w->currentLevelOnProgressbar = levelBadge(ui, root, "CurrentLevelBadge", {-350, barY}, kGold, kInk);
+  w->nextLevelOnProgressbar = levelBadge(ui, root, "NextLevelBadge", {350, barY}, kWhite, kInk);
+  engine::Node& marker = engine::createUiNode(root, "ProgressIndicator", top({-266, barY}, {76, 76}))->node();
+  marker.addComponent<engine::Image>(sp.circle, kInk)->raycastTarget = false;
+  engine::createUiNode(marker, "Face", centred({0, 0}, {56, 56}))->node().addComponent<engine::Image>(sp.circle, kWhite)->raycastTarget =
+      false;
+  w->progressIndicator = &marker;
+
+  // The level label fades in at the start tap and out again; it starts transparent.
+  engine::Text* level = title(root, "LevelText", top({0, -470}, {900, 170}), "LEVEL 1", 130, glm::vec4(1, 1, 1, 0));
+  w->currentLevelText = level;
+
+  w->startButton = captionButton(ui, root, "StartButton", pinned({0.5f, 0}, {0, 380}, {600, 200}), kGreen, "START");
+
+  w->coinsAddingTextPrefab = {"CoinsPopup", [](engine::Node& popup) {
+                                auto* r = popup.addComponent<engine::RectTransform>(top({0, -650}, {500, 160}));
+                                (void)r;
+                                auto* t = popup.addComponent<engine::Text>("+0", 120);
+                                t->outlineWidth = 9;
+                                t->outlineColor = glm::vec4(0.55f, 0.3f, 0.0f, 1);
+                                t->shadowOffset = {0, -10};
+                              }};
+  return w;
+}
+
+CoinsPanel* coinsPanel(engine::UiSystem& ui, engine::Node& parent) {
+  const auto& sp = ui.sprites();
+  engine::Node& node = engine::createUiNode(parent, "CoinsPanel", centred({0, 60}, {520, 150}))->node();
+  auto* panel = node.addComponent<CoinsPanel>();
+  panelGroup(node, *panel);
+  node.addComponent<engine::Image>(sp.roundedRect, glm::vec4(kInk.r, kInk.g, kInk.b, 0.1f))->raycastTarget = false;
+  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-170, 0}, {120, 120}))->node().addComponent<engine::Image>(sp.coin);
+  coin->raycastTarget = false;
+  engine::Text* count = label(node, "CoinsText", centred({60, 0}, {320, 120}), "0", 90, kInk);
+  count->align = engine::TextAlign::Left;
+  count->shrinkToFit = true;
+  panel->coinsText = count;
+  panel->endPos = engine::createUiNode(node, "CoinsEnd", centred({-170, 0}, {0, 0}));
+  // The coins come up from where the bonus target stood, in the middle of the screen below the panel.
+  panel->startPos = engine::createUiNode(node, "CoinsStart", centred({0, -760}, {0, 0}));
+  const engine::Sprite coinSprite = sp.coin;
+  panel->coinImageExample = {"FlyingCoin", [coinSprite](engine::Node& c) {
+                               c.addComponent<engine::RectTransform>(centred({0, 0}, {96, 96}));
+                               c.addComponent<engine::Image>(coinSprite)->raycastTarget = false;
+                             }};
+  return panel;
+}
+
+// The dimmed backdrop of a result window: it also keeps the presses of a result screen off the level.
+void backdrop(engine::Node& root, glm::vec4 colour) {
+  engine::createUiNode(root, "Backdrop", engine::stretchFull())->node().addComponent<engine::Image>(engine::Sprite{}, colour);
+}
+
+VictoryWindow* victoryWindow(engine::UiSystem& ui, engine::Node& canvas, float delay) {
+  const auto& sp = ui.sprites();
+  engine::Node& root = engine::createUiNode(canvas, "VictoryWindow", engine::stretchFull())->node();
+  auto* w = root.addComponent<VictoryWindow>();
+  panelGroup(root, *w);
+  w->showDuration = delay;
+  backdrop(root, glm::vec4(0.05f, 0.06f, 0.18f, 0.35f));
+  engine::Node& panel = engine::createUiNode(root, "Panel", centred({0, 40}, {880, 900}))->node();
+  panel.addComponent<engine::Image>(sp.panel);
+  title(panel, "VictoryTitle", centred({0, 450}, {760, 170}), "VICTORY!", 140, kGold, glm::vec4(0.55f, 0.3f, 0.0f, 1));
+  w->completedLevelNumberText = label(panel, "CompletedLevelText", centred({0, 250}, {760, 100}), "LEVEL 1 COMPLETED", 68, kInk);
+  w->completedLevelNumberText->shrinkToFit = true;
+  w->coinsPanel = coinsPanel(ui, panel);
+  w->continueButton = captionButton(ui, panel, "ContinueButton", centred({0, -250}, {580, 190}), kGreen, "CONTINUE");
+  return w;
+}
+
+LosingWindow* losingWindow(engine::UiSystem& ui, engine::Node& canvas, float delay) {
+  const auto& sp = ui.sprites();
+  engine::Node& root = engine::createUiNode(canvas, "LosingWindow", engine::stretchFull())->node();
+  auto* w = root.addComponent<LosingWindow>();
+  panelGroup(root, *w);
+  w->showDuration = delay;
+  backdrop(root, glm::vec4(0.2f, 0.02f, 0.04f, 0.4f));
+  engine::Node& panel = engine::createUiNode(root, "Panel", centred({0, 0}, {880, 700}))->node();
+  panel.addComponent<engine::Image>(sp.panel);
+  title(panel, "LosingTitle", centred({0, 350}, {760, 170}), "FAILED", 140, kRed, glm::vec4(0.35f, 0.03f, 0.05f, 1));
+  w->fadedText = label(panel, "FadedText", centred({0, 120}, {760, 100}), "TRY AGAIN!", 72, kInk);
+  w->restartButton = captionButton(ui, panel, "RestartButton", centred({0, -150}, {580, 190}), kOrange, "RESTART");
+  return w;
+}
+
+}  // namespace
+
+SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing) {
+  engine::UiSystem& ui = scene.engine().system<engine::UiSystem>();
+  engine::Canvas* canvas = engine::createCanvas(scene, "SceneUI", {.matchWidthOrHeight = 0});
+  engine::Node& root = canvas->node();
+  auto* sceneUI = root.addComponent<SceneUI>();
+  sceneUI->gameWindow = gameWindow(ui, root);
+  sceneUI->victoryWindow = victoryWindow(ui, root, timing.victoryDelay);
+  sceneUI->losingWindow = losingWindow(ui, root, timing.losingDelay);
+  return sceneUI;
+}
+
+}  // namespace Quorral::content

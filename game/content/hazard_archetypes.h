@@ -1,0 +1,72 @@
+// Tuning of the fighting kinds and their hazards, each read from its own file under data/archetypes/
+// (see docs/archetypes.md): walker.json, chaser.json, gunner.json, boss.json, bullet.json, bomb.json,
+// helicopter.json. Each enemy file holds the figure's fields of enemy.json under "figure" and the
+// kind's own tuning beside it.
+//
+//   std::string error;
+//   auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), error);
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+
+#include "game/content/enemy_archetype.h"
+
+namespace Quorral::content {
+
+// The two moving kinds: the walker (its own waypoint path) and the chaser (straight at the character).
+struct MoverArchetype {
+  EnemyArchetype figure;
+  std::uint32_t characterLayer = 1u << 8;  // layer mask: a body here touching the enemy is the character
+  float runningSpeed = 3.2f;               // world units per second, runs and jumps
+  float walkingSpeed = 1.6f;               // world units per second
+  float attackRange = 1.6f;                // world units: the attack animation fires within it
+  float attackRate = 1.0f;                 // seconds between attack animations, at least
+  float targetingSpeed = 180.0f;           // degrees per second, the chaser's turn
+  float touchRadius = 0.55f;               // world units: the trigger that kills the character
+};
+
+struct GunnerArchetype {
+  EnemyArchetype figure;
+  float targetingSpeed = 120.0f;      // degrees per second, greatest turn
+  float timeBetweenShooting = 3.0f;   // seconds between shots
+  float shootForce = 16.0f;           // world units per second given to each bullet
+  float shootDeviation = 0.25f;       // world units, greatest aiming error per axis
+  int health = 3;                     // the boss only: hits it takes
+};
+
+struct BulletArchetype {
+  int allowableCollisionsCount = 3;       // the contact that leaves it harmless
+  std::uint32_t stuckLayers = 1u << 0;    // layer mask: surfaces a harmless bullet sticks to
+  std::uint32_t reboundLayers = 0;        // layer mask; kept with the tuning, read by nothing
+  float radius = 0.09f;                   // world units
+  float mass = 0.05f;                     // kg
+  float bounciness = 0.6f;                // 0..1 while flying
+  float afterCollisionBounciness = 0.0f;  // 0..1 once harmless
+  float afterCollisionFriction = 1.0f;    // once harmless
+  glm::vec4 colour{1.0f, 0.85f, 0.25f, 1.0f};
+};
+
+struct BombArchetype {
+  std::uint32_t damageLayerMask = (1u << 9) | (1u << 12) | (1u << 14) | (1u << 15);  // layers that set it off
+  float explodeRange = 3.5f;  // world units
+  float explodeForce = 14.0f; // bone velocity (world units per second) or prop impulse at the edge
+  float radius = 0.4f;        // world units, the bomb's sphere
+  float mass = 15.0f;         // kg
+};
+
+struct HelicopterArchetype {
+  float speedMultyply = 6.0f;  // world units per second along the route
+  float rotorSpeed = 1080.0f;  // degrees per second of the rotors' turn (looks only)
+  glm::vec4 colour{0.25f, 0.32f, 0.28f, 1.0f};
+};
+
+std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error);
+std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error);
+std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std::string& error);
+std::optional<BombArchetype> loadBombArchetype(const std::string& path, std::string& error);
+std::optional<HelicopterArchetype> loadHelicopterArchetype(const std::string& path, std::string& error);
+
+}  // namespace Quorral::content

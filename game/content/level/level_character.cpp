@@ -1,0 +1,39 @@
+// The character: the hero built from its archetype (with the level's overrides) at its start,
+// facing along the first leg of the path.
+#include "engine/render/debug_draw.h"
+#include "game/content/character_template.h"
+#include "game/content/level/level_kinds.h"
+#include "game/player/character.h"
+
+namespace Quorral::content {
+
+namespace {
+
+constexpr float LABEL_HEIGHT = 2.2f;  // metres above the feet
+
+void build(LevelBuild& b) {
+  const CharacterDescription& c = b.level.character;
+  Character* character = buildCharacter(b.root, c.tuning, c.name);
+  engine::Node& n = character->node();
+  const glm::vec3 start = characterStart(b.level);
+  n.setPosition(start);
+  if (c.yaw) {
+    n.setLocalEulerDegrees({0, *c.yaw, 0});
+  } else if (b.level.waypoints.size() > 1) {
+    glm::vec3 next = b.level.waypoints[1].position;
+    next.y = start.y;
+    if (glm::length(next - start) > 1e-3f) n.lookAt(next);
+  }
+  b.add(c.name, &n);
+}
+
+void overlay(LevelOverlayDraw& o) {
+  if (engine::Node* n = o.find(o.level.character.name))
+    o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), o.level.character.name);
+}
+
+}  // namespace
+
+const LevelKind CHARACTER_KIND{"character", build, overlay};
+
+}  // namespace Quorral::content

@@ -1,0 +1,114 @@
+// LevelDescription: one level file as read and checked, before anything is built. A level template
+// builds a fresh node tree from it on every copy, so a replayed level is exactly as authored.
+// Positions are metres on the world axes (+Y up, the path runs toward -Z), angles degrees, times
+// seconds. The file format and its rules: docs/level-format.md.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/controller.h"
+#include "game/content/character_archetype.h"
+#include "game/content/enemy_archetype.h"
+#include "game/path/waypoint.h"
+#include "game/player/jump_type.h"
+
+namespace Quorral::content {
+
+enum class SceneryShape { Box, Ramp, Wall };
+
+// A static piece of ground or scenery on the default layer.
+struct SceneryDescription {
+  std::string name;
+  SceneryShape shape = SceneryShape::Box;
+  glm::vec3 position{0};   // box: centre
+  glm::vec3 size{1};       // box: metres per axis before the turn
+  float yaw = 0;           // box: degrees about +Y
+  glm::vec3 from{0}, to{0};  // ramp: middle of the low and high edges of its top; wall: ends of its base line
+  float width = 3;         // ramp: metres across
+  float height = 2;        // wall: metres
+  float thickness = 0.5f;  // ramp and wall: metres
+  glm::vec4 colour{0.55f, 0.78f, 0.45f, 1};
+};
+
+// A shaft below an opening in the ground, with a removal volume near its floor that kills enemies
+// and removes whatever falls in. The ground around the opening is the level's own scenery.
+struct PitDescription {
+  std::string name;
+  glm::vec3 position{0};  // centre of the opening, at ground height
+  glm::vec2 size{4, 4};   // metres: the opening along X and Z
+  float depth = 6;        // metres from the opening to the top of the floor
+  glm::vec4 colour{0.36f, 0.30f, 0.26f, 1};
+};
+
+enum class PropShape { Crate, Barrel };
+
+// A loose object the lasso can catch and hurl.
+struct PropDescription {
+  std::string name;
+  PropShape shape = PropShape::Crate;
+  glm::vec3 position{0};  // where it stands on the ground
+  float yaw = 0;          // degrees about +Y
+};
+
+// An enemy that stands where it is placed until it dies.
+struct IdleEnemyDescription {
+  std::string name;
+  std::string archetype = "enemy";  // data/archetypes/<name>.json
+  EnemyArchetype tuning;            // the archetype with the level's overrides
+  glm::vec3 position{0};
+  std::optional<float> yaw;  // degrees about +Y; unset: faces the character's start
+};
+
+struct WaypointDescription {
+  std::string name;
+  glm::vec3 position{0};
+  WaypointActionType actionType = WaypointActionType::Movement;
+  MovementType movementType = MovementType::Runing;
+  JumpType jumpType = JumpType::NormalJump;
+  float jumpHeight = 0;
+  float waitingTime = 0;
+  std::vector<std::string> targetEnemies;  // names of enemies
+  std::string action;                      // name of a scripted action, or empty
+};
+
+struct CharacterDescription {
+  std::string name = "Character";
+  std::string archetype = "hero";
+  CharacterArchetype tuning;       // the archetype with the level's overrides, its controller loaded
+  std::optional<glm::vec3> position;  // unset: the first waypoint
+  std::optional<float> yaw;           // unset: faces the second waypoint
+};
+
+// Where the view stands until the camera follows the character.
+struct CameraDescription {
+  glm::vec3 position{0, 11, 8.5f};
+  glm::vec3 lookAt{0, 0, -4};
+  float fieldOfView = 62;  // degrees, vertical
+};
+
+struct LevelDescription {
+  std::string file;  // as given, for messages
+  std::string name;  // the file's name without .json
+  std::string notes;
+  CameraDescription camera;
+  CharacterDescription character;
+  std::int32_t parabolaPointsCount = 10;  // jump arc points in the path preview
+  std::vector<SceneryDescription> scenery;
+  std::vector<PitDescription> pits;
+  std::vector<PropDescription> props;
+  std::vector<IdleEnemyDescription> enemies;
+  std::vector<WaypointDescription> waypoints;
+  std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
+};
+
+// Where the character stands at the start: its own position, else the first waypoint.
+inline glm::vec3 characterStart(const LevelDescription& level) {
+  if (level.character.position) return *level.character.position;
+  return level.waypoints.empty() ? glm::vec3(0) : level.waypoints.front().position;
+}
+
+}  // namespace Quorral::content

@@ -1,0 +1,61 @@
+#include "game/content/level/level_overlay.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "engine/ui/ui.h"
+#include "game/content/level/level_kinds.h"
+
+namespace Quorral::content {
+
+namespace {
+const glm::vec4 LABEL_COLOUR{1, 1, 1, 1};
+}
+
+engine::Text* LevelOverlay::labelText(std::size_t i) {
+  if (!canvas_) {
+    engine::CanvasSettings settings;
+    settings.sortOrder = 1000;  // over the game's own UI
+    canvas_ = &engine::createCanvas(scene(), "Overlay Labels", settings, &node())->node();
+    texts_.clear();
+  }
+  while (texts_.size() <= i) {
+    auto* rect = engine::createUiNode(*canvas_, "Label", {.sizeDelta = {600, LABEL_SIZE * 1.3f}});
+    auto* text = rect->node().addComponent<engine::Text>("", LABEL_SIZE);
+    text->color = LABEL_COLOUR;
+    text->outlineWidth = 2;
+    texts_.emplace_back(text);
+  }
+  return texts_[i].get();
+}
+
+void LevelOverlay::afterUpdate() {
+  shown_.clear();
+  auto& dbg = engine().system<engine::DebugDraw>();
+  if (canvas_) canvas_->setActive(dbg.enabled());
+  if (!dbg.enabled() || !level) return;
+
+  LevelOverlayDraw draw{dbg, *level, [this](const std::string& name) -> engine::Node* {
+                          auto it = objects.find(name);
+                          return it == objects.end() ? nullptr : it->second.get();
+                        }, {}};
+  for (const LevelKind& kind : levelKinds())
+    if (kind.overlay) kind.overlay(draw);
+
+  engine::Camera* cam = engine::Camera::main(scene());
+  const float screenHeight = static_cast<float>(engine().screenSize().y);
+  std::size_t used = 0;
+  for (const auto& label : draw.labels) {
+    shown_.push_back(label.text);
+    if (!cam) continue;
+    glm::vec3 p = cam->worldToScreenPoint(label.at);
+    if (p.z <= 0) continue;  // behind the camera
+    engine::Text* text = labelText(used++);
+    text->text = label.text;
+    text->node().setActive(true);
+    text->node().setPosition({p.x, screenHeight - p.y, 0});
+  }
+  for (std::size_t i = used; i < texts_.size(); ++i)
+    if (texts_[i]) texts_[i]->node().setActive(false);
+}
+
+}  // namespace Quorral::content

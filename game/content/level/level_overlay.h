@@ -1,0 +1,40 @@
+// LevelOverlay: the designers' overlay of a built level (F1 in a window, --overlay for screenshots).
+// Each kind draws its shapes through the debug drawer and names its objects in small screen texts
+// placed over their live positions; nothing shows while the overlay is off.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "game/content/level/level_description.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Quorral::content {
+
+class LevelOverlay : public engine::Component {
+public:
+  std::shared_ptr<const LevelDescription> level;
+  std::map<std::string, engine::Ref<engine::Node>> objects;  // the built objects by name
+
+  static constexpr float LABEL_SIZE = 26;  // canvas units of the 1080x1920 reference
+
+  void afterUpdate() override;
+
+  // The labels drawn in the last frame (tests read them).
+  const std::vector<std::string>& shownLabels() const { return shown_; }
+
+private:
+  engine::Text* labelText(std::size_t i);
+
+  engine::Ref<engine::Node> canvas_;
+  std::vector<engine::Ref<engine::Text>> texts_;
+  std::vector<std::string> shown_;
+};
+
+}  // namespace Quorral::content

@@ -1,0 +1,59 @@
+// The path: one Waypoint node per point under a "Path" node that also carries the path preview.
+// Target enemies and actions are found by name among the objects built before the path.
+#include "engine/render/debug_draw.h"
+#include "engine/render/primitives.h"
+#include "game/content/level/level_kinds.h"
+#include "game/enemies/enemy.h"
+#include "game/path/level_preview_in_scene.h"
+
+namespace Quorral::content {
+
+namespace {
+
+constexpr float MARKER_RADIUS = 0.35f;  // metres
+constexpr float LABEL_HEIGHT = 1.3f;    // metres above the waypoint, just over the preview line
+
+const engine::MeshPtr& markerMesh() {
+  static const engine::MeshPtr mesh = engine::makeMesh(engine::cylinderMesh(MARKER_RADIUS, 0.05f, 12));
+  return mesh;
+}
+
+void build(LevelBuild& b) {
+  engine::Node* path = b.scene.createNode("Path", &b.root);
+  auto* preview = path->addComponent<LevelPreviewInScene>();
+  preview->debug = true;
+  preview->parabolaPointsCount = b.level.parabolaPointsCount;
+  for (const auto& d : b.level.waypoints) {
+    engine::Node* n = b.scene.createNode(d.name, path);
+    n->setPosition(d.position);
+    auto* w = n->addComponent<Waypoint>();
+    w->actionType = d.actionType;
+    w->movementType = d.movementType;
+    w->jumpType = d.jumpType;
+    w->jumpHeight = d.jumpHeight;
+    w->waitingTime = d.waitingTime;
+    for (const auto& name : d.targetEnemies) {
+      engine::Node* target = b.find(name);
+      w->targetEnemies.emplace_back(target ? target->getComponent<Enemy>() : nullptr);
+    }
+    if (engine::Node* action = d.action.empty() ? nullptr : b.find(d.action))
+      w->action = action->getComponent<Action>();
+    w->gizmosMesh = markerMesh();
+    preview->waypoints.emplace_back(w);
+    b.add(d.name, n);
+  }
+}
+
+void overlay(LevelOverlayDraw& o) {
+  for (std::size_t i = 0; i < o.level.waypoints.size(); ++i) {
+    const auto& d = o.level.waypoints[i];
+    if (engine::Node* n = o.find(d.name))
+      o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), std::to_string(i) + " " + d.name);
+  }
+}
+
+}  // namespace
+
+const LevelKind WAYPOINT_KIND{"waypoints", build, overlay};
+
+}  // namespace Quorral::content

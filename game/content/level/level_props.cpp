@@ -1,0 +1,28 @@
+// Props: loose crates and barrels the lasso can catch and hurl.
+#include "engine/render/debug_draw.h"
+#include "game/content/level/level_kinds.h"
+#include "game/content/scenery.h"
+
+namespace Quorral::content {
+
+namespace {
+
+void build(LevelBuild& b) {
+  for (const auto& p : b.level.props) {
+    PropKind kind = p.shape == PropShape::Crate ? PropKind::Crate : PropKind::Barrel;
+    engine::Node* n = addProp(b.scene, p.name, kind, p.position, &b.root);
+    n->setLocalEulerDegrees({0, p.yaw, 0});
+    b.add(p.name, n);
+  }
+}
+
+void overlay(LevelOverlayDraw& o) {
+  for (const auto& p : o.level.props)
+    if (engine::Node* n = o.find(p.name)) o.label(n->position() + glm::vec3(0, 0.9f, 0), p.name);
+}
+
+}  // namespace
+
+const LevelKind PROP_KIND{"props", build, overlay};
+
+}  // namespace Quorral::content

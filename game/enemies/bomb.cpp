@@ -1,0 +1,59 @@
+#include "game/enemies/bomb.h"
+
+#include "engine/physics/physics.h"
+#include "engine/render/particle_system.h"
+#include "game/enemies/boss_static_enemy.h"
+#include "game/player/dynamic_object.h"
+#include "game/player/knock_down.h"
+
+namespace Quorral {
+
+namespace {
+constexpr float SETTING_OFF_SPEED = 3.0f;  // world units per second; more than this sets it off
+}
+
+void Bomb::onContactBegin(const engine::Collision& collision) {
+  if (!collision.otherRigidbody) return;  // still scenery never sets a bomb off
+  if (glm::length(collision.relativeVelocity) <= SETTING_OFF_SPEED) return;
+  if (((damageLayerMask >> collision.otherNode().layer()) & 1u) == 0) return;
+  Activate();
+}
+
+void Bomb::Activate() {
+  if (activated) return;
+  activated = true;
+  const glm::vec3 centre = node().position();
+  std::vector<Enemy*> struck;
+  for (engine::Collider* collider : engine().system<engine::PhysicsWorld>().overlapSphere(centre, explodeRange)) {
+    engine::Node& n = collider->node();
+    if (n.destroyPending()) continue;  // leaving the scene this frame: nothing to knock down
+    if (auto* enemy = n.getComponent<Enemy>()) {
+      const glm::vec3 offset = enemy->node().position() - centre;
+      if (auto* boss = dynamic_cast<BossStaticEnemy*>(enemy)) {
+        boss->Kill();
+      } else {
+        knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
+                  {KillCause::Kind::Bomb, &node(), 0});
+      }
+      struck.push_back(enemy);
+    }
+    if (auto* prop = n.getComponent<DynamicObject>()) {
+      const glm::vec3 offset = prop->node().position() - centre;
+      if (auto* body = n.getComponent<engine::RigidBody>())
+        body->addForce(unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
+                       engine::ForceMode::Impulse);
+    }
+    if (auto* other = n.getComponent<Bomb>(); other && other != this) other->Activate();
+  }
+  if (particleSystemContainer.present()) {
+    particleSystemContainer->setParent(node().parent());
+    // The flash, ring and debris play together with the main effect.
+    for (auto* fx : particleSystemContainer->getComponentsInChildren<engine::ParticleSystem>())
+      if (!fx->isPlaying()) fx->play();
+  }
+  if (particleSystem.present() && !particleSystem->isPlaying()) particleSystem->play();
+  OnExploded.raise(struck);
+  scene().destroy(&node());
+}
+
+}  // namespace Quorral

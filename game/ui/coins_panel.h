@@ -1,0 +1,39 @@
+// CoinsPanel: the coin counter of the victory window. Claiming flies ten coins from startPos into the
+// counter along a curve while the count runs up, then adds the coins to the stored total (once, at
+// the end). A claim runs to its end even if the panel is hidden meanwhile, so won coins are never lost.
+#pragma once
+
+#include "engine/core/template.h"
+#include "game/ui/canvas_group_based.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Quorral {
+
+class CoinsPanel : public CanvasGroupBased {
+public:
+  static constexpr int FLYING_COINS = 10;
+  static constexpr float COIN_INTERVAL = 0.1f;  // seconds between two coins
+  static constexpr float COIN_FLIGHT = 0.5f;    // seconds
+  static constexpr float COIN_GROW = 0.1f;      // seconds
+
+  // Scene settings.
+  engine::Ref<engine::Text> coinsText;
+  engine::Ref<engine::RectTransform> startPos;
+  engine::Ref<engine::RectTransform> endPos;
+  engine::NodeTemplate coinImageExample;  // a UI node with an Image, placed like endPos in the panel
+
+  using CanvasGroupBased::Enable;
+  void Enable(bool enabled) override;
+  engine::Routine ClaimCoins(int coins);
+  void IncreaseCoins(int coins) { startRoutine(ClaimCoins(coins)); }
+
+private:
+  void FlyCoin(int index);
+  void ShowCount(int count);
+};
+
+}  // namespace Quorral

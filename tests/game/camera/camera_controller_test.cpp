@@ -1,0 +1,143 @@
+// The camera controller on a bare character and bare enemies: following, framing the extent of the
+// targets, the throwing offset, the finish view, and smoothing in real time.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "game/camera/camera_controller.h"
+#include "game/enemies/idle_enemy.h"
+#include "game/player/character.h"
+
+namespace Quorral {
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+constexpr float FAR = 1e-3f;  // positions compared to a millimetre
+
+void expectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
+  EXPECT_LT(glm::distance(a, b), FAR) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                     << ", " << b.y << ", " << b.z << ")";
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+  CameraTest() {
+    engine::Node* hero = scene().createNode("Character");
+    hero->setPosition({0, 0, 0});
+    character = hero->addComponent<Character>();
+    engine::Node* look = scene().createNode("TargetForCamera", hero);
+    look->setLocalPosition({0, 1, -4});
+    character->targetForCamera = look;
+
+    engine::Node* rig = scene().createNode("CameraController");
+    controller = rig->addComponent<CameraController>();
+    engine::Node* eye = scene().createNode("Main Camera", rig);
+    controller->camera = eye->addComponent<engine::Camera>();
+    controller->tempCameraTransform = scene().createNode("tempCameraTransform", rig);
+    controller->aheadOffset = {0, 6, -7};
+    controller->targetOffset = {0, 8, -9};
+    controller->throwingOffset = {0, 11, -12};
+    controller->finishPositionOffset = {0, 2, 5};
+    controller->aheadRotationSpeed = 4;
+    controller->targetRotationSpeed = 3;
+    controller->moveSpeed = 3;
+    controller->Setup(character);
+    controller->SetActive(true);
+    frames(1);
+  }
+
+  engine::Scene& scene() { return engine_.scene(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.frame(FRAME);
+  }
+  Enemy* enemyAt(const glm::vec3& p) {
+    engine::Node* n = scene().createNode("Enemy");
+    n->setPosition(p);
+    return n->addComponent<IdleEnemy>();
+  }
+  glm::vec3 cameraAt() const { return controller->Camera()->node().position(); }
+
+  engine::Engine engine_;
+  Character* character = nullptr;
+  CameraController* controller = nullptr;
+};
+
+TEST_F(CameraTest, FramesTheMiddleOfTheTargetsExtentAndPullsBackWhileABodySwings) {
+  auto targets = std::make_shared<EnemyList>();
+  for (float x : {0.0f, 10.0f, 1.0f}) targets->push_back(enemyAt({x, 0, -10}));
+  engine::Node* centre = scene().createNode("centre");
+  controller->LookTarget(centre, targets);
+  controller->moveSpeed = 1000;  // a whole frame's step closes the gap at once
+  frames(1);
+  expectNear(centre->position(), {5, 0, -10}, "the middle of the extent, not the average (11/3)");
+  // Heading from the character toward the centre: offset z runs along it, y is world up.
+  const glm::vec3 h = glm::normalize(glm::vec3(5, 0, -10));
+  expectNear(cameraAt(), glm::vec3(0, 8, 0) + h * -9.0f, "targetOffset");
+
+  controller->ThrowingMode(true);
+  frames(1);
+  expectNear(cameraAt(), glm::vec3(0, 11, 0) + h * -12.0f, "throwingOffset while swinging");
+  controller->ThrowingMode(false);
+  frames(1);
+  expectNear(cameraAt(), glm::vec3(0, 8, 0) + h * -9.0f, "back to targetOffset after the release");
+
+  // The handler's removals reach the camera through the shared list.
+  targets->erase(targets->begin() + 1);
+  frames(1);
+  expectNear(centre->position(), {0.5f, 0, -10}, "the list shrank to x = 0 and x = 1");
+}
+
+TEST_F(CameraTest, WithNobodyLeftToFrameTheTargetModeFollowsThePath) {
+  auto targets = std::make_shared<EnemyList>();
+  controller->LookTarget(scene().createNode("centre"), targets);
+  controller->moveSpeed = 1000;
+  frames(1);
+  EXPECT_EQ(controller->Mode(), CameraController::TargetingType::Target);
+  expectNear(cameraAt(), {0, 6, 7}, "the ahead offset behind the character");
+}
+
+TEST_F(CameraTest, FinishSitsOnItsOffsetAtOnceAndKeepsIt) {
+  character->node().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // facing -X
+  controller->Finish();
+  expectNear(cameraAt(), {-5, 2, 0}, "five units in front of the character, two up, before any smoothing");
+  const glm::vec3 toFace = glm::normalize(glm::vec3(0, 1, 0) - cameraAt());
+  EXPECT_GT(glm::dot(controller->Camera()->node().forward(), toFace), 0.9999f);
+  frames(30);
+  expectNear(cameraAt(), {-5, 2, 0}, "the per-frame step keeps the same offset");
+}
+
+// Camera positions after a number of real frames, at a given time scale.
+std::vector<glm::vec3> pathAtScale(float scale) {
+  engine::Engine e;
+  e.setTimeScale(scale);
+  engine::Node* hero = e.scene().createNode("Character");
+  auto* c = hero->addComponent<Character>();
+  c->targetForCamera = e.scene().createNode("look", hero);
+  c->targetForCamera->setLocalPosition({0, 1, -4});
+  engine::Node* rig = e.scene().createNode("rig");
+  auto* cc = rig->addComponent<CameraController>();
+  cc->camera = e.scene().createNode("eye", rig)->addComponent<engine::Camera>();
+  cc->tempCameraTransform = e.scene().createNode("scratch", rig);
+  cc->aheadOffset = {0, 6, -7};
+  cc->targetOffset = {3, 15, 10};  // starts far from where Ahead wants it
+  cc->moveSpeed = 2;
+  cc->aheadRotationSpeed = 2;
+  cc->Setup(c);
+  cc->SetActive(true);
+  std::vector<glm::vec3> out;
+  for (int i = 0; i < 40; ++i) {
+    e.frame(FRAME);
+    out.push_back(cc->Camera()->node().position());
+  }
+  return out;
+}
+
+TEST(CameraSmoothing, KeepsItsRealTimePaceInSlowMotion) {
+  auto normal = pathAtScale(1.0f), slow = pathAtScale(0.05f);
+  ASSERT_EQ(normal.size(), slow.size());
+  EXPECT_GT(glm::distance(normal.front(), normal.back()), 1.0f) << "the camera does travel";
+  for (std::size_t i = 0; i < normal.size(); ++i) EXPECT_LT(glm::distance(normal[i], slow[i]), FAR) << "frame " << i;
+}
+
+}  // namespace
+}  // namespace Quorral

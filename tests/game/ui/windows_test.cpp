@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "game/flow/statistics.h"
+#include "tests/game/ui/screen_fixture.h"
+
+namespace {
+
+using namespace Quorral;
+using screen_test::ScreenFixture;
+
+struct Windows : ScreenFixture {
+  Windows() { frame(); }
+  engine::Text& text(const std::string& path) { return *element(path).getComponent<engine::Text>(); }
+  glm::vec3 markerAt() { return game().progressIndicator->position(); }
+};
+
+TEST_F(Windows, TheGameWindowShowsTheStoredLevelAndItsSuccessorOnTheBar) {
+  game().Enable(true);
+  EXPECT_EQ(game().currentLevelText->text, "LEVEL 1");
+  EXPECT_EQ(game().currentLevelOnProgressbar->text, "1");
+  EXPECT_EQ(game().nextLevelOnProgressbar->text, "2");
+  Statistics::Level(2);
+  game().Enable(true);
+  EXPECT_EQ(game().currentLevelText->text, "LEVEL 2");
+  EXPECT_EQ(game().currentLevelOnProgressbar->text, "2");
+  EXPECT_EQ(game().nextLevelOnProgressbar->text, "3");
+}
+
+struct BarCase {
+  const char* name;
+  LevelProgress report;
+  float fill;
+};
+
+class ProgressBar : public Windows, public testing::WithParamInterface<BarCase> {};
+
+TEST_P(ProgressBar, FillsByTheClampedFractionAndTheMarkerFollows) {
+  game().Enable(true);
+  const glm::vec3 a = game().progressIndicatorStartPos->position(), b = game().progressIndicatorEndPos->position();
+  EXPECT_EQ(game().progressImage->fillAmount, 0.0f);
+  EXPECT_NEAR(glm::distance(markerAt(), a), 0.0f, 1e-3f);
+  game().UpdateProgressBar(GetParam().report);
+  EXPECT_NEAR(game().progressImage->fillAmount, GetParam().fill, 1e-5f);
+  EXPECT_NEAR(glm::distance(markerAt(), a + (b - a) * GetParam().fill), 0.0f, 1e-3f);
+  game().Enable(true);  // each showing empties the bar again
+  EXPECT_EQ(game().progressImage->fillAmount, 0.0f);
+  EXPECT_NEAR(glm::distance(markerAt(), a), 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ProgressBar,
+                         testing::Values(BarCase{"Quarter", {25, 0, 100}, 0.25f}, BarCase{"OffsetMin", {30, 20, 60}, 0.25f},
+                                         BarCase{"BelowMin", {-5, 0, 100}, 0.0f}, BarCase{"AboveMax", {130, 0, 100}, 1.0f},
+                                         BarCase{"EqualEnds", {10, 0, 0}, 0.0f}),
+                         screen_test::CaseName());
+
+TEST_F(Windows, TheLabelFadesInOverTwoSecondsThenOutAndStaysTransparentOnTheNextShowing) {
+  game().Enable(true);
+  engine::Text& label = *game().currentLevelText;
+  EXPECT_EQ(label.color.a, 0.0f) << "the label waits for the start tap";
+  game().ShowLevelNumber();
+  seconds(1.0);
+  EXPECT_GT(label.color.a, 0.3f);
+  EXPECT_LT(label.color.a, 1.0f);
+  seconds(0.95);
+  EXPECT_NEAR(label.color.a, 1.0f, 0.01f);
+  seconds(0.6);
+  EXPECT_EQ(label.color.a, 0.0f);
+  Statistics::Level(5);
+  game().Enable(true);
+  EXPECT_EQ(label.text, "LEVEL 5");
+  EXPECT_EQ(label.color.a, 0.0f);
+}
+
+TEST_F(Windows, ACoinPopUpReadsPlusNRisesAndIsGoneAfterItsLifetimeEvenWhenTweensAreCleared) {
+  game().Enable(true);
+  game().ShowAddedCoins(50);
+  engine::Node* popup = game().node().findChild("CoinsPopup");
+  ASSERT_NE(popup, nullptr);
+  engine::Ref<engine::Node> ref(popup);
+  auto* t = popup->getComponent<engine::Text>();
+  EXPECT_EQ(t->text, "+50");
+  EXPECT_EQ(t->color, glm::vec4(1, 1, 1, 0));
+  const float y0 = popup->position().y;
+  seconds(0.4);
+  EXPECT_GT(popup->position().y, y0);
+  EXPECT_NEAR(t->color.a, 1.0f, 1e-4f);
+  engine::tween::clear(engine);  // a restart: the pop-up stops where it is
+  const float yStopped = popup->position().y;
+  seconds(0.3);
+  EXPECT_EQ(popup->position().y, yStopped);
+  EXPECT_TRUE(ref.present());
+  seconds(0.45);
+  EXPECT_FALSE(ref.present()) << "gone 1.1 s after it was made";
+}
+
+struct DelayCase {
+  const char* name;
+  bool victory;
+  float delay;
+};
+
+class ResultDelay : public ScreenFixture, public testing::WithParamInterface<DelayCase> {
+public:
+  ResultDelay() : ScreenFixture({GetParam().delay, GetParam().delay}) { frame(); }
+};
+
+TEST_P(ResultDelay, AResultWindowShowsAfterItsDelayAndAHideCancelsAWaitingReveal) {
+  CanvasGroupBased& w = GetParam().victory ? static_cast<CanvasGroupBased&>(victory()) : losing();
+  w.Enable(true);
+  if (GetParam().delay <= 0) {
+    EXPECT_TRUE(w.IsShown());
+    EXPECT_EQ(w.canvasGroup->alpha, 1.0f);
+    return;
+  }
+  EXPECT_FALSE(w.IsShown());
+  seconds(GetParam().delay - 0.1);
+  EXPECT_EQ(w.canvasGroup->alpha, 0.0f);
+  seconds(0.15);
+  EXPECT_TRUE(w.IsShown());
+  EXPECT_EQ(w.canvasGroup->alpha, 1.0f);
+
+  w.Enable(false);
+  w.Enable(true);
+  w.Enable(false);  // hidden before the reveal came
+  seconds(GetParam().delay + 0.2);
+  EXPECT_FALSE(w.IsShown());
+  EXPECT_EQ(w.canvasGroup->alpha, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResultDelay,
+                         testing::Values(DelayCase{"VictoryAtOnce", true, 0}, DelayCase{"LosingAtOnce", false, 0},
+                                         DelayCase{"VictoryAfterDelay", true, 1.5f},
+                                         DelayCase{"LosingAfterDelay", false, 1.5f}),
+                         screen_test::CaseName());
+
+TEST_F(Windows, TheVictoryWindowNamesTheStoredLevel) {
+  Statistics::Level(4);
+  victory().Enable(true);
+  EXPECT_EQ(victory().completedLevelNumberText->text, "LEVEL 4 COMPLETED");
+}
+
+struct ClaimCase {
+  const char* name;
+  int coins;
+  std::vector<std::string> counts;  // the counter after each coin, then at the end
+};
+
+class CoinsClaim : public Windows, public testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(CoinsClaim, TenCoinsFlyWhileTheCountRunsUpAndTheTotalIsStoredOnceAtTheEnd) {
+  Statistics::Coins(1000);
+  std::vector<int> writes;
+  auto sub = saved.store->onWrite.listen([&](const std::string& key, int v) {
+    if (key == "Coins") writes.push_back(v);
+  });
+  victory().AddCoins(GetParam().coins);
+  victory().Enable(true);
+  CoinsPanel& panel = *victory().coinsPanel;
+  EXPECT_TRUE(panel.IsShown());
+  std::vector<std::string> counts{panel.coinsText->text};
+  int maxFlying = 0;
+  for (int i = 0; i < 10; ++i) {
+    seconds(0.1);
+    counts.push_back(panel.coinsText->text);
+    int flying = 0;
+    for (auto& c : panel.node().children()) flying += c->name() == "FlyingCoin";
+    maxFlying = std::max(maxFlying, flying);
+  }
+  counts.pop_back();
+  counts.push_back(panel.coinsText->text);
+  EXPECT_EQ(counts, GetParam().counts);
+  EXPECT_EQ(Statistics::Coins(), 1000 + GetParam().coins);
+  EXPECT_EQ(saved.onDisk("Coins", -1), 1000 + GetParam().coins);
+  EXPECT_EQ(writes, std::vector<int>{1000 + GetParam().coins});
+  EXPECT_GE(maxFlying, 4);
+  EXPECT_FALSE(victory().CoinsAdding());
+  seconds(0.6);
+  for (auto& c : panel.node().children()) EXPECT_NE(c->name(), "FlyingCoin") << "a coin outlived its flight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, CoinsClaim,
+                         testing::Values(ClaimCase{"Hundred", 100, {"1000", "1010", "1020", "1030", "1040", "1050", "1060",
+                                                                    "1070", "1080", "1090", "1100"}},
+                                         ClaimCase{"Seven", 7, {"1000", "1000", "1000", "1000", "1000", "1000", "1000",
+                                                                "1000", "1000", "1000", "1007"}}),
+                         screen_test::CaseName());
+
+TEST_F(Windows, AWinWithoutCoinsLeavesTheCoinsPanelHiddenAndTheTotalAlone) {
+  Statistics::Coins(30);
+  victory().Enable(true);
+  seconds(1.2);
+  EXPECT_TRUE(victory().IsShown());
+  EXPECT_FALSE(victory().coinsPanel->IsShown());
+  EXPECT_EQ(Statistics::Coins(), 30);
+}
+
+TEST_F(Windows, AClaimRunsToItsEndWhenThePanelIsHiddenMeanwhile) {
+  victory().AddCoins(40);
+  victory().Enable(true);
+  seconds(0.3);
+  victory().Enable(false);
+  seconds(1.0);
+  EXPECT_EQ(Statistics::Coins(), 40);
+}
+
+}  // namespace
