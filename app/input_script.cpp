@@ -70,9 +70,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
         return fail("\"press\" must be [u, v], fractions of the screen");
       a.kind = ScriptAction::Kind::Press;
-      a.point = {p[0].get<float>(), p[1].get<float>()};
-      if (a.point.x < 0 || a.point.x > 1 || a.point.y < 0 || a.point.y > 1)
-        return fail("\"press\" fractions must lie in [0, 1]");
+      // Checked as read, before narrowing: a huge number would not fit a float.
+      const double u = p[0].get<double>(), v = p[1].get<double>();
+      if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return fail("\"press\" fractions must lie in [0, 1]");
+      a.point = {static_cast<float>(u), static_cast<float>(v)};
     }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
                              std::pair{"key", ScriptAction::Kind::Key}}) {

@@ -62,7 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"TextForANumber", R"({"character": {"runningSpeed": "fast"}})", "/character/runningSpeed"},
                       BrokenCase{"MissingField", R"({"lasso": {"attractionSpeed": null}})", "/lasso/attractionSpeed"},
                       BrokenCase{"BadLayer", R"({"lasso": {"hitLayers": [0, 40]}})", "/lasso/hitLayers"},
-                      BrokenCase{"MisspeltKey", R"({"lasso": {"throwSpeed": 3}})", "/lasso/throwSpeed: unknown field"}),
+                      BrokenCase{"MisspeltKey", R"({"lasso": {"throwSpeed": 3}})", "/lasso/throwSpeed: unknown field"},
+                      BrokenCase{"InfiniteSpeed", R"({"lasso": {"throwingSpeed": 1e308}})",
+                                 "/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got 1e+308)"},
+                      BrokenCase{"TinyRadius", R"({"lasso": {"receiver": {"radius": 1e-40}}})",
+                                 "/lasso/receiver/radius: expected a number from 0.05 to 10 (got 1e-40)"},
+                      BrokenCase{"ControllerOutsideTheData", R"({"character": {"controller": "../../../../etc/passwd"}})",
+                                 "/character/controller: \"../../../../etc/passwd\" leads out of the data folder"},
+                      BrokenCase{"ColourOutOfRange", R"({"character": {"colour": [1e308, -5, 0]}})",
+                                 "/character/colour: expected [r, g, b] or [r, g, b, a], numbers from 0 to 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HeroArchetype, AMissingFileFailsWithItsName) {
