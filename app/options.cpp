@@ -66,9 +66,9 @@ ParseResult parseOptions(int argc, char** argv) {
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             // Parsed here as well, since a range check lets NaN through.
-            double v = 0;
-            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v) || v < 0 || v > kLongestWait)
+            char* end = nullptr;
+            const double v = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kLongestWait)
               return "expected seconds from 0 to 86400, got '" + text + "'";
             return "";
           },
@@ -80,6 +80,8 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
   cli.add_option("--until", o.untilEvent, "Headless: stop at the first trace event of this name");
+  cli.add_flag("--fixed-frames", o.fixedFrames,
+               "Windowed: every frame advances 1/60 s whatever it took, so a script plays as it does headless");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays, pressing at what the screen shows");
   try {
     cli.parse(argc, argv);

@@ -6,7 +6,6 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/platform/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
@@ -64,6 +63,7 @@ bool Session::prepare(std::string& error) {
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
     }));
+    trace_->keep(store_->onSaved.listen([this] { trace_->emit("Store.Saved"); }));
     if (!options_.untilEvent.empty())
       trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
@@ -160,7 +160,6 @@ int Session::runHeadless() {
 }
 
 int Session::runWindowed() {
-  engine_->system<engine::Haptics>().setBackend(std::make_unique<engine::SdlHaptics>());
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -168,23 +167,27 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  bool scriptFailed = false;
-  w.beforeFrame = [this, &scriptFailed](engine::InputSnapshot& s) {
-    if (!feedScript(s)) scriptFailed = s.quitRequested = true;
+  w.fixedFrames = options_.fixedFrames;
+  w.store = store_.get();
+  // Only members are captured: in the browser the frames run after this function has returned.
+  w.beforeFrame = [this](engine::InputSnapshot& s) {
+    if (!feedInput(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };
-  int status = engine::runWindowed(*engine_, w);
-  const long long ran = static_cast<long long>(engine_->time().frameCount);
-  std::string reason = status != 0                                        ? "window error"
-                       : scriptFailed                                     ? "script error"
-                       : escapePressed_                                   ? "escape"
-                       : !options_.screenshotPath.empty()                 ? "screenshot"
-                       : options_.benchFrames > 0                         ? "bench"
-                       : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
-                                                                          : "window closed";
-  emitEnd(reason);
-  return finishRun(scriptFailed ? 3 : status);
+  w.onClosed = [this](int status) {
+    const long long ran = static_cast<long long>(engine_->time().frameCount);
+    std::string reason = status != 0                                        ? "window error"
+                         : scriptFailed_                                    ? "script error"
+                         : escapePressed_                                   ? "escape"
+                         : !options_.screenshotPath.empty()                 ? "screenshot"
+                         : options_.benchFrames > 0                         ? "bench"
+                         : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
+                                                                            : "window closed";
+    emitEnd(reason);
+  };
+  const int status = engine::runWindowed(*engine_, w);
+  return finishRun(scriptFailed_ ? 3 : status);
 }
 
 }  // namespace app

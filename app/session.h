@@ -49,6 +49,7 @@ private:
   std::optional<Autoplay> autoplay_;
   bool untilReached_ = false;
   bool escapePressed_ = false;
+  bool scriptFailed_ = false;
   int exitCode_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "engine/core/file_read.h"
 #include "engine/store/store_format.h"
@@ -101,6 +102,7 @@ bool looksLikeProgress(const std::string& text) {
 Store::Store(std::filesystem::path file, Origin origin) : path_(std::move(file)), origin_(origin) { load(); }
 
 Store::~Store() {
+  *alive_ = false;
   if (!lockKey_.empty()) releaseLock(lockKey_);
 }
 
@@ -133,7 +135,10 @@ void Store::setInt(const std::string& key, int value) {
     return;
   }
   auto [it, added] = values_.try_emplace(key, value);
-  if (added || it->second != value) unsaved_ = true;
+  if (added || it->second != value) {
+    unsaved_ = true;
+    ++changes_;
+  }
   it->second = value;
   onWrite.raise(key, value);
 }
@@ -255,7 +260,7 @@ void Store::setAside(const std::string& reason) {
 
 bool Store::save() {
   if (path_.empty()) {
-    unsaved_ = false;
+    saved(true, changes_);
     return true;
   }
   if (!saving_) return false;
@@ -288,12 +293,29 @@ bool Store::save() {
     ::unlink(tmp.c_str());
     return false;
   }
-  if (!syncFolder(folder)) {
-    complain("saved progress to " + path_.string() + " but could not flush its folder (" + errnoText() + ")");
-    return false;
+  if (!persist_) {
+    if (!syncFolder(folder)) {
+      complain("saved progress to " + path_.string() + " but could not flush its folder (" + errnoText() + ")");
+      return false;
+    }
+    saved(true, changes_);
+    return true;
   }
-  unsaved_ = false;
-  return true;
+  auto reported = std::make_shared<std::optional<bool>>();
+  persist_(folder, [this, alive = alive_, changesSaved = changes_, reported](bool lasting) {
+    *reported = lasting;
+    if (*alive) saved(lasting, changesSaved);
+  });
+  return reported->value_or(true);
+}
+
+void Store::saved(bool lasting, std::uint64_t changesSaved) {
+  if (!lasting) {
+    complain("saved progress to " + path_.string() + " but the storage could not make it lasting");
+    return;
+  }
+  if (changes_ == changesSaved) unsaved_ = false;  // a change made while storage synced is still unsaved
+  onSaved.raise();
 }
 
 }  // namespace engine

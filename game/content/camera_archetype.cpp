@@ -1,23 +1,20 @@
 #include "game/content/camera_archetype.h"
 
-#include "engine/render/camera.h"
-#include "game/camera/camera_controller.h"
-
 namespace Quorral::content {
 
 namespace {
-constexpr engine::Range kSpeed{0, 1000};  // per second
+constexpr engine::Range OFFSET{-100, 100};  // metres
+constexpr engine::Range SPEED{0, 1000};     // per second
 }  // namespace
 
 CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a) {
-  a.aheadOffset = r.vec3("aheadOffset", a.aheadOffset, {-1000, 1000});
-  a.targetOffset = r.vec3("targetOffset", a.targetOffset, {-1000, 1000});
-  a.throwingOffset = r.vec3("throwingOffset", a.throwingOffset, {-1000, 1000});
-  a.finishPositionOffset = r.vec3("finishPositionOffset", a.finishPositionOffset, {-1000, 1000});
-  a.aheadRotationSpeed = r.number("aheadRotationSpeed", a.aheadRotationSpeed, kSpeed);
-  a.targetRotationSpeed = r.number("targetRotationSpeed", a.targetRotationSpeed, kSpeed);
-  a.moveSpeed = r.number("moveSpeed", a.moveSpeed, kSpeed);
-  a.fieldOfView = r.number("fieldOfView", a.fieldOfView, {10, 120});
+  a.aheadOffset = r.vec3("aheadOffset", a.aheadOffset, OFFSET);
+  a.targetOffset = r.vec3("targetOffset", a.targetOffset, OFFSET);
+  a.throwingOffset = r.vec3("throwingOffset", a.throwingOffset, OFFSET);
+  a.finishPositionOffset = r.vec3("finishPositionOffset", a.finishPositionOffset, OFFSET);
+  a.aheadRotationSpeed = r.number("aheadRotationSpeed", a.aheadRotationSpeed, SPEED);
+  a.targetRotationSpeed = r.number("targetRotationSpeed", a.targetRotationSpeed, SPEED);
+  a.moveSpeed = r.number("moveSpeed", a.moveSpeed, SPEED);
   return a;
 }
 
@@ -32,25 +29,6 @@ std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, std:
   error = problems.text();
   if (problems.any()) return std::nullopt;
   return a;
-}
-
-CameraController* buildCameraController(engine::Scene& scene, const CameraArchetype& t) {
-  engine::Node* rig = scene.createNode("CameraController");
-  auto* cc = rig->addComponent<CameraController>();
-  engine::Node* eye = scene.createNode("Main Camera", rig);
-  auto* camera = eye->addComponent<engine::Camera>();
-  camera->fieldOfView = t.fieldOfView;
-  camera->isMain = true;
-  cc->camera = camera;
-  cc->tempCameraTransform = scene.createNode("tempCameraTransform", rig);
-  cc->aheadOffset = t.aheadOffset;
-  cc->targetOffset = t.targetOffset;
-  cc->throwingOffset = t.throwingOffset;
-  cc->finishPositionOffset = t.finishPositionOffset;
-  cc->aheadRotationSpeed = t.aheadRotationSpeed;
-  cc->targetRotationSpeed = t.targetRotationSpeed;
-  cc->moveSpeed = t.moveSpeed;
-  return cc;
 }
 
 }  // namespace Quorral::content
