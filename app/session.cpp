@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/demos.h"
 #include "app/headless.h"
@@ -70,6 +71,13 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
+  } else if (options_.demo == "screens") {
+    auto data = Quorral::content::loadSandboxData(error);
+    if (!data) {
+      exitCode_ = 1;
+      return false;
+    }
+    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { demos::buildScreens(scene, data); });
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
@@ -146,6 +154,7 @@ void Session::emitRun() {
                        {"seed", options_.seed},
                        {"scene", scene},
                        {"script", options_.inputPath},
+                       {"autoplay", options_.autoplay},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
 }

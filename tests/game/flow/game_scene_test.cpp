@@ -90,7 +90,6 @@ TEST_F(GameScene, TheBootSceneLoadsTheGameAndEveryTurnShowsItsWindowAndStoresThe
   EXPECT_FALSE(shown("GameWindow"));
   EXPECT_EQ(stored(), (Stored{2, 1, 0}));
   EXPECT_TRUE(engine.scene().find("Fireworks")->activeInHierarchy());
-
   tap("ContinueButton");
   untilLoaded();
   EXPECT_EQ(level()->node().name(), "level_02");
@@ -110,6 +109,16 @@ TEST_F(GameScene, TheBootSceneLoadsTheGameAndEveryTurnShowsItsWindowAndStoresThe
   EXPECT_TRUE(shown("VictoryWindow")) << "the run to the end of the path wins the level";
   EXPECT_EQ(stored(), (Stored{3, 1, 0})) << "the last template won: a draw from the cycle";
   EXPECT_TRUE(Statistics::AllLevelsCompleted());
+  // The fireworks burst where the camera looks, behind the victory window.
+  auto* fx = engine.scene().find("Fireworks")->getComponent<engine::ParticleSystem>();
+  engine::Camera* camera = engine::Camera::main(engine.scene());
+  ASSERT_FALSE(fx->particles().empty());
+  int inView = 0;
+  for (const auto& p : fx->particles()) {
+    const glm::vec3 s = camera->worldToScreenPoint(p.position);
+    inView += s.z > 0 && s.x >= 0 && s.x <= 540 && s.y >= 0 && s.y <= 960;
+  }
+  EXPECT_GT(inView, static_cast<int>(fx->particles().size()) / 2);
 }
 
 TEST_F(GameScene, ThePressOnTheStartButtonNeverThrowsTheLasso) {
