@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/trace.h"
@@ -35,6 +36,7 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   bool feedInput(engine::InputSnapshot& snapshot);
+  bool feedAndRecord(engine::InputSnapshot& snapshot);
   void emitRun();
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
@@ -46,6 +48,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
+  std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
   bool escapePressed_ = false;
   bool scriptFailed_ = false;

@@ -1,5 +1,10 @@
 #include "game/content/sandbox.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
 #include "engine/anim/animation_data.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -8,7 +13,10 @@
 #include "game/content/enemy_template.h"
 #include "game/content/physics_layers.h"
 #include "game/content/scenery.h"
+#include "game/flow/constants.h"
 #include "game/player/character.h"
+#include "game/player/lasso.h"
+#include "game/player/lasso_receiver.h"
 
 namespace Quorral::content {
 
@@ -23,6 +31,61 @@ public:
     if (!character) return;
     character->Setup(camera.get());
     character->Enable(true);
+  }
+};
+
+// The designers' overlay of the sandbox (F1): every collider by its layer, and the lasso's catching
+// sphere, aimed point and throw target.
+class SandboxOverlay : public engine::Component {
+public:
+  engine::Ref<Lasso> lasso;
+
+  void afterUpdate() override {
+    auto& dbg = engine().system<engine::DebugDraw>();
+    if (!dbg.enabled()) return;
+    std::vector<engine::ColliderShape> shapes;
+    for (engine::Collider* c : scene().findAll<engine::Collider>()) {
+      if (!c->isActiveAndEnabled()) continue;
+      const glm::vec4 colour = colourOf(*c);
+      const glm::mat4 world = c->node().worldMatrix();
+      shapes.clear();
+      c->shapes(shapes);
+      for (const auto& shape : shapes) {
+        const glm::mat4 at = world * glm::translate(glm::mat4(1), shape.center) * glm::mat4_cast(shape.rotation);
+        const glm::vec3 centre(at[3]);
+        if (shape.kind == engine::ColliderShape::Kind::Box) {
+          dbg.wireCube(at, shape.size, colour);
+        } else if (shape.kind == engine::ColliderShape::Kind::Sphere) {
+          dbg.wireSphere(centre, shape.radius, colour);
+        } else {
+          glm::vec3 axis(0);
+          axis[shape.direction] = std::max(0.0f, shape.height * 0.5f - shape.radius);
+          const glm::vec3 half(at * glm::vec4(axis, 0));
+          dbg.wireSphere(centre + half, shape.radius, colour);
+          dbg.wireSphere(centre - half, shape.radius, colour);
+          dbg.line(centre - half, centre + half, colour);
+        }
+      }
+    }
+    if (!lasso) return;
+    const glm::vec4 aim{1, 1, 0, 1};
+    dbg.wireSphere(lasso->HitPoint(), 0.15f, aim);
+    if (lasso->Throwing() && lasso->lassoReceiver) {
+      dbg.line(lasso->handTransform->position(), lasso->TargetPosition(), aim);
+      dbg.wireSphere(lasso->lassoReceiver->node().position(), lasso->lassoReceiver->radius, {0, 1, 1, 1});
+    }
+  }
+
+private:
+  static glm::vec4 colourOf(const engine::Collider& c) {
+    if (c.isTrigger()) return {0, 1, 1, 1};
+    switch (c.node().layer()) {
+      case Constants::LayersIds::ENEMY_ID: return {1, 0.2f, 0.2f, 1};
+      case Constants::LayersIds::DYNAMIC_OBJECT_ID: return {1, 0.6f, 0, 1};
+      case Constants::LayersIds::IGNORE_CHARACTERS_ID: return {0.6f, 0.6f, 0.6f, 1};
+      case Constants::LayersIds::CHARACTER_ID: return {0.3f, 0.5f, 1, 1};
+      default: return {0.2f, 1, 0.3f, 1};
+    }
   }
 };
 
@@ -84,9 +147,11 @@ void buildSandbox(engine::Scene& scene, const SandboxData& data) {
   addProp(scene, "Crate 2", PropKind::Crate, {5.5f, 0, -9});
   addProp(scene, "Barrel 2", PropKind::Barrel, {-1.5f, 0, -9.5f});
 
-  auto* starter = scene.createNode("Sandbox")->addComponent<SandboxStarter>();
+  engine::Node* sandbox = scene.createNode("Sandbox");
+  auto* starter = sandbox->addComponent<SandboxStarter>();
   starter->character = character;
   starter->camera = cam->getComponent<engine::Camera>();
+  sandbox->addComponent<SandboxOverlay>()->lasso = character->Lasso();
 }
 
 }  // namespace Quorral::content

@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ struct LevelOverlayDraw {
   void label(const glm::vec3& at, std::string text) { labels.push_back({at, std::move(text)}); }
 };
 
+// Stands a figure at `position`, turned `yaw` degrees about +Y, or facing the character's start.
+void placeFacingStart(const LevelDescription& level, engine::Node& figure, const glm::vec3& position,
+                      std::optional<float> yaw);
+
 struct LevelKind {
   std::string_view section;                       // the level file's field that holds this kind
   void (*build)(LevelBuild& build);               // builds every object of the kind
@@ -61,6 +66,12 @@ extern const LevelKind SCENERY_KIND;
 extern const LevelKind PIT_KIND;
 extern const LevelKind PROP_KIND;
 extern const LevelKind IDLE_ENEMY_KIND;
+extern const LevelKind WALKER_KIND;
+extern const LevelKind CHASER_KIND;
+extern const LevelKind GUNNER_KIND;
+extern const LevelKind BOSS_KIND;
+extern const LevelKind BOMB_KIND;
+extern const LevelKind HELICOPTER_KIND;
 extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
 extern const LevelKind BONUS_GAME_KIND;
