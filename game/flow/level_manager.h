@@ -66,10 +66,9 @@ public:
       scene().destroy(&old->node());
     }
     currentLevelNumber = Statistics::CurrentLevelNumber();
-    if (interval > 0)
-      co_await engine::waitSeconds(interval);
-    else
-      co_await engine::nextFrame();  // not started yet: the wait does not exist
+    // One co_await: the WebAssembly compiler (clang 14) crashes on a coroutine awaiting in both
+    // branches of an if. Without an interval it waits a frame (not started yet, the wait does not exist).
+    co_await (interval > 0 ? engine::waitSeconds(interval) : engine::nextFrame());
     const int count = static_cast<int>(levels.size());
     int index = debug ? PlayableLevelIndex(debugLevel, count, "debugLevel")
                       : PlayableLevelIndex(currentLevelNumber, count, "stored CurrentLevelNumber");
