@@ -1,12 +1,15 @@
 #include "app/input_script.h"
 
-#include <fstream>
+#include "engine/core/file_read.h"
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace app {
 
 namespace {
+
+constexpr std::size_t kMaxScriptBytes = 16u << 20;  // hours of input; anything bigger is not a script
 
 std::optional<engine::Key> keyByName(const std::string& n) {
   static const std::pair<const char*, engine::Key> keys[] = {
@@ -23,14 +26,16 @@ glm::vec2 atFraction(glm::dvec2 fraction, glm::vec2 screen) { return glm::vec2(f
 }  // namespace
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the input script";
-    return std::nullopt;
+  engine::FileRead f = engine::readRegularFile(path, kMaxScriptBytes);
+  switch (f.status) {
+    case engine::FileRead::Status::Read: return parse(f.text, path, error);
+    case engine::FileRead::Status::Missing: error = path + ": cannot open the input script"; break;
+    case engine::FileRead::Status::NotRegular:
+      error = path + ": " + (f.isFolder ? std::string("is a folder, not an input script") : f.why);
+      break;
+    default: error = path + ": " + f.why; break;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path, error);
+  return std::nullopt;
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string& error) {
@@ -71,9 +76,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
         return fail(quoted + " must be [u, v], fractions of the screen");
       a.kind = kind;
-      a.point = {p[0].get<double>(), p[1].get<double>()};
-      if (a.point.x < 0 || a.point.x > 1 || a.point.y < 0 || a.point.y > 1)
-        return fail(quoted + " fractions must lie in [0, 1]");
+      // Checked as read, before narrowing: a huge number would not fit a float.
+      const double u = p[0].get<double>(), v = p[1].get<double>();
+      if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return fail(quoted + " fractions must lie in [0, 1]");
+      a.point = {static_cast<float>(u), static_cast<float>(v)};
     }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
                              std::pair{"key", ScriptAction::Kind::Key}}) {

@@ -5,6 +5,8 @@
 #include "app/trace_bindings.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,21 +37,42 @@ std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
   return std::pair{*w, *h};
 }
 
+// A seed is a plain decimal number from 0 to 2^64 - 1: no sign, no spaces, nothing wrapped.
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+  std::uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end) return std::nullopt;
+  return v;
+}
+
+constexpr double kLongestWait = 86400;  // seconds: a day is longer than any screenshot worth waiting for
+
 }  // namespace
 
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
   o.savePath = engine::Store::defaultPath().string();
-  std::string window;
+  std::string window, seed;
   CLI::App cli{"Quorral: a 3D lasso action game", "quorral"};
   cli.set_version_flag("--version", std::string("quorral ") + QUORRAL_VERSION);
   cli.add_flag("--headless", o.headless, "No window and no GL; fixed 1/60 s frames as fast as possible");
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", o.seed, "Seed of the random source");
-  cli.add_option("--save", o.savePath, "Progress file");
+  cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615");
+  auto* save = cli.add_option("--save", o.savePath, "Progress file");
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
   cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame shown at --at seconds, then exit");
-  cli.add_option("--at", o.screenshotAt, "Seconds after start for --screenshot")->check(CLI::NonNegativeNumber);
+  cli.add_option("--at", o.screenshotAt, "Seconds after start for --screenshot (0 to 86400)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            // Parsed here as well, since a range check lets NaN through.
+            char* end = nullptr;
+            const double v = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kLongestWait)
+              return "expected seconds from 0 to 86400, got '" + text + "'";
+            return "";
+          },
+          "SECONDS"));
   cli.add_option("--demo", o.demo, "Run a service demo: render, animation, hazards, screens");
   cli.add_option("--bench-frames", o.benchFrames, "Draw N frames as fast as possible and report")
       ->check(CLI::PositiveNumber);
@@ -71,6 +94,20 @@ ParseResult parseOptions(int argc, char** argv) {
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "quorral: %s\n", e.what());
+    return {std::nullopt, 2};
+  }
+  o.saveGiven = save->count() > 0;
+  if (cli.count("--seed")) {
+    auto v = parseSeed(seed);
+    if (!v) {
+      std::fprintf(stderr, "quorral: --seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",
+                   seed.c_str());
+      return {std::nullopt, 2};
+    }
+    o.seed = *v;
+  }
+  if (o.saveGiven && o.savePath.empty()) {
+    std::fprintf(stderr, "quorral: --save: expected the path of a progress file\n");
     return {std::nullopt, 2};
   }
   if (!window.empty()) {

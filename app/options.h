@@ -12,6 +12,7 @@ struct Options {
   long long frames = 0;          // stop after this many frames; 0 = no limit (headless: 600)
   std::uint64_t seed = 1;        // the one random source
   std::string savePath;          // the progress file
+  bool saveGiven = false;        // named with --save (else the game's own default)
   int windowWidth = 540;         // pixels
   int windowHeight = 960;        // pixels
   std::string screenshotPath;    // windowed: write a PNG of the frame shown at screenshotAt, then exit

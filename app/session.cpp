@@ -40,7 +40,13 @@ bool Session::prepare(std::string& error) {
       return false;
     }
   }
-  store_ = std::make_unique<engine::Store>(options_.savePath);
+  store_ = std::make_unique<engine::Store>(options_.savePath, options_.saveGiven ? engine::Store::Origin::Given
+                                                                                 : engine::Store::Origin::Own);
+  if (!store_->refusal().empty()) {
+    error = store_->refusal();
+    exitCode_ = 2;
+    return false;
+  }
   boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
 
   engine_ = std::make_unique<engine::Engine>(options_.seed);
@@ -50,7 +56,7 @@ bool Session::prepare(std::string& error) {
   if (!options_.tracePath.empty() || !options_.untilEvent.empty()) {
     trace_ = std::make_unique<Trace>(e);
     if (!trace_->open(options_.tracePath, error)) {
-      exitCode_ = 2;
+      exitCode_ = 1;
       return false;
     }
     emitRun();
@@ -128,6 +134,16 @@ bool Session::feedScript(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+int Session::finishRun(int status) {
+  // A trace that could not be written is a lost result, whatever the run did.
+  std::string error;
+  if (trace_ && !trace_->close(error)) {
+    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
 bool Session::feedInput(engine::InputSnapshot& snapshot) {
   if (!feedScript(snapshot)) return false;
@@ -168,9 +184,9 @@ int Session::runHeadless() {
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
   h.shouldStop = [this] { return untilReached_; };
-  int status = app::runHeadless(*engine_, h);
+  const int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
-  return status;
+  return finishRun(status);
 }
 
 int Session::runWindowed() {
@@ -202,7 +218,7 @@ int Session::runWindowed() {
     emitEnd(reason);
   };
   const int status = engine::runWindowed(*engine_, w);
-  return scriptFailed_ ? 3 : status;
+  return finishRun(scriptFailed_ ? 3 : status);
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@ public:
   ~Session();
 
   // Reads the script and data and builds the boot scene. False with `error` set when it cannot start;
-  // exitCode() tells the status to leave with.
+  // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path, 3 bad script.
   bool prepare(std::string& error);
   int exitCode() const { return exitCode_; }
 
@@ -35,6 +35,7 @@ public:
 
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
+  int finishRun(int status);  // the exit status, once the trace is closed
   bool feedInput(engine::InputSnapshot& snapshot);
   bool feedAndRecord(engine::InputSnapshot& snapshot);
   void emitRun();

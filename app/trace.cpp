@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace app {
 
@@ -29,7 +31,20 @@ bool Trace::open(const std::string& path, std::string& error) {
   if (path.empty()) return true;
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) {
-    error = path + ": cannot write the trace";
+    error = path + ": cannot write the trace (" + std::strerror(errno) + ")";
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+bool Trace::close(std::string& error) {
+  if (!file_) return true;
+  if (std::fflush(file_) != 0 && writeError_ == 0) writeError_ = errno;
+  if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno;
+  file_ = nullptr;
+  if (writeError_ != 0) {
+    error = path_ + ": the trace could not be written (" + std::strerror(writeError_) + ")";
     return false;
   }
   return true;
@@ -55,9 +70,8 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
   for (auto& [k, v] : fields.items()) line[k] = v;
   if (file_) {
     std::string s = line.dump();
-    std::fputs(s.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    s += '\n';
+    if ((std::fputs(s.c_str(), file_) == EOF || std::fflush(file_) != 0) && writeError_ == 0) writeError_ = errno ? errno : EIO;
   }
   events_.push_back(line);
   if (onEvent) onEvent(event);

@@ -26,6 +26,8 @@ public:
 
   // Writes to a file (nothing is written when the path is empty); events are also kept in memory.
   bool open(const std::string& path, std::string& error);
+  // Flushes and closes the file; false with `error` set if any line could not be written.
+  bool close(std::string& error);
 
   void emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
   void emitScene();  // the "scene" event: call once the first scene is built
@@ -45,6 +47,8 @@ public:
 private:
   engine::Engine& engine_;
   std::FILE* file_ = nullptr;
+  std::string path_;
+  int writeError_ = 0;  // errno of the first line that could not be written
   std::vector<Binder> binders_;
   std::vector<engine::Subscription> subs_;
   std::vector<nlohmann::json> events_;

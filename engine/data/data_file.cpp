@@ -1,13 +1,9 @@
 // Loading a data file: safe opening, a size cap, parsing that reports where and why.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/file_read.h"
 #include "engine/data/data.h"
 
 namespace engine {
@@ -84,10 +80,12 @@ public:
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
     Problem p;
     p.file = file_;
-    // The parser counts the bytes it has read; the fault is the last of them.
+    // The parser counts the bytes it has read; the fault is the last of them, or for a number out of
+    // range, the number it has just read.
+    const std::size_t at = e.id == 406 && token.size() <= position ? position - token.size() + 1 : position;
     p.line = 1;
     p.column = 1;
-    for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < at && i < text_.size(); ++i) {
       if (text_[i] == '\n') {
         ++p.line;
         p.column = 1;
@@ -166,22 +164,6 @@ private:
   std::vector<Frame> stack_;
 };
 
-std::string sizeLimitText() { return std::to_string(kMaxDataFileBytes) + " bytes"; }
-
-// Why a path is not a file we read, or "" when it is a regular file within the size limit.
-std::string refusal(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return "is a folder, not a data file";
-  if (!S_ISREG(st.st_mode)) return "is not a regular file (a device, a pipe or a socket)";
-  if (static_cast<unsigned long long>(st.st_size) > kMaxDataFileBytes)
-    return "is " + std::to_string(st.st_size) + " bytes, more than a data file may hold (" + sizeLimitText() + ")";
-  return "";
-}
-
-std::string cannotOpen(int error) {
-  if (error == ENOENT) return "cannot open the file";
-  return std::string("cannot open the file (") + std::strerror(error) + ")";
-}
-
 }  // namespace
 
 std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems) {
@@ -198,56 +180,17 @@ std::optional<DataDocument> parseDataText(std::string_view text, const std::stri
 }
 
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
-  if (path.find('\0') != std::string::npos) {
-    problems.add(path, "", "cannot open the file (the name holds a NUL byte)");
-    return std::nullopt;
+  FileRead f = readRegularFile(path, kMaxDataFileBytes);
+  switch (f.status) {
+    case FileRead::Status::Read: return parseDataText(f.text, path, problems);
+    case FileRead::Status::Missing: problems.add(path, "", "cannot open the file"); break;
+    case FileRead::Status::NotRegular:
+      problems.add(path, "", f.isFolder ? "is a folder, not a data file" : f.why);
+      break;
+    case FileRead::Status::TooBig: problems.add(path, "", f.why + " (a data file holds at most 8 MiB)"); break;
+    case FileRead::Status::Failed: problems.add(path, "", f.why); break;
   }
-  // Look before opening: opening a device or a pipe can block or have effects of its own.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    problems.add(path, "", cannotOpen(errno));
-    return std::nullopt;
-  }
-  if (std::string why = refusal(st); !why.empty()) {
-    problems.add(path, "", why);
-    return std::nullopt;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    problems.add(path, "", cannotOpen(errno));
-    return std::nullopt;
-  }
-  // The path may have been swapped between the look and the open; judge what was opened.
-  std::string why = ::fstat(fd, &st) != 0 ? std::string("cannot read the file (") + std::strerror(errno) + ")" : refusal(st);
-  std::string text;
-  if (why.empty()) {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    char extra = 0;
-    for (;;) {
-      char* into = done < text.size() ? text.data() + done : &extra;
-      const std::size_t room = done < text.size() ? text.size() - done : 1;
-      const ssize_t n = ::read(fd, into, room);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = std::string("cannot read the file (") + std::strerror(errno) + ")";
-        break;
-      }
-      if (n == 0) break;
-      if (into == &extra) {
-        why = "grew while it was read";
-        break;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    text.resize(done);
-  }
-  ::close(fd);
-  if (!why.empty()) {
-    problems.add(path, "", why);
-    return std::nullopt;
-  }
-  return parseDataText(text, path, problems);
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,

@@ -107,7 +107,6 @@ struct JointRecord {
   bool dirty = true;
   bool warned = false;  // told once that the node has no body
   bool pullLimited = false;  // a configurable joint: its pull speed is capped every step
-  btTransform frameInA = btTransform::getIdentity();  // as built, for the hinge angle
   // The connected side's frame in its node's space. A rebuild caused only by a change of the bodies'
   // shapes (a collider switched on or off) keeps it, so the joint keeps the pose it was made in.
   btTransform frameInNodeB = btTransform::getIdentity();

@@ -32,11 +32,13 @@ private:
 };
 
 // Bullet keeps the speculative contacts of continuous bodies until the next step begins, and they
-// name their bodies by pointer; the sync drops them first, so that a body removed between two steps
-// leaves no contact behind that points at freed memory.
+// name their bodies by pointer, also once a body has been removed between two steps: whatever reads
+// the contacts between steps must pass over them.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void dropPredictiveContacts() { releasePredictiveContacts(); }
+  bool speculative(btPersistentManifold* m) const {
+    return m_predictiveManifolds.findLinearSearch(m) < m_predictiveManifolds.size();
+  }
 };
 
 struct WorldRecord {

@@ -1,6 +1,7 @@
 #include "engine/store/store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <optional>
 
+#include "engine/core/file_read.h"
 #include "engine/store/store_format.h"
 
 namespace engine {
@@ -23,36 +25,27 @@ constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 std::string errnoText() { return std::strerror(errno); }
 
-// Reads the whole file. Returns false with the reason when it exists but cannot be read; a missing
-// file is not an error (missing = true).
-bool readFile(const std::filesystem::path& path, std::string& out, bool& missing, std::string& why) {
-  missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT || errno == ENOTDIR;  // nothing saved there yet
-    why = errnoText();
-    return false;
-  }
-  char buf[4096];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = errnoText();
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > kMaxFileBytes) {
-      why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-      ok = false;
-      break;
-    }
-  }
-  ::close(fd);
-  return ok;
+// The locks this process holds, by lock file: file locks belong to the process, so a second Store of the
+// same file in one process shares the first one's lock instead of taking it for another game.
+struct HeldLock {
+  int fd = -1;
+  int users = 0;
+};
+std::map<std::string, HeldLock>& heldLocks() {
+  static std::map<std::string, HeldLock> locks;
+  return locks;
+}
+
+std::string lockKey(const std::filesystem::path& lockPath) {
+  std::error_code ec;
+  return std::filesystem::absolute(lockPath, ec).lexically_normal().string();
+}
+
+void releaseLock(const std::string& key) {
+  auto it = heldLocks().find(key);
+  if (it == heldLocks().end() || --it->second.users > 0) return;
+  ::close(it->second.fd);
+  heldLocks().erase(it);
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -86,11 +79,32 @@ std::string timestamp() {
 
 void complain(const std::string& line) { std::fprintf(stderr, "quorral: %s\n", line.c_str()); }
 
+// A damaged file at a path the user gave is set aside only if it is recognisably a progress file: it
+// starts with our header, or most of its lines are Key=value lines.
+bool looksLikeProgress(const std::string& text) {
+  if (text.rfind(store_format::kHeader, 0) == 0) return true;
+  int lines = 0, good = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    ++lines;
+    if (store_format::parse(line).problem.empty()) ++good;
+  }
+  return lines > 0 && good * 2 >= lines;
+}
+
 }  // namespace
 
-Store::Store(std::filesystem::path file) : path_(std::move(file)) { load(); }
+Store::Store(std::filesystem::path file, Origin origin) : path_(std::move(file)), origin_(origin) { load(); }
 
-Store::~Store() { *alive_ = false; }
+Store::~Store() {
+  *alive_ = false;
+  if (!lockKey_.empty()) releaseLock(lockKey_);
+}
 
 std::filesystem::path Store::defaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -104,6 +118,10 @@ std::filesystem::path Store::tempPathFor(const std::filesystem::path& file) {
   std::filesystem::path tmp = file;
   tmp += ".tmp";
   return tmp;
+}
+
+std::filesystem::path Store::lockPathFor(const std::filesystem::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + ".lock");
 }
 
 int Store::getInt(const std::string& key, int defaultValue) const {
@@ -128,23 +146,99 @@ void Store::setInt(const std::string& key, int value) {
 bool Store::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Store::load() {
-  // A temporary file is what a save killed before its rename leaves; the real file is still whole.
-  std::error_code ec;
-  std::filesystem::remove(tempPathFor(path_), ec);
-
-  std::string text, why;
-  bool missing = false;
-  if (!readFile(path_, text, missing, why)) {
-    if (!missing) setAside("cannot be read (" + why + ")");
+  // Look before touching anything: what is not ours is neither locked, nor read, nor moved.
+  engine::FileRead f = readRegularFile(path_.string(), kMaxFileBytes);
+  if (refuseOrStop(f)) return;
+  if (lock()) {
+    removeStaleTemporaries();
+    f = readRegularFile(path_.string(), kMaxFileBytes);  // as it is now that no other game can save
+    if (refuseOrStop(f)) return;
+  }
+  if (f.status == FileRead::Status::Missing) return;  // nothing saved yet
+  if (f.status == FileRead::Status::TooBig) {
+    if (saving_) setAside("is damaged (" + f.why + ")");
     return;
   }
-  if (text.empty()) {
-    setAside("is empty");
+  if (f.text.empty()) {
+    // A file the user named and left empty holds nothing to lose; our own empty file is damage.
+    if (saving_ && origin_ == Origin::Own) setAside("is empty");
     return;
   }
-  store_format::Parsed parsed = store_format::parse(text);
+  store_format::Parsed parsed = store_format::parse(f.text);
   values_ = std::move(parsed.values);
-  if (!parsed.problem.empty()) setAside("is damaged (" + parsed.problem + ")");
+  if (!parsed.problem.empty() && saving_) setAside("is damaged (" + parsed.problem + ")");
+}
+
+bool Store::refuseOrStop(const FileRead& f) {
+  const std::string what = "saved progress " + path_.string() + " ";
+  switch (f.status) {
+    case FileRead::Status::Missing: return false;
+    case FileRead::Status::NotRegular:
+      refusal_ = what + f.why + ", not a progress file; it is left as it is";
+      break;
+    case FileRead::Status::Failed:
+      // Not damage: the file may be fine and only out of our reach. Saving over it would lose it.
+      stopSaving(what + f.why + "; it is left as it is and this game plays without saving");
+      return true;
+    case FileRead::Status::TooBig:
+      if (origin_ == Origin::Own) return false;
+      refusal_ = what + f.why + "; it is not a progress file and is left as it is";
+      break;
+    case FileRead::Status::Read:
+      if (origin_ == Origin::Own || f.text.empty() || looksLikeProgress(f.text)) return false;
+      refusal_ = what + "does not look like a progress file; it is left as it is";
+      break;
+  }
+  saving_ = false;
+  return true;
+}
+
+bool Store::lock() {
+  const std::filesystem::path lockPath = lockPathFor(path_);
+  const std::string key = lockKey(lockPath);
+  if (auto it = heldLocks().find(key); it != heldLocks().end()) {
+    ++it->second.users;
+    lockKey_ = key;
+    return true;
+  }
+  std::error_code ec;
+  if (!lockPath.parent_path().empty()) std::filesystem::create_directories(lockPath.parent_path(), ec);
+  // Never follow a link planted at the lock's name, never block on it.
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return true;  // a folder we cannot write: the saves will say so
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    heldLocks()[key] = HeldLock{fd, 1};
+    lockKey_ = key;
+    return true;
+  }
+  ::close(fd);
+  stopSaving("saved progress " + path_.string() + " is in use by another game; this one plays without saving");
+  return false;
+}
+
+void Store::removeStaleTemporaries() {
+  // Only a save killed before its rename leaves these; with the lock held, no other game is writing one.
+  const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+  const std::string prefix = tempPathFor(path_).filename().string();
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool ours = name == prefix || (name.size() == prefix.size() + 7 && name.rfind(prefix + "-", 0) == 0);
+    if (!ours || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    std::error_code rm;
+    std::filesystem::remove(it->path(), rm);
+  }
+}
+
+void Store::stopSaving(const std::string& why) {
+  saving_ = false;
+  complain(why);
 }
 
 void Store::setAside(const std::string& reason) {
@@ -169,8 +263,8 @@ bool Store::save() {
     saved(true, changes_);
     return true;
   }
+  if (!saving_) return false;
   const std::filesystem::path folder = path_.parent_path();
-  const std::filesystem::path tmp = tempPathFor(path_);
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) {
@@ -178,22 +272,25 @@ bool Store::save() {
     return false;
   }
 
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of our own, created here and now: never a file or link someone else put there.
+  std::string tmp = tempPathFor(path_).string() + "-XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
-    complain("cannot save progress: cannot create " + tmp.string() + " (" + errnoText() + ")");
+    complain("cannot save progress: cannot create " + tmp + " (" + errnoText() + ")");
     return false;
   }
+  ::fchmod(fd, 0644);
   const bool written = writeAll(fd, store_format::format(values_)) && ::fsync(fd) == 0;
   const std::string writeError = errnoText();
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
-    complain("cannot save progress: cannot write " + tmp.string() + " (" + writeError + ")");
-    std::filesystem::remove(tmp, ec);
+    complain("cannot save progress: cannot write " + tmp + " (" + writeError + ")");
+    ::unlink(tmp.c_str());
     return false;
   }
   if (::rename(tmp.c_str(), path_.c_str()) != 0) {
     complain("cannot save progress: cannot replace " + path_.string() + " (" + errnoText() + ")");
-    std::filesystem::remove(tmp, ec);
+    ::unlink(tmp.c_str());
     return false;
   }
   if (!persist_) {

@@ -60,7 +60,7 @@ Parsed parse(std::string_view text) {
 }
 
 std::string format(const std::map<std::string, std::int32_t>& values) {
-  std::string out = "# Quorral saved progress: one Key=value a line, values are 32-bit integers.\n";
+  std::string out = std::string(kHeader) + ": one Key=value a line, values are 32-bit integers.\n";
   for (const auto& [key, value] : values) out += key + "=" + std::to_string(value) + "\n";
   return out;
 }

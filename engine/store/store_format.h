@@ -14,6 +14,9 @@ struct Parsed {
   std::string problem;  // empty for a clean file; else the first fault, with its line number
 };
 
+// The first line of every file we write: how a progress file is recognised.
+inline constexpr std::string_view kHeader = "# Quorral saved progress";
+
 bool validKey(std::string_view key);
 Parsed parse(std::string_view text);
 std::string format(const std::map<std::string, std::int32_t>& values);

@@ -35,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"UnknownKey", "{\"t\": 1, \"key\": \"Q\"}", "unknown key"},
                     BrokenLine{"EmptyTapName", "{\"t\": 1, \"tap\": \"\"}", "non-empty"},
                     BrokenLine{"DownOffScreen", "{\"frame\": 1, \"down\": [0.2, -0.1]}", "\"down\" fractions"},
-                    BrokenLine{"UpNotAPoint", "{\"frame\": 1, \"up\": \"x\"}", "\"up\" must be [u, v]"}),
+                    BrokenLine{"UpNotAPoint", "{\"frame\": 1, \"up\": \"x\"}", "\"up\" must be [u, v]"},
+                    BrokenLine{"TimeOutOfRange", "{\"t\": 1e400, \"key\": \"Space\"}", "JSON"},
+                    BrokenLine{"FramePast64Bits", "{\"frame\": 18446744073709551615, \"key\": \"Space\"}", "\"frame\""},
+                    BrokenLine{"FrameFraction", "{\"frame\": 2.5, \"key\": \"Space\"}", "\"frame\""},
+                    BrokenLine{"PressHuge", "{\"t\": 1, \"press\": [1e308, 0.5]}", "[0, 1]"},
+                    BrokenLine{"PressNotNumbers", "{\"t\": 1, \"press\": [\"a\", 0.5]}", "[u, v]"}),
     [](const testing::TestParamInfo<BrokenLine>& i) { return std::string(i.param.name); });
 
 TEST(Script, SkipsBlankAndCommentLines) {

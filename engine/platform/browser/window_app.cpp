@@ -130,10 +130,11 @@ struct BrowserWindow {
   }
 };
 
+// Escape stays the browser's (it leaves full screen): a page has no window for the game to quit.
 std::optional<Key> keyOf(const char* code) {
   struct Name { const char* code; Key key; };
   static constexpr Name names[] = {{"Space", Key::Space}, {"Backspace", Key::Backspace}, {"Digit1", Key::Num1},
-                                   {"Digit2", Key::Num2}, {"F1", Key::F1},               {"Escape", Key::Escape}};
+                                   {"Digit2", Key::Num2}, {"F1", Key::F1}};
   for (const Name& n : names)
     if (std::strcmp(code, n.code) == 0) return n.key;
   return std::nullopt;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "tests/engine/anim/anim_fixture.h"
 
@@ -61,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"comparing a bool", with("[\"Running\"]", "[\"Running == 1\"]"), "only an int parameter is compared"},
         BrokenCase{"no condition", with("\"when\": [\"Throw\"], ", ""), "/layers/1/transitions/0: needs a condition or an exit time"},
         BrokenCase{"bad weight", with("\"weight\": 0", "\"weight\": 2"), "/layers/1/weight: expected a number from 0 to 1"},
-        BrokenCase{"bad default", with("\"default\": \"none\"", "\"default\": \"nothing\""), "/layers/1/default: names no state"}),
+        BrokenCase{"bad default", with("\"default\": \"none\"", "\"default\": \"nothing\""), "/layers/1/default: names no state"},
+        BrokenCase{"infinite state speed", with("{\"name\": \"run\", \"clip\": \"run\"}", "{\"name\": \"run\", \"clip\": \"run\", \"speed\": 1e308}"),
+                   "/layers/0/states/1/speed: expected a number from 0.01 to 100 (got 1e+308)"},
+        BrokenCase{"huge int default", with("{\"name\": \"JumpNumber\", \"kind\": \"int\"}", "{\"name\": \"JumpNumber\", \"kind\": \"int\", \"default\": 1000000000000}"),
+                   "/parameters/1/default: expected a whole number from -2147483648 to 2147483647 (got 1000000000000)"},
+        BrokenCase{"unknown field", with("\"duration\": 0.5", "\"duraton\": 0.5"), "/layers/0/transitions/2/duraton: unknown field"}),
     [](const auto& p) {
       std::string n = p.param.what;
       for (auto& c : n)
@@ -91,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenClipCase{"time past the end", R"({"length": 1, "rotations": {"arm": [[0, 0, 0, 0], [2, 0, 0, 0]]}})", "/rotations/arm/1: key time"},
         BrokenClipCase{"times out of order", R"({"length": 1, "rotations": {"arm": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}})", "/rotations/arm/1: key times must increase"},
         BrokenClipCase{"loop starting late", R"({"length": 1, "loop": true, "positions": {"hips": [[0.5, 0, 0, 0]]}})", "/positions/hips/0: a looping clip's track must start at 0 s"},
-        BrokenClipCase{"no tracks", R"({"length": 1})", "/rotations: a clip needs rotation or position tracks"}),
+        BrokenClipCase{"no tracks", R"({"length": 1})", "/rotations: a clip needs rotation or position tracks"},
+        BrokenClipCase{"infinite length", R"({"length": 1e308, "rotations": {"arm": [[0, 1, 2, 3]]}})", "/length: expected a number from 0.001 to 600 (got 1e+308)"},
+        BrokenClipCase{"tiny length", R"({"length": 1e-40, "rotations": {"arm": [[0, 1, 2, 3]]}})", "/length: expected a number from 0.001 to 600 (got 1e-40)"},
+        BrokenClipCase{"huge key value", R"({"length": 1, "rotations": {"arm": [[0, 1e308, 2, 3]]}})", "/rotations/arm/0: expected a key"},
+        BrokenClipCase{"bone given twice", R"({"length": 1, "rotations": {"arm": [[0, 1, 2, 3]], "arm": [[0, 0, 0, 0]]}})", "/rotations/arm: given twice"}),
     [](const auto& p) {
       std::string n = p.param.what;
       for (auto& c : n)
@@ -104,4 +117,20 @@ TEST(AnimationLibraryTest, AMissingFileIsReportedAndALoadedOneIsShared) {
   std::string error;
   EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", error));
   EXPECT_EQ(error, "/nonexistent/hero.controller.json: cannot open the file");
+}
+
+TEST(AnimationLibraryTest, AClipNameLeadingOutOfTheClipsFolderIsRefused) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quorral-anim-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::filesystem::create_directories(dir / "animation" / "clips");
+  std::ofstream(dir / "secret.json") << R"({"length": 1, "rotations": {"arm": [[0, 1, 2, 3]]}})";
+  std::ofstream(dir / "animation" / "c.controller.json")
+      << R"({"parameters": [], "layers": [{"states": [{"name": "s", "clip": "../../secret"}]}]})";
+  engine::AnimationLibrary library;
+  std::string error;
+  EXPECT_FALSE(library.controller((dir / "animation" / "c.controller.json").string(), error));
+  EXPECT_NE(error.find("/layers/0/states/0/clip: \"../../secret.json\" leads out of the data folder"), std::string::npos)
+      << error;
+  std::filesystem::remove_all(dir);
 }

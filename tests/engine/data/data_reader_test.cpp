@@ -156,9 +156,9 @@ TEST_P(ParseFaults, AreReportedNeverThrown) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseFaults,
     ::testing::Values(ParseCase{"Syntax", "{\n  \"a\": [,]\n}", "f.json:2:9: not valid JSON (unexpected ','"},
-                      ParseCase{"NumberTooBig", R"({"a": 1e400})", "f.json:1:11: the number 1e400 is out of range"},
-                      ParseCase{"NumberTooNegative", R"({"a": -1e400})", "f.json:1:12: the number -1e400 is out of range"},
-                      ParseCase{"BareHugeNumber", "9e999", "f.json:1:5: the number 9e999 is out of range"},
+                      ParseCase{"NumberTooBig", R"({"a": 1e400})", "f.json:1:7: the number 1e400 is out of range"},
+                      ParseCase{"NumberTooNegative", R"({"a": -1e400})", "f.json:1:7: the number -1e400 is out of range"},
+                      ParseCase{"BareHugeNumber", "9e999", "f.json:1:1: the number 9e999 is out of range"},
                       ParseCase{"DuplicateKey", R"({"b": {"c": 1, "c": 2}})", "f.json: /b/c: given twice"},
                       ParseCase{"NotAnObject", "[1, 2]", "f.json: the file must hold one JSON object"},
                       ParseCase{"Empty", "", "f.json:1:1: not valid JSON"},
@@ -185,7 +185,7 @@ TEST_F(DataFiles, OnlyARegularFileOfSensibleSizeIsRead) {
       {good, ""},
       {dir / "folder.json", ": is a folder, not a data file"},
       {dir / "pipe.json", ": is not a regular file (a device, a pipe or a socket)"},
-      {big, ": is 8388609 bytes, more than a data file may hold (8388608 bytes)"},
+      {big, ": is 8388609 bytes, more than the 8388608 it may hold (a data file holds at most 8 MiB)"},
       {dir / "missing.json", ": cannot open the file"},
   };
   for (const Case& c : cases) {

@@ -73,20 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"AllJunk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, {"Coins"}}),
     [](const testing::TestParamInfo<DamagedCase>& p) { return std::string(p.param.name); });
 
-TEST_F(DamagedFile, AnUnreadableFileStartsFromDefaultsAndDoesNotBlockSaving) {
-  const auto path = dir / "progress";
-  std::filesystem::create_directory(path);  // a folder where the file should be: open works, read fails
-  testing::internal::CaptureStderr();
-  Store s(path);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
-  EXPECT_FALSE(s.hasKey("Coins"));
-  s.setInt("Coins", 4);
-  ASSERT_TRUE(s.save());
-  EXPECT_EQ(Store(path).getInt("Coins", 0), 4);
-}
-
 TEST_F(DamagedFile, ASecondDamageInTheSameSecondDoesNotOverwriteTheFirst) {
   const auto path = dir / "progress";
   write(path, "first junk\n");

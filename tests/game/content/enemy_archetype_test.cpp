@@ -37,7 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "/heigth: unknown field"},
         BrokenFile{"LayerOutOfRange", R"({"damageLayers": [9, 40], "killedColor": [0, 0, 0]})", "/damageLayers: layer"},
         BrokenFile{"TooBulky", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "bulk": 5})",
-                   "/bulk: expected a number from 0.3 to 3 (got 5)"}),
+                   "/bulk: expected a number from 0.3 to 3 (got 5)"},
+        BrokenFile{"MassOutOfRange", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "mass": 1e400})",
+                   "enemy.json:1:57: the number 1e400 is out of range"},
+        BrokenFile{"HugeHeight", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "height": 1e308})",
+                   "/height: expected a number from 0.3 to 10 (got 1e+308)"},
+        BrokenFile{"LayerPast32Bits", R"({"damageLayers": [4294967305], "killedColor": [0, 0, 0]})", "/damageLayers: layer"},
+        BrokenFile{"ColourOutOfRange", R"({"damageLayers": [9], "killedColor": [1e308, -5, 0]})",
+                   "/killedColor: expected [r, g, b] or [r, g, b, a], numbers from 0 to 1"},
+        BrokenFile{"KeyGivenTwice", R"({"damageLayers": [9], "killedColor": [0, 0, 0], "mass": 50, "mass": 70})",
+                   "enemy.json: /mass: given twice"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

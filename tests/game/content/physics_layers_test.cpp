@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "/ignore/0/1: no layer is named \"Ghosts\""},
         BrokenFile{"BadLayerKey", R"({"layers": {"eight": "Character"}, "ignore": []})", "/layers/eight: layer keys"},
         BrokenFile{"LayerKeyOutOfRange", R"({"layers": {"40": "Far"}, "ignore": []})", "/layers/40: layer keys"},
-        BrokenFile{"EmptyName", R"({"layers": {"8": ""}, "ignore": []})", "/layers/8: expected the layer's name"}),
+        BrokenFile{"EmptyName", R"({"layers": {"8": ""}, "ignore": []})", "/layers/8: expected the layer's name"},
+        BrokenFile{"LayerPast32Bits", R"({"ignore": [[4294967305, 14]]})", "/ignore/0/0: expected a layer number"},
+        BrokenFile{"HugeLayerKey", R"({"layers": {"00000000000000000008": "Far"}, "ignore": []})", "/layers/00000000000000000008: layer keys"},
+        BrokenFile{"UnknownField", R"({"ignore": [], "ingore": []})", "/ingore: unknown field"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PhysicsLayersFile, AMissingFileIsNamed) {

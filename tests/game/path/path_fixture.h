@@ -105,7 +105,7 @@ protected:
   void setUpAndStart() {
     frames(1);
     level->Setup(camera);
-    camera->Active(true);
+    camera->SetActive(true);
     level->StartLevel();
   }
   void frames(int n) {

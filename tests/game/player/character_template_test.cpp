@@ -71,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"TargetOffsetNotAPoint", R"({"character": {"targetForEnemies": [0, 1]}})",
                                  "/character/targetForEnemies"},
                       BrokenCase{"PivotOrientationTooLarge", R"({"lasso": {"rotatorThrow": [0, 720, 0]}})",
-                                 "/lasso/rotatorThrow"}),
+                                 "/lasso/rotatorThrow"},
+                      BrokenCase{"InfiniteSpeed", R"({"lasso": {"throwingSpeed": 1e308}})",
+                                 "/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got 1e+308)"},
+                      BrokenCase{"TinyRadius", R"({"lasso": {"receiver": {"radius": 1e-40}}})",
+                                 "/lasso/receiver/radius: expected a number from 0.05 to 10 (got 1e-40)"},
+                      BrokenCase{"ControllerOutsideTheData", R"({"character": {"controller": "../../../../etc/passwd"}})",
+                                 "/character/controller: \"../../../../etc/passwd\" leads out of the data folder"},
+                      BrokenCase{"ColourOutOfRange", R"({"character": {"colour": [1e308, -5, 0]}})",
+                                 "/character/colour: expected [r, g, b] or [r, g, b, a], numbers from 0 to 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HeroArchetype, ALassoLayerTheLayerFileDoesNotNameIsRefused) {

@@ -1,0 +1,171 @@
+// Hostile runs of the executable: wrong flags, paths that are not what they claim, broken data. Each
+// gets its exit status (0 done, 1 data or I/O error, 2 bad flag or refused path, 3 bad script) and a
+// message naming what and where; whatever the run was pointed at is left as it was. Every stand-in is
+// made in the test's own folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+// `prefix` runs in the shell before the game (limits, environment).
+Outcome runGame(const fs::path& dir, const std::string& prefix, const std::string& args) {
+  const fs::path err = dir / "stderr.txt";
+  const std::string cmd = prefix + " exec " + QUORRAL_BINARY + " " + args + " 2>" + err.string() + " </dev/null";
+  const int st = std::system(cmd.c_str());
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(err)};
+}
+
+struct HostileCase {
+  const char* name;
+  // Makes the stand-ins in `dir` and gives the shell prefix and the arguments.
+  std::function<std::pair<std::string, std::string>(const fs::path& dir)> make;
+  int status;
+  const char* message;  // part of stderr
+};
+
+class HostileRun : public testing::TestWithParam<HostileCase> {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quorral-hostile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+// Every entry under a folder, apart from the run's own: stderr and the save/ folder.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = fs::relative(it->path(), dir).string();
+    if (name == "stderr.txt" || name.rfind("save", 0) == 0) continue;  // the run's own output
+    const auto st = it->symlink_status();
+    out[name] = fs::is_regular_file(st) ? "file:" + slurp(it->path()) : fs::is_directory(st) ? "folder" : "other";
+  }
+  return out;
+}
+
+TEST_P(HostileRun, ExitsWithItsStatusNamesTheFaultAndLeavesEverythingAsItWas) {
+  const auto [prefix, args] = GetParam().make(dir);
+  const auto before = snapshot(dir);
+  const Outcome r = runGame(dir, prefix, args);
+  EXPECT_EQ(r.status, GetParam().status) << args << "\n" << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+std::string save(const fs::path& dir) { return " --save " + (dir / "save" / "progress").string(); }
+
+// A copy of the shipped data with one file replaced.
+std::string dataWith(const fs::path& dir, const std::string& file, const std::string& text) {
+  fs::copy(QUORRAL_DATA_DIR, dir / "data", fs::copy_options::recursive);
+  std::ofstream(dir / "data" / file, std::ios::trunc) << text;
+  return "QUORRAL_DATA=" + (dir / "data").string();
+}
+
+std::pair<std::string, std::string> headless(const std::string& args) { return {"", "--headless --frames 5 " + args}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileRun,
+    testing::Values(
+        HostileCase{"AtNaN", [](const fs::path&) { return std::pair<std::string, std::string>{"", "--at NaN --screenshot x.png"}; },
+                    2, "--at"},
+        HostileCase{"AtInfinite", [](const fs::path&) { return std::pair<std::string, std::string>{"", "--at inf --screenshot x.png"}; },
+                    2, "--at"},
+        HostileCase{"SeedNegative", [](const fs::path& d) { return headless("--seed -1" + save(d)); }, 2, "--seed"},
+        HostileCase{"SeedEmpty", [](const fs::path& d) { return headless("--seed ''" + save(d)); }, 2, "--seed"},
+        HostileCase{"SeedPast64Bits", [](const fs::path& d) { return headless("--seed 18446744073709551616" + save(d)); },
+                    2, "--seed"},
+        HostileCase{"SaveIsAFolder",
+                    [](const fs::path& d) {
+                      fs::create_directory(d / "Documents");
+                      std::ofstream(d / "Documents" / "letter.txt") << "keep me";
+                      return headless("--save " + (d / "Documents").string());
+                    },
+                    2, "is a folder"},
+        HostileCase{"SaveIsAPipe",
+                    [](const fs::path& d) {
+                      ::mkfifo((d / "pipe").c_str(), 0600);
+                      return headless("--save " + (d / "pipe").string());
+                    },
+                    2, "is not a regular file"},
+        HostileCase{"SaveIsSomeonesFile",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "notes.txt") << "shopping: eggs, milk\n";
+                      return headless("--save " + (d / "notes.txt").string());
+                    },
+                    2, "does not look like a progress file"},
+        HostileCase{"InputIsAFolder",
+                    [](const fs::path& d) {
+                      fs::create_directory(d / "scripts");
+                      return headless("--input " + (d / "scripts").string() + save(d));
+                    },
+                    3, "is a folder, not an input script"},
+        HostileCase{"InputIsAPipe",
+                    [](const fs::path& d) {
+                      ::mkfifo((d / "script").c_str(), 0600);
+                      return headless("--input " + (d / "script").string() + save(d));
+                    },
+                    3, "is not a regular file"},
+        HostileCase{"NumberOutOfRangeInData",
+                    [](const fs::path& d) {
+                      auto env = dataWith(d, "archetypes/enemy.json", "{\"damageLayers\": [9], \"killedColor\": [0, 0, 0], \"mass\": 1e400}");
+                      return std::pair{env, "--headless --frames 5" + save(d)};
+                    },
+                    1, "enemy.json:1:57: the number 1e400 is out of range"},
+        HostileCase{"ReferenceOutOfTheDataFolder",
+                    [](const fs::path& d) {
+                      std::ifstream in(std::string(QUORRAL_DATA_DIR) + "/archetypes/hero.json");
+                      std::string hero((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                      const std::string from = "\"animation/hero.controller.json\"";
+                      hero.replace(hero.find(from), from.size(), "\"../../../../etc/passwd\"");
+                      auto env = dataWith(d, "archetypes/hero.json", hero);
+                      return std::pair{env, "--headless --frames 5" + save(d)};
+                    },
+                    1, "hero.json: /character/controller: \"../../../../etc/passwd\" leads out of the data folder"},
+        HostileCase{"DataFileIsAFolder",
+                    [](const fs::path& d) {
+                      auto env = dataWith(d, "physics_layers.json", "");
+                      fs::remove(d / "data" / "physics_layers.json");
+                      fs::create_directory(d / "data" / "physics_layers.json");
+                      return std::pair{env, "--headless --frames 5" + save(d)};
+                    },
+                    1, "physics_layers.json: is a folder, not a data file"},
+        HostileCase{"TraceCannotBeWritten",
+                    [](const fs::path& d) {
+                      // A disk that fills up: writes past 1 block fail (EFBIG) instead of stopping the game.
+                      return std::pair<std::string, std::string>{
+                          "ulimit -f 1; trap '' XFSZ;",
+                          "--headless --frames 120 --trace " + (d / "save-trace.jsonl").string() + save(d) + " --input " +
+                              QUORRAL_DATA_DIR + "/scripts/sandbox_catch_and_hurl.jsonl"};
+                    },
+                    1, "the trace could not be written"}),
+    [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
