@@ -7,7 +7,7 @@
 // code whatever plays the level:
 //   level:  events OnCoinsAvailable(int), OnProgressUpdated(LevelProgress); Character()->Lasso()->OnRotating;
 //           Setup(camera), StartLevel()
-//   camera: SetActive(bool), ThrowingMode(bool), Shake()
+//   camera: Active(bool), ThrowingMode(bool), Shake()
 //   time:   Instance() (may be null), ResumeNormalTime()
 #pragma once
 
@@ -73,7 +73,7 @@ public:
 
   void LevelManager_OnLevelLoaded() {
     if (TimeT* time = TimeT::Instance()) time->ResumeNormalTime();
-    if (cameraController) cameraController->SetActive(true);
+    if (cameraController) cameraController->Active(true);
     if (auto* fx = fireworksParticleSystem.get()) {
       fx->stop();
       fx->node().setActive(false);
@@ -100,7 +100,7 @@ public:
   void LevelManager_OnLevelNotPassed() {
     Detach();
     if (CameraT* camera = cameraController.get()) {
-      camera->SetActive(false);
+      camera->Active(false);
       camera->Shake();
     }
     sceneUI->GameWindow()->Enable(false);

@@ -24,7 +24,7 @@ struct StandInCamera : engine::Component {
   bool active = false;
   bool throwing = false;
   int shakes = 0;
-  void SetActive(bool value) { active = value; }
+  void Active(bool value) { active = value; }
   void ThrowingMode(bool value) { throwing = value; }
   void Shake() { ++shakes; }
 };
