@@ -4,15 +4,15 @@
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
 #include "game/content/sandbox.h"
+#include "game/flow/progress_store.h"
 
 namespace Quorral::content {
 namespace {
 
 TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
   engine::Store store;
-  Quorral::ProgressStore bound(store);
+  ProgressStore bound(store);
   std::string error;
   auto data = loadSandboxData(error);
   ASSERT_TRUE(data.has_value()) << error;

@@ -157,7 +157,7 @@ TEST_F(Movers, StopDoesNotHaltAChaserButAKillDoesAndClearsItsTarget) {
 
 TEST_F(Movers, TheTouchKillsOnlyTheCharacterItselfArmedOrNot) {
   // A body on the character's layer that is not the character walks in first: ignored.
-  TargetingMovingEnemy* chaser = addChaser({0, 0, -3});
+  addChaser({0, 0, -3});
   engine::Node* decoy = scene().createNode("Decoy");
   decoy->setLayer(Constants::LayersIds::CHARACTER_ID);
   decoy->setPosition({0, 1, -3});
