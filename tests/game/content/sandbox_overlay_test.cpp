@@ -5,13 +5,14 @@
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
 #include "game/content/sandbox.h"
+#include "game/flow/progress_store.h"
 
 namespace Quorral::content {
 namespace {
 
 TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
   engine::Store store;
-  engine::Store::setActive(&store);
+  ProgressStore bound(store);
   std::string error;
   auto data = loadSandboxData(error);
   ASSERT_TRUE(data.has_value()) << error;
@@ -26,7 +27,6 @@ TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
     // Six enemies, four props, the ground, the pit and the hero: well over a hundred lines.
     EXPECT_GT(dbg.lines().size(), 100u);
   }
-  engine::Store::setActive(nullptr);
 }
 
 }  // namespace
