@@ -4,6 +4,7 @@
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/content/sandbox.h"
 
 namespace Quorral::content {
@@ -11,7 +12,7 @@ namespace {
 
 TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
   engine::Store store;
-  engine::Store::setActive(&store);
+  ProgressStore bound(store);
   std::string error;
   auto data = loadSandboxData(error);
   ASSERT_TRUE(data.has_value()) << error;
@@ -26,7 +27,6 @@ TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
     // Six enemies, four props, the ground, the pit and the hero: well over a hundred lines.
     EXPECT_GT(dbg.lines().size(), 100u);
   }
-  engine::Store::setActive(nullptr);
 }
 
 }  // namespace
