@@ -4,6 +4,7 @@
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
+#include "game/flow/progress_store.h"
 #include "game/content/sandbox.h"
 #include "game/flow/progress_store.h"
 
