@@ -8,6 +8,8 @@
 #include "engine/platform/window_app.h"
 #include "engine/platform/sdl_haptics.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "game/content/level/level_reader.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/sandbox.h"
 #include "game/flow/loader.h"
@@ -70,6 +72,18 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
+  } else if (!options_.level.empty()) {
+    // A broken level never starts: every problem goes to stderr, the same lines as `quorral check`.
+    level_.emplace();
+    std::string problems;
+    const std::string path = Quorral::content::levelPath(options_.level);
+    if (!level_->load(path, problems)) {
+      std::fprintf(stderr, "%s\n", problems.c_str());
+      error = path + ": the level has problems and was not started";
+      exitCode_ = 2;
+      return false;
+    }
+    level_->registerScene(e, GAME_SCENE);
   } else {
     // Until the whole game exists, the game scene is the lasso sandbox.
     auto data = Quorral::content::loadSandboxData(error);
@@ -91,6 +105,7 @@ bool Session::prepare(std::string& error) {
     };
   }
   if (options_.autoplay) autoplay_.emplace(options_.seed);
+  if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -153,7 +168,9 @@ int Session::runWindowed() {
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
   bool scriptFailed = false;
-  w.beforeFrame = [this, &scriptFailed](engine::InputSnapshot& s) {
+  const bool watch = options_.watch && level_;
+  w.beforeFrame = [this, &scriptFailed, watch](engine::InputSnapshot& s) {
+    if (watch) level_->poll(*engine_);
     if (!feedScript(s)) scriptFailed = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;

@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/input_script.h"
+#include "app/level_run.h"
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
@@ -46,6 +47,7 @@ private:
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
+  std::optional<LevelRun> level_;
   bool untilReached_ = false;
   bool escapePressed_ = false;
   int exitCode_ = 0;

@@ -6,44 +6,30 @@
 namespace Quorral::content {
 
 namespace {
-const char* const FIELDS[] = {"aheadOffset",        "targetOffset",        "throwingOffset", "finishPositionOffset",
-                              "aheadRotationSpeed", "targetRotationSpeed", "moveSpeed",      "fieldOfView"};
-constexpr float MAX_SPEED = 1000;
+constexpr engine::Range SPEED{0, 1000};  // per second
 }  // namespace
 
-CameraArchetype readCameraArchetype(DataFile& file, const std::string& at, CameraArchetype a,
-                                    std::initializer_list<const char*> alsoAllowed) {
-  const nlohmann::json* section = file.at(at);
-  if (!section) return a;
-  if (!section->is_object()) {
-    file.fail(at, "expected an object");
-    return a;
-  }
-  for (auto it = section->begin(); it != section->end(); ++it) {
-    bool known = false;
-    for (const char* f : FIELDS) known = known || it.key() == f;
-    for (const char* f : alsoAllowed) known = known || it.key() == f;
-    if (!known) file.fail(at + "/" + it.key(), "unknown field");
-  }
-  a.aheadOffset = file.vec3(at + "/aheadOffset", a.aheadOffset);
-  a.targetOffset = file.vec3(at + "/targetOffset", a.targetOffset);
-  a.throwingOffset = file.vec3(at + "/throwingOffset", a.throwingOffset);
-  a.finishPositionOffset = file.vec3(at + "/finishPositionOffset", a.finishPositionOffset);
-  a.aheadRotationSpeed = file.numberIn(at + "/aheadRotationSpeed", 0, MAX_SPEED, a.aheadRotationSpeed);
-  a.targetRotationSpeed = file.numberIn(at + "/targetRotationSpeed", 0, MAX_SPEED, a.targetRotationSpeed);
-  a.moveSpeed = file.numberIn(at + "/moveSpeed", 0, MAX_SPEED, a.moveSpeed);
-  a.fieldOfView = file.numberIn(at + "/fieldOfView", 10, 120, a.fieldOfView);
-  return a;
+void readCameraArchetypeFields(engine::DataReader& r, CameraArchetype& a) {
+  a.aheadOffset = r.vec3("aheadOffset", a.aheadOffset);
+  a.targetOffset = r.vec3("targetOffset", a.targetOffset);
+  a.throwingOffset = r.vec3("throwingOffset", a.throwingOffset);
+  a.finishPositionOffset = r.vec3("finishPositionOffset", a.finishPositionOffset);
+  a.aheadRotationSpeed = r.number("aheadRotationSpeed", a.aheadRotationSpeed, SPEED);
+  a.targetRotationSpeed = r.number("targetRotationSpeed", a.targetRotationSpeed, SPEED);
+  a.moveSpeed = r.number("moveSpeed", a.moveSpeed, SPEED);
+  a.fieldOfView = r.number("fieldOfView", a.fieldOfView, {10, 120});
 }
 
 std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, std::string& error) {
-  DataFile file = DataFile::load(path);
-  CameraArchetype a = readCameraArchetype(file, "", CameraArchetype{});
-  if (!file.ok()) {
-    error = file.errorText();
-    return std::nullopt;
+  engine::Problems problems;
+  CameraArchetype a;
+  if (auto doc = engine::loadDataFile(path, problems)) {
+    engine::DataReader r(*doc, problems);
+    readCameraArchetypeFields(r, a);
+    r.finish();
   }
-  error.clear();
+  error = problems.text();
+  if (problems.any()) return std::nullopt;
   return a;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "game/content/data_file.h"
+#include "engine/data/data.h"
 
 namespace Quorral {
 class CameraController;
@@ -29,10 +29,9 @@ struct CameraArchetype {
   float fieldOfView = 62;                        // degrees, vertical
 };
 
-// Reads the fields found under `at` (a JSON pointer, "" for the file's root) over `base`; a missing
-// field keeps base's value. Unknown fields other than those in `alsoAllowed` are errors.
-CameraArchetype readCameraArchetype(DataFile& file, const std::string& at, CameraArchetype base,
-                                    std::initializer_list<const char*> alsoAllowed = {});
+// Reads the fields over `a`; a missing field keeps a's value (a level's "camera" section overrides
+// the archetype this way). The caller finishes the reader, so a section may hold fields of its own.
+void readCameraArchetypeFields(engine::DataReader& reader, CameraArchetype& a);
 
 std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, std::string& error);
 

@@ -32,7 +32,7 @@ void Bomb::Activate() {
       if (auto* boss = dynamic_cast<BossStaticEnemy*>(enemy)) {
         boss->Kill();
       } else {
-        knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)));
+        knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)), KillCause{});
       }
       struck.push_back(enemy);
     }

@@ -15,9 +15,13 @@
 
 namespace engine {
 class DebugDraw;
+class DataReader;
+class Problems;
 }
 
 namespace Quorral::content {
+
+struct LevelReading;  // game/content/level/level_reading.h
 
 // One copy of a level under construction.
 struct LevelBuild {
@@ -48,9 +52,14 @@ struct LevelOverlayDraw {
 };
 
 struct LevelKind {
-  std::string_view section;                       // the level file's field that holds this kind
-  void (*build)(LevelBuild& build);               // builds every object of the kind
-  void (*overlay)(LevelOverlayDraw& overlay);     // draws them; may be null
+  std::string_view section;  // the level file's field that holds this kind: a list of objects, or one
+  bool list = true;
+  // Within a list shared by several kinds, the value of the objects' "kind" field that picks this one
+  // (the first kind of a section is the default); empty when the section has one kind.
+  std::string_view kind;
+  void (*read)(LevelReading& reading, engine::DataReader& object);  // reads and checks one object
+  void (*build)(LevelBuild& build);                                // builds every object of the kind
+  void (*overlay)(LevelOverlayDraw& overlay);                      // draws them; may be null
 };
 
 // Every kind, in the order they are built (a waypoint's enemies exist before the waypoint).
@@ -63,5 +72,6 @@ extern const LevelKind PROP_KIND;
 extern const LevelKind IDLE_ENEMY_KIND;
 extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
+extern const LevelKind CAMERA_KIND;
 
 }  // namespace Quorral::content

@@ -24,7 +24,8 @@ public:
 
 void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription>& level) {
   LevelBuild build{root.scene(), root, *level, {}};
-  for (const LevelKind& kind : levelKinds()) kind.build(build);
+  for (const LevelKind& kind : levelKinds())
+    if (kind.build) kind.build(build);
 
   auto* overlay = root.addComponent<LevelOverlay>();
   overlay->level = level;
@@ -37,7 +38,7 @@ void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription
 }  // namespace
 
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{SCENERY_KIND,    PIT_KIND,      PROP_KIND,
+  static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,  PIT_KIND,      PROP_KIND,
                                             IDLE_ENEMY_KIND, WAYPOINT_KIND, CHARACTER_KIND};
   return kinds;
 }
@@ -48,7 +49,7 @@ engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level
 
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level) {
   engine::Node* cam = addCameraAndLight(scene, level.camera.position, level.camera.lookAt);
-  cam->getComponent<engine::Camera>()->fieldOfView = level.camera.fieldOfView;
+  cam->getComponent<engine::Camera>()->fieldOfView = level.camera.tuning.fieldOfView;
   return cam;
 }
 

@@ -128,7 +128,7 @@ TEST_F(GameFlow, ARestartDuringPlayReloadsTheSameTemplateAndStopsEveryTween) {
   seconds(0.5);
   engine::Ref<flow_test::StandInLevel> before(level());
   tap("GameWindow/RestartButton");
-  EXPECT_EQ(engine::tween::activeCount(), 0u);
+  EXPECT_EQ(engine::tween::activeCount(engine), 0u);
   const float labelAlpha = game().currentLevelText->color.a;
   EXPECT_GT(labelAlpha, 0.0f);
   EXPECT_LT(labelAlpha, 1.0f);
