@@ -18,6 +18,7 @@ namespace {
 
 constexpr double LOOK_EVERY = 0.25;  // seconds between looks at the watched file
 const char* const PROBLEMS_NODE = "Level Problems";
+constexpr float LINE = 34;  // canvas units a line of the problems panel takes
 
 fs::file_time_type stampOf(const std::string& path) {
   std::error_code ec;
@@ -83,15 +84,17 @@ void LevelRun::showProblems(engine::Engine& engine, const std::string& problems)
   engine::CanvasSettings settings;
   settings.sortOrder = 2000;
   engine::Canvas* canvas = engine::createCanvas(scene, PROBLEMS_NODE, settings);
+  std::string shown = "The level has problems; the last good one keeps running.\n" + problems;
+  const float lines = static_cast<float>(std::count(shown.begin(), shown.end(), '\n') + 1);
   auto* panel = engine::createUiNode(canvas->node(), "Panel",
                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                      .anchoredPosition = {0, -20}, .sizeDelta = {-40, 520}});
+                                      .anchoredPosition = {0, -20}, .sizeDelta = {-40, 40 + lines * LINE}});
   panel->node().addComponent<engine::Image>(engine.system<engine::UiSystem>().sprites().panel,
                                             glm::vec4(0.45f, 0.05f, 0.05f, 0.85f));
   auto* body = engine::createUiNode(panel->node(), "Text", {.anchorMin = {0, 0}, .anchorMax = {1, 1},
                                                             .sizeDelta = {-40, -40}});
-  std::string shown = "The level has problems; the last good one keeps running.\n" + problems;
-  auto* text = body->node().addComponent<engine::Text>(shown, 26, engine::TextAlign::TopLeft);
+  auto* text = body->node().addComponent<engine::Text>(shown, LINE / 1.2f, engine::TextAlign::TopLeft);
+  text->shrinkToFit = true;
   text->color = glm::vec4(1);
 }
 

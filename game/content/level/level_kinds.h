@@ -43,12 +43,19 @@ struct LevelOverlayDraw {
   const LevelDescription& level;
   std::function<engine::Node*(const std::string&)> find;  // the live object of that name, or null once gone
 
+  static constexpr glm::vec4 OBJECT_COLOUR{1, 1, 1, 1};
+  static constexpr glm::vec4 PATH_COLOUR{0.75f, 1, 0.6f, 1};
+  static constexpr glm::vec4 SCENERY_COLOUR{0.85f, 0.85f, 0.85f, 0.75f};
+
   struct Label {
     glm::vec3 at;
     std::string text;
+    glm::vec4 colour;
   };
   std::vector<Label> labels;
-  void label(const glm::vec3& at, std::string text) { labels.push_back({at, std::move(text)}); }
+  void label(const glm::vec3& at, std::string text, const glm::vec4& colour = OBJECT_COLOUR) {
+    labels.push_back({at, std::move(text), colour});
+  }
 };
 
 struct LevelKind {

@@ -81,7 +81,8 @@ void overlay(LevelOverlayDraw& o) {
   for (std::size_t i = 0; i < o.level.waypoints.size(); ++i) {
     const auto& d = o.level.waypoints[i];
     if (engine::Node* n = o.find(d.name))
-      o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), std::to_string(i) + " " + d.name);
+      o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), std::to_string(i) + " " + d.name,
+              LevelOverlayDraw::PATH_COLOUR);
   }
 }
 

@@ -50,7 +50,7 @@ void build(LevelBuild& b) {
 void overlay(LevelOverlayDraw& o) {
   for (const auto& p : o.level.pits) {
     o.draw.wireCube(removalCentre(p), removalSize(p), REMOVAL_COLOUR);
-    o.label(p.position, p.name);
+    o.label(p.position, p.name, LevelOverlayDraw::SCENERY_COLOUR);
   }
 }
 

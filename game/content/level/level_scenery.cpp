@@ -78,7 +78,7 @@ void build(LevelBuild& b) {
 
 void overlay(LevelOverlayDraw& o) {
   for (const auto& s : o.level.scenery)
-    if (engine::Node* n = o.find(s.name)) o.label(n->position(), s.name);
+    if (engine::Node* n = o.find(s.name)) o.label(n->position(), s.name, LevelOverlayDraw::SCENERY_COLOUR);
 }
 
 }  // namespace
