@@ -11,7 +11,6 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
 #include "engine/ui/ui_system.h"
-#include "game/content/sandbox.h"
 #include "game/flow/loader.h"
 
 namespace app {
@@ -72,11 +71,12 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
-  } else if (!options_.level.empty()) {
+  } else {
     // A broken level never starts: every problem goes to stderr, the same lines as `quorral check`.
+    // Until the game flow plays the index, the game scene is the lasso sandbox unless --level names one.
     level_.emplace();
     std::string problems;
-    const std::string path = Quorral::content::levelPath(options_.level);
+    const std::string path = Quorral::content::levelPath(options_.level.empty() ? "sandbox" : options_.level);
     if (!level_->load(path, problems)) {
       std::fprintf(stderr, "%s\n", problems.c_str());
       error = path + ": the level has problems and was not started";
@@ -84,14 +84,6 @@ bool Session::prepare(std::string& error) {
       return false;
     }
     level_->registerScene(e, GAME_SCENE);
-  } else {
-    // Until the whole game exists, the game scene is the lasso sandbox.
-    auto data = Quorral::content::loadSandboxData(error);
-    if (!data) {
-      exitCode_ = 1;
-      return false;
-    }
-    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { Quorral::content::buildSandbox(scene, data); });
   }
 
   if (script_) {
@@ -135,10 +127,11 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
 }
 
 void Session::emitRun() {
-  std::string scene = options_.demo.empty() ? "sandbox" : "demo " + options_.demo;
+  std::string scene = !options_.demo.empty() ? "demo " + options_.demo : options_.level.empty() ? "sandbox" : "level";
   trace_->emit("run", {{"version", QUORRAL_VERSION},
                        {"seed", options_.seed},
                        {"scene", scene},
+                       {"level", options_.level},
                        {"script", options_.inputPath},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
