@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/level_player.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/level.h"
+#include "game/player/character.h"
 
 namespace app {
 
@@ -25,6 +30,17 @@ fs::file_time_type stampOf(const std::string& path) {
   auto t = fs::last_write_time(path, ec);
   return ec ? fs::file_time_type{} : t;
 }
+
+// Switches the character on once it has started (its own start locks the lasso), without play.
+class CharacterStarter : public engine::Component {
+public:
+  engine::Ref<Quorral::Character> character;
+  void start() override {
+    if (!character) return;
+    character->Setup(engine::Camera::main(scene()));
+    character->Enable(true);
+  }
+};
 
 }  // namespace
 
@@ -54,10 +70,21 @@ bool LevelRun::read(std::string& problems) {
 
 void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
   buildIndex_ = buildIndex;
-  engine.registerScene(buildIndex, [layers = *layers_, level = level_](engine::Scene& scene) {
+  engine.registerScene(buildIndex, [layers = *layers_, level = level_, play = play_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
-    buildLevelView(scene, *level);
-    levelTemplate(level).instantiate(scene);
+    engine::Node* camera = buildLevelView(scene, *level);
+    engine::Node* root = levelTemplate(level).instantiate(scene);
+    if (play.play) {
+      auto* player = scene.createNode("LevelPlayer")->addComponent<LevelPlayer>();
+      player->level = root->getComponent<Quorral::Level>();
+      player->cameraController = camera->getComponentInParent<Quorral::CameraController>();
+      player->replay = play.replay;
+      player->onFinished = play.onFinished;
+    } else {
+      auto* starter = scene.createNode("CharacterStarter")->addComponent<CharacterStarter>();
+      engine::Node* hero = root->findDescendant(level->character.name);
+      starter->character = hero ? hero->getComponent<Quorral::Character>() : nullptr;
+    }
   });
 }
 

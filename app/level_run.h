@@ -1,10 +1,11 @@
 // LevelRun: the game scene of one level file (--level, --sandbox). The file is read and checked once;
-// every load of the scene builds a fresh copy from it. With --watch the file is polled: a saved edit
+// every load of the scene builds a fresh copy from it, and a LevelPlayer starts its play at once. With --watch the file is polled: a saved edit
 // is reread and replayed within a second, and a broken one shows its problems on screen and on
 // stderr while the last good level keeps running.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,15 @@ public:
   // Reads the level; false with every problem in `problems` (one a line) otherwise.
   bool load(const std::string& path, std::string& problems);
 
+  // How the scene runs the level: played from its first frame (--level), or only with the character
+  // switched on (the sandbox, whose one waypoint would end play at once).
+  struct Play {
+    bool play = true;
+    bool replay = false;               // played: start again after a win or a loss (windowed)
+    std::function<void()> onFinished;  // played, not replayed: the level is won or lost
+  };
+  void setPlay(Play play) { play_ = std::move(play); }
+
   // Makes the game scene build this level.
   void registerScene(engine::Engine& engine, int buildIndex);
 
@@ -34,6 +44,7 @@ private:
   void showProblems(engine::Engine& engine, const std::string& problems);
 
   std::string path_;
+  Play play_;
   std::optional<Quorral::content::PhysicsLayers> layers_;
   std::shared_ptr<const Quorral::content::LevelDescription> level_;
   std::filesystem::file_time_type stamp_{};

@@ -1,5 +1,6 @@
 // quorral: reads the command line and runs the game in a window or headless.
 #include <cstdio>
+#include <memory>
 
 #include "app/level_run.h"
 #include "app/options.h"
@@ -9,12 +10,19 @@ int main(int argc, char** argv) {
   auto parsed = app::parseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   if (parsed.options->check) return app::runCheck(parsed.options->checkPaths, stdout);
-  app::Session session(*parsed.options);
+  // Outside main's frame: in a browser the page's animation frames go on running the session after
+  // main has handed control back to the page, and nothing on the way out may take it down.
+  static std::unique_ptr<app::Session> session;
+  session = std::make_unique<app::Session>(*parsed.options);
   std::string error;
-  if (!session.prepare(error)) {
+  int status = 0;
+  if (!session->prepare(error)) {
     if (!error.empty() && error.back() != '\n') error += '\n';
     std::fprintf(stderr, "quorral: %s", error.c_str());
-    return session.exitCode();
+    status = session->exitCode();
+  } else {
+    status = parsed.options->headless ? session->runHeadless() : session->runWindowed();
   }
-  return parsed.options->headless ? session.runHeadless() : session.runWindowed();
+  session.reset();
+  return status;
 }

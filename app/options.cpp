@@ -57,6 +57,8 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
   cli.add_option("--until", o.untilEvent, "Headless: stop at the first trace event of this name");
+  cli.add_flag("--fixed-frames", o.fixedFrames,
+               "Windowed: every frame advances 1/60 s whatever it took, so a script plays as it does headless");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays, pressing at what the screen shows");
   cli.add_option("--level", o.level, "Play this level: an index entry without .json, or a level file");
   cli.add_flag("--watch", o.watch, "With --level in a window: reread and replay the level when its file changes");

@@ -23,6 +23,7 @@ struct Options {
   std::string inputPath;         // scripted input (JSON lines)
   std::string tracePath;         // trace of game events (JSON lines)
   std::string untilEvent;        // headless: stop at the first trace event of this name
+  bool fixedFrames = false;      // windowed: every frame advances 1/60 s, as headless runs do
   bool autoplay = false;         // the bot plays, through the same input a player has
   std::string level;             // --level NAME|FILE: this level in place of the stored one
   bool watch = false;            // windowed --level FILE: reread and replay the level when the file changes

@@ -6,7 +6,6 @@
 #include "app/headless.h"
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
-#include "engine/platform/sdl_haptics.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
@@ -59,6 +58,7 @@ bool Session::prepare(std::string& error) {
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
     }));
+    trace_->keep(store_->onSaved.listen([this] { trace_->emit("Store.Saved"); }));
     if (!options_.untilEvent.empty())
       trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
@@ -83,6 +83,11 @@ bool Session::prepare(std::string& error) {
       exitCode_ = 2;
       return false;
     }
+    LevelRun::Play play;
+    play.play = !options_.level.empty();
+    play.replay = !options_.headless;
+    play.onFinished = [this] { levelEnded_ = true; };
+    level_->setPlay(play);
     level_->registerScene(e, GAME_SCENE);
   }
 
@@ -145,14 +150,16 @@ int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
-  h.shouldStop = [this] { return untilReached_; };
+  h.shouldStop = [this] { return untilReached_ || levelEnded_; };
   int status = app::runHeadless(*engine_, h);
-  emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
+  emitEnd(status != 0      ? "script error"
+          : untilReached_  ? "until " + options_.untilEvent
+          : levelEnded_    ? "level ended"
+                           : "frame limit");
   return status;
 }
 
 int Session::runWindowed() {
-  engine_->system<engine::Haptics>().setBackend(std::make_unique<engine::SdlHaptics>());
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -160,25 +167,28 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  bool scriptFailed = false;
-  const bool watch = options_.watch && level_;
-  w.beforeFrame = [this, &scriptFailed, watch](engine::InputSnapshot& s) {
-    if (watch) level_->poll(*engine_);
-    if (!feedScript(s)) scriptFailed = s.quitRequested = true;
+  w.fixedFrames = options_.fixedFrames;
+  w.store = store_.get();
+  // Only members are captured: in the browser the frames run after this function has returned.
+  w.beforeFrame = [this](engine::InputSnapshot& s) {
+    if (options_.watch && level_) level_->poll(*engine_);
+    if (!feedInput(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };
-  int status = engine::runWindowed(*engine_, w);
-  const long long ran = static_cast<long long>(engine_->time().frameCount);
-  std::string reason = status != 0                                        ? "window error"
-                       : scriptFailed                                     ? "script error"
-                       : escapePressed_                                   ? "escape"
-                       : !options_.screenshotPath.empty()                 ? "screenshot"
-                       : options_.benchFrames > 0                         ? "bench"
-                       : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
-                                                                          : "window closed";
-  emitEnd(reason);
-  return scriptFailed ? 3 : status;
+  w.onClosed = [this](int status) {
+    const long long ran = static_cast<long long>(engine_->time().frameCount);
+    std::string reason = status != 0                                        ? "window error"
+                         : scriptFailed_                                    ? "script error"
+                         : escapePressed_                                   ? "escape"
+                         : !options_.screenshotPath.empty()                 ? "screenshot"
+                         : options_.benchFrames > 0                         ? "bench"
+                         : options_.frames > 0 && ran >= options_.frames    ? "frame limit"
+                                                                            : "window closed";
+    emitEnd(reason);
+  };
+  const int status = engine::runWindowed(*engine_, w);
+  return scriptFailed_ ? 3 : status;
 }
 
 }  // namespace app

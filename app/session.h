@@ -49,7 +49,9 @@ private:
   std::optional<Autoplay> autoplay_;
   std::optional<LevelRun> level_;
   bool untilReached_ = false;
+  bool levelEnded_ = false;  // headless --level: won or lost
   bool escapePressed_ = false;
+  bool scriptFailed_ = false;
   int exitCode_ = 0;
 };
 

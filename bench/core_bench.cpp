@@ -2,12 +2,12 @@
 // move every frame, 300 running tweens and 50 routines. Goal: under 0.1 ms a frame.
 // After the table it prints `core frame: X ms`, the mean time of one frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/mean_line.h"
 #include "engine/core/core.h"
 #include "engine/tween/tween.h"
 
@@ -82,27 +82,6 @@ void BM_CoreFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMillisecond);
 
-// The console table as usual, keeping the mean frame time for the closing line.
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-  FrameReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  double meanMs = -1;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.run_name.function_name == "BM_CoreFrame")
-        meanMs = r.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  FrameReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.meanMs >= 0) std::printf("core frame: %.4f ms\n", reporter.meanMs);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runWithMeanLine(argc, argv, "BM_CoreFrame", "core frame"); }

@@ -44,6 +44,7 @@ void Node::setParent(Node* parent, bool keepWorld) {
   assert(self && "a node always has a parent below the scene roots");
   parent_ = parent;
   parent->children_.push_back(std::move(self));
+  refreshHierarchyState();
   if (keepWorld) {
     glm::vec3 ps = parent->lossyScale();
     localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
@@ -82,11 +83,48 @@ bool Node::isDescendantOf(const Node* other) const {
 
 void Node::setLocalEulerDegrees(const glm::vec3& e) { setLocalRotation(glm::quat(glm::radians(e))); }
 
-glm::vec3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+void Node::markWorldDirty() {
+  if (worldDirty_) return;  // and so is everything below
+  worldDirty_ = true;
+  for (auto& c : children_) c->markWorldDirty();
+}
 
-glm::quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Node::refreshWorld() const {
+  if (!worldDirty_) return;
+  if (parent_) {
+    parent_->refreshWorld();
+    world_ = parent_->world_ * localMatrix();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+  ++worldVersion_;
+}
 
-glm::vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+void Node::refreshHierarchyState() {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+  doomed_ = destroyPending_ || (parent_ && parent_->doomed_);
+  for (auto& c : children_) c->refreshHierarchyState();
+}
+
+glm::vec3 Node::position() const {
+  refreshWorld();
+  return glm::vec3(world_[3]);
+}
+
+glm::quat Node::rotation() const {
+  refreshWorld();
+  return worldRotation_;
+}
+
+glm::vec3 Node::lossyScale() const {
+  refreshWorld();
+  return worldScale_;
+}
 
 void Node::setPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
@@ -108,11 +146,14 @@ glm::mat4 Node::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Node::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
+glm::mat4 Node::worldMatrix() const {
+  refreshWorld();
+  return world_;
+}
 
 glm::vec3 Node::transformPoint(const glm::vec3& local) const {
-  glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ ? parent_->transformPoint(p) : p;
+  refreshWorld();
+  return glm::vec3(world_ * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Node::inverseTransformPoint(const glm::vec3& world) const {
@@ -143,16 +184,11 @@ void Node::setLayerRecursively(int layer) {
   for (auto& c : children_) c->setLayerRecursively(layer);
 }
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_) return false;
-  return true;
-}
-
 void Node::setActive(bool active) {
   if (active == active_) return;
   const bool was = activeInHierarchy();
   active_ = active;
+  refreshHierarchyState();
   if (was != activeInHierarchy()) notifyActivity(was);
 }
 

@@ -3,6 +3,9 @@
 // and children, a physics layer (0..31) and an active flag; it is active in the hierarchy only when it
 // and all its ancestors are active. Components attach to nodes and are found on the node, its ancestors
 // (nearest first) or its descendants. Axes: right +X, up +Y, forward -Z (right-handed).
+// World values are cached: a change of local placement marks the node and everything below it, and
+// the next read recomputes only the marked chain. worldVersion() tells whether the world placement of
+// the node may have changed (its own or any ancestor's) since it was last read.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -66,14 +69,21 @@ public:
   void lookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
   // Bumped whenever this node's local placement changes or it is re-parented (not for ancestors).
   std::uint64_t transformVersion() const { return transformVersion_; }
+  // Changes whenever the world placement may have changed: the node's own, or any ancestor's.
+  std::uint64_t worldVersion() const {
+    refreshWorld();
+    return worldVersion_;
+  }
 
   // Layer and activity.
   int layer() const { return layer_; }
   void setLayer(int layer);
   void setLayerRecursively(int layer);
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
+  // This node or an ancestor is waiting for its deferred destruction.
+  bool destroyPendingInHierarchy() const { return doomed_; }
 
   // Components.
   template <class T, class... A>
@@ -94,7 +104,13 @@ public:
 
 private:
   friend class Scene;
-  void touch() { ++transformVersion_; }
+  void touch() {
+    ++transformVersion_;
+    markWorldDirty();
+  }
+  void markWorldDirty();
+  void refreshWorld() const;
+  void refreshHierarchyState();  // cached activity and pending destruction, for this subtree
   Component* attach(std::unique_ptr<Component> c);
   void notifyActivity(bool wasActive);
 
@@ -107,9 +123,17 @@ private:
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
   std::uint64_t transformVersion_ = 0;
+  // World placement as of the last read; a dirty node's descendants are all dirty too.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable bool worldDirty_ = true;
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  bool doomed_ = false;  // destroyPending_ here or above
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ Node* Scene::createNode(std::string name, Node* parent) {
   Node* raw = n.get();
   raw->parent_ = p;
   raw->layer_ = p == root_.get() || p == persistentRoot_.get() ? 0 : p->layer_;
+  raw->refreshHierarchyState();
   p->children_.push_back(std::move(n));
   return raw;
 }
@@ -87,6 +88,7 @@ void Scene::destroy(Node* node, double delaySeconds) {
   }
   if (node->destroyPending_) return;
   node->destroyPending_ = true;
+  node->refreshHierarchyState();
   pendingNodes_.emplace_back(node);
 }
 
@@ -267,6 +269,7 @@ void Scene::runDestroyHooks(Node* node) {
 void Scene::destroyNow(Node* node) {
   Ref<Node> ref(node);
   node->destroyPending_ = true;
+  node->refreshHierarchyState();
   stopRoutinesUnder(*node);
   runDestroyHooks(node);
   if (!ref) return;

@@ -1,12 +1,13 @@
 // Haptics: the vibration service. Game code plays the presets LightImpact and Failure or a raw
 // vibration of N milliseconds; a backend carries them out. Headless (and by default) the backend is a
 // recording one that keeps the list of played effects with their frames, for tests and the trace; the
-// window installs the SDL backend (engine/platform/sdl_haptics.h), which is silent when no haptic device exists.
+// platform's window installs its own (engine/platform/sdl/sdl_haptics.h, the browser's vibration call),
+// which is silent when the device has no motor.
 //
 //   auto& haptics = engine.system<engine::Haptics>();
 //   haptics.play(engine::HapticPreset::LightImpact);
 //   haptics.vibrate(30);
-//   haptics.setBackend(std::make_unique<engine::SdlHaptics>());   // the window, at start
+//   haptics.setBackend(std::make_unique<engine::SdlHaptics>());   // the platform's window, at start
 #pragma once
 
 #include <memory>

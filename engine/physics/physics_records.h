@@ -30,14 +30,16 @@ inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
 
-// A walk up a node's ancestors: whether all are active and not being destroyed, and a signature of
-// their identities and placement versions, which changes whenever any of them moves or is re-parented.
+// A node's ancestors up to a body's node (or all of them): whether all are active and not being
+// destroyed, and a signature that changes whenever any of them moves or is re-parented.
 struct Chain {
   std::uint64_t signature = 0;
   bool active = false;
-  int depth = 0;
 };
-Chain walkChain(const Node& from, const Node* stopBefore);
+// Up to the root the node's own cached world version answers; up to a body's node it is a short walk
+// over the nodes between.
+Chain chainOf(const Node& from, const Node* stopBefore);
+int depthOf(const Node& node);
 
 // What a Bullet collision object stands for; its user pointer.
 struct ObjectTag {

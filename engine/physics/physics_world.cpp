@@ -199,8 +199,9 @@ void WorldRecord::writeBack() {
     writeOrder.clear();
     for (RigidBody* rb : bodies)
       if (rb && rb->record_->inWorld) writeOrder.push_back(rb);
+    for (RigidBody* rb : writeOrder) rb->record_->depth = depthOf(rb->node());
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](RigidBody* a, RigidBody* b) { return a->record_->chain.depth < b->record_->chain.depth; });
+                     [](RigidBody* a, RigidBody* b) { return a->record_->depth < b->record_->depth; });
     orderDirty = false;
   }
   // Parents first, so that a child's world pose is set against its parent's new one.
@@ -228,7 +229,7 @@ void WorldRecord::writeBack() {
   // Signatures after all the writes: a child's includes its parent's new placement.
   for (RigidBody* rb : written) {
     BodyRecord& r = *rb->record_;
-    r.signature = walkChain(rb->node(), nullptr).signature;
+    r.signature = rb->node().worldVersion();
     const btTransform bodyToNode = r.body->getWorldTransform() * r.offset.inverse();
     for (Collider* t : r.triggers) t->record_->object->setWorldTransform(bodyToNode * t->record_->inNode);
   }

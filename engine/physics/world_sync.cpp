@@ -46,18 +46,28 @@ btScalar motionLimit(JointMotion m, float limit, bool& free) {
 
 }  // namespace
 
-Chain walkChain(const Node& from, const Node* stopBefore) {
+Chain chainOf(const Node& from, const Node* stopBefore) {
   Chain c;
+  if (!stopBefore) {
+    c.signature = from.worldVersion();
+    c.active = from.activeInHierarchy() && !from.destroyPendingInHierarchy();
+    return c;
+  }
   c.active = true;
   std::uint64_t h = 1469598103934665603ull;
   for (const Node* n = &from; n && n != stopBefore; n = n->parent()) {
     if (!n->activeSelf() || n->destroyPending()) c.active = false;
     h = (h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n))) * 1099511628211ull;
     h = (h ^ n->transformVersion()) * 1099511628211ull;
-    ++c.depth;
   }
   c.signature = h;
   return c;
+}
+
+int depthOf(const Node& node) {
+  int depth = 0;
+  for (const Node* n = &node; n; n = n->parent()) ++depth;
+  return depth;
 }
 
 void WorldRecord::sync(float dt) {
@@ -95,7 +105,7 @@ void WorldRecord::compactLists() {
 void WorldRecord::syncBodyPresence() {
   for (RigidBody* rb : bodies) {
     BodyRecord& r = *rb->record_;
-    r.chain = walkChain(rb->node(), nullptr);
+    r.chain = chainOf(rb->node(), nullptr);
     const bool want = r.chain.active && rb->enabled() && !rb->destroyPending();
     if (want && !r.inWorld) addBody(rb);
     else if (!want && r.inWorld) removeBody(rb);
@@ -278,8 +288,10 @@ void WorldRecord::syncBodies(float dt) {
     } else {
       r.stepVelocity = toGlm(b.getLinearVelocity());
     }
-    const btTransform bodyToNode = b.getWorldTransform() * r.offset.inverse();
-    for (Collider* t : r.triggers) t->record_->object->setWorldTransform(bodyToNode * t->record_->inNode);
+    if (!r.triggers.empty()) {
+      const btTransform bodyToNode = b.getWorldTransform() * r.offset.inverse();
+      for (Collider* t : r.triggers) t->record_->object->setWorldTransform(bodyToNode * t->record_->inNode);
+    }
   }
 }
 
@@ -382,13 +394,13 @@ void WorldRecord::syncColliders() {
   for (Collider* c : colliders) {
     ColliderRecord& cr = *c->record_;
     RigidBody* body = cr.owner;
-    Chain ch = walkChain(c->node(), body ? &body->node() : nullptr);
+    Chain ch = chainOf(c->node(), body ? &body->node() : nullptr);
     bool moved = ch.signature != cr.signature;
     if (moved || structureChanged) {
       RigidBody* now = c->attachedRigidbody();
       if (now != body) {
         body = now;
-        ch = walkChain(c->node(), body ? &body->node() : nullptr);
+        ch = chainOf(c->node(), body ? &body->node() : nullptr);
       }
     }
     const bool ownerIn = !body || body->record_->inWorld;

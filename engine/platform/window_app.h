@@ -1,6 +1,8 @@
-// Window app: runs an Engine in an SDL window with an OpenGL ES 3 context, real time and vsync.
-// Fills the Input system from SDL events before each frame, draws the scene and the UI overlay after
-// it, and can write a screenshot or run a drawing benchmark.
+// Window app: runs an Engine on the platform's screen with an OpenGL ES 3 context (WebGL 2 in the
+// browser), in real time at the display's rate. Fills the Input system from the platform's events
+// before each frame, plays haptics on the platform's motor, draws the scene and the UI overlay after
+// each frame, and can write a screenshot or run a drawing benchmark. The build picks the backend:
+// engine/platform/sdl/ (an SDL window) or engine/platform/browser/ (a canvas in a web page).
 #pragma once
 
 #include <functional>
@@ -11,6 +13,8 @@
 
 namespace engine {
 
+class Store;
+
 struct WindowOptions {
   int width = 540;              // pixels, portrait by default
   int height = 960;             // pixels
@@ -20,10 +24,14 @@ struct WindowOptions {
   int benchFrames = 0;          // > 0: draw this many frames unthrottled, print "render: F fps, draw lists X ms", exit
   long long maxFrames = 0;      // 0 = until the window is closed
   int targetFrameRate = 60;     // frames per second asked for by the game
+  bool fixedFrames = false;     // each frame advances 1/targetFrameRate s of game time, however long it took
   std::function<void(InputSnapshot&)> beforeFrame;  // may add scripted input to the frame's snapshot
+  std::function<void(int status)> onClosed;  // once, when the window's loop has ended, with its exit status
+  Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };
 
-// Returns the process exit status (0 on a normal close).
+// Returns the process exit status (0 on a normal close). In the browser it never returns: the page's
+// animation frames run the engine until the page goes.
 int runWindowed(Engine& engine, const WindowOptions& options);
 
 }  // namespace engine

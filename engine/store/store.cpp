@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "engine/store/store_format.h"
 
@@ -89,7 +90,7 @@ void complain(const std::string& line) { std::fprintf(stderr, "quorral: %s\n", l
 
 Store::Store(std::filesystem::path file) : path_(std::move(file)) { load(); }
 
-Store::~Store() = default;
+Store::~Store() { *alive_ = false; }
 
 std::filesystem::path Store::defaultPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -116,7 +117,10 @@ void Store::setInt(const std::string& key, int value) {
     return;
   }
   auto [it, added] = values_.try_emplace(key, value);
-  if (added || it->second != value) unsaved_ = true;
+  if (added || it->second != value) {
+    unsaved_ = true;
+    ++changes_;
+  }
   it->second = value;
   onWrite.raise(key, value);
 }
@@ -162,7 +166,7 @@ void Store::setAside(const std::string& reason) {
 
 bool Store::save() {
   if (path_.empty()) {
-    unsaved_ = false;
+    saved(true, changes_);
     return true;
   }
   const std::filesystem::path folder = path_.parent_path();
@@ -192,12 +196,29 @@ bool Store::save() {
     std::filesystem::remove(tmp, ec);
     return false;
   }
-  if (!syncFolder(folder)) {
-    complain("saved progress to " + path_.string() + " but could not flush its folder (" + errnoText() + ")");
-    return false;
+  if (!persist_) {
+    if (!syncFolder(folder)) {
+      complain("saved progress to " + path_.string() + " but could not flush its folder (" + errnoText() + ")");
+      return false;
+    }
+    saved(true, changes_);
+    return true;
   }
-  unsaved_ = false;
-  return true;
+  auto reported = std::make_shared<std::optional<bool>>();
+  persist_(folder, [this, alive = alive_, changesSaved = changes_, reported](bool lasting) {
+    *reported = lasting;
+    if (*alive) saved(lasting, changesSaved);
+  });
+  return reported->value_or(true);
+}
+
+void Store::saved(bool lasting, std::uint64_t changesSaved) {
+  if (!lasting) {
+    complain("saved progress to " + path_.string() + " but the storage could not make it lasting");
+    return;
+  }
+  if (changes_ == changesSaved) unsaved_ = false;  // a change made while storage synced is still unsaved
+  onSaved.raise();
 }
 
 }  // namespace engine

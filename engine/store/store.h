@@ -6,14 +6,18 @@
 //   store.save();                                        // on disk before it returns
 //
 // The file is plain text, one `Key=value` a line (docs/store.md). A save replaces it atomically and
-// durably, so a kill at any instant leaves the old file or the new one. A damaged or unreadable file is
+// durably, so a kill at any instant leaves the old file or the new one. Where storage is made lasting
+// later than the replace (the browser's), the platform installs a Persist hook and a save counts as
+// saved once that hook reports: unsaved() stays true and onSaved waits until then. A damaged or unreadable file is
 // moved aside under a timestamped name with one line on stderr, and the values that could be read are
 // kept. Keys nobody asked for survive the next save. A Store made without a path lives in memory only.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/event.h"
@@ -36,10 +40,17 @@ public:
   bool hasKey(const std::string& key) const;
 
   // Writes every key to the file. False (with a line on stderr) if it could not; the old file stays.
+  // With a Persist hook that reports later, true means replaced; saved when onSaved follows.
   bool save();
-  bool unsaved() const { return unsaved_; }
-  Event<const std::string&, int> onWrite;  // every setInt, saved or not (the trace listens)  // a value changed since the last save or load
+  bool unsaved() const { return unsaved_; }  // a value changed since the last load or lasting save
+  Event<const std::string&, int> onWrite;  // every setInt, saved or not (the trace listens)
+  Event<> onSaved;                         // a save reached lasting storage (the trace listens)
   const std::filesystem::path& path() const { return path_; }
+
+  // Makes a replaced file in `folder` last, then calls done(true), or done(false) when it could not;
+  // done may be called later, from the platform's event loop. The default syncs the folder at once.
+  using Persist = std::function<void(const std::filesystem::path& folder, std::function<void(bool lasting)> done)>;
+  void setPersist(Persist persist) { persist_ = std::move(persist); }  // null restores the default
 
   // Name of the temporary file a save writes before it replaces the real one.
   static std::filesystem::path tempPathFor(const std::filesystem::path& file);
@@ -47,10 +58,14 @@ public:
 private:
   void load();
   void setAside(const std::string& reason);
+  void saved(bool lasting, std::uint64_t changesSaved);
 
   std::filesystem::path path_;
   std::map<std::string, std::int32_t> values_;
   bool unsaved_ = false;
+  std::uint64_t changes_ = 0;                             // counts the setInts that changed a value
+  Persist persist_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late Persist report checks it
 };
 
 }  // namespace engine

@@ -144,6 +144,16 @@ void CameraController::update() {
 
 void CameraController::Shake() { startRoutine(StartShake()); }
 
+void CameraController::Apply(const CameraTuning& t) {
+  aheadOffset = t.aheadOffset;
+  targetOffset = t.targetOffset;
+  throwingOffset = t.throwingOffset;
+  finishPositionOffset = t.finishPositionOffset;
+  aheadRotationSpeed = t.aheadRotationSpeed;
+  targetRotationSpeed = t.targetRotationSpeed;
+  moveSpeed = t.moveSpeed;
+}
+
 engine::Routine CameraController::StartShake() {
   co_await engine::waitSeconds(0.05);
   if (!character || !camera || !tempCameraTransform) co_return;

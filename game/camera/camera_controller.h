@@ -3,7 +3,7 @@
 // camera keeps its pace in slow motion.
 //
 //   controller->Setup(character);                       // when a level is set up
-//   controller->SetActive(true);
+//   controller->Active(true);
 //   controller->LookTarget(centreNode, encounterList);  // frame the encounter (the list is shared)
 //   controller->ThrowingMode(true);                     // a body swings: pull back to throwingOffset
 //   controller->LookAhead();                            // follow the path again
@@ -25,6 +25,17 @@ class Camera;
 }
 
 namespace Quorral {
+
+// A level's offsets and speeds for the controller (data/archetypes/camera.json, overridden per level).
+struct CameraTuning {
+  glm::vec3 aheadOffset{0, 5.5f, -7.5f};
+  glm::vec3 targetOffset{0, 7.5f, -9.0f};
+  glm::vec3 throwingOffset{0, 9.0f, -11.0f};
+  glm::vec3 finishPositionOffset{0, 2.2f, 5.5f};
+  float aheadRotationSpeed = 4;
+  float targetRotationSpeed = 3;
+  float moveSpeed = 3;
+};
 
 class CameraController : public engine::Component {
 public:
@@ -49,9 +60,11 @@ public:
   void ThrowingMode(bool value) { throwing = value; }
   void Finish();
   void Shake();
+  engine::Routine StartShake();  // the lost level's push-in with a shake; Shake() starts it here
+  void Apply(const CameraTuning& tuning);
 
   bool Active() const { return active; }
-  void SetActive(bool value) { active = value; }
+  void Active(bool value) { active = value; }
   engine::Camera* Camera() const { return camera.get(); }
 
   // Read by tests, the trace and the overlay.
@@ -63,7 +76,6 @@ public:
   void update() override;
 
 private:
-  engine::Routine StartShake();
   glm::vec3 finishPosition() const;
   glm::vec3 framedPosition(const glm::vec3& lookTarget, const glm::vec3& offset) const;
   bool placeOnTargetsCentre();

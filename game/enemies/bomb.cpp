@@ -32,7 +32,8 @@ void Bomb::Activate() {
       if (auto* boss = dynamic_cast<BossStaticEnemy*>(enemy)) {
         boss->Kill();
       } else {
-        knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)), KillCause{});
+        knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
+                  {KillCause::Kind::Bomb, &node(), 0});
       }
       struck.push_back(enemy);
     }

@@ -31,6 +31,7 @@ const char* describe(KillCause::Kind kind) {
     case KillCause::Kind::HeldProp: return "held prop";
     case KillCause::Kind::Removal: return "removal";
     case KillCause::Kind::Drop: return "drop";
+    case KillCause::Kind::Bomb: return "bomb";
     case KillCause::Kind::Unknown: break;
   }
   return "unknown";

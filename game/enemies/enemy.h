@@ -23,7 +23,7 @@ namespace Quorral {
 
 // Who or what killed an enemy, for those who watch deaths (the trace); it changes nothing in play.
 struct KillCause {
-  enum class Kind { Unknown, Lasso, Impact, Swing, HeldProp, Removal, Drop };
+  enum class Kind { Unknown, Lasso, Impact, Swing, HeldProp, Removal, Drop, Bomb };
   Kind kind = Kind::Unknown;
   engine::Ref<engine::Node> by;  // the striking body's node, when a body struck
   float speed = 0;               // metres per second of the blow, when a body struck

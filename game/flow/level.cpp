@@ -17,6 +17,7 @@ void Level::start() {
 void Level::onDestroy() { unsubscribePlayHandlers(); }
 
 void Level::Setup(CameraController* cameraController) {
+  if (cameraController && cameraTuning) cameraController->Apply(*cameraTuning);
   if (gameplayHandler) gameplayHandler->Setup(character.get(), waypoints, cameraController, bonusGame.get());
   if (character && cameraController) character->Setup(cameraController->Camera());
 }

@@ -14,13 +14,15 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
+
 #include "engine/core/core.h"
+#include "game/camera/camera_controller.h"
 #include "game/flow/level_progress.h"
 
 namespace Quorral {
 
 class BonusGame;
-class CameraController;
 class Character;
 class GameplayHandler;
 class Waypoint;
@@ -43,6 +45,7 @@ public:
   std::shared_ptr<WaypointList> waypoints = std::make_shared<WaypointList>();
   engine::Ref<GameplayHandler> gameplayHandler;
   engine::Ref<BonusGame> bonusGame;
+  std::optional<CameraTuning> cameraTuning;  // this level's camera offsets and speeds, given to the controller at Setup
 
   void Setup(CameraController* cameraController);
   void StartLevel();

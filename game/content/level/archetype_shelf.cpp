@@ -88,9 +88,8 @@ const EnemyArchetype* ArchetypeShelf::enemy(const std::string& name, engine::Pro
 const CameraArchetype* ArchetypeShelf::camera(const std::string& name, engine::Problems& problems, std::string& why) {
   return find(cameras_, name, ArchetypeKind::Camera, problems, why,
               [](const engine::DataDocument& doc, engine::Problems& own) {
-                CameraArchetype a;
                 engine::DataReader r(doc, own);
-                readCameraArchetypeFields(r, a);
+                CameraArchetype a = readCameraArchetype(r, CameraArchetype{});
                 r.finish();
                 return a;
               });

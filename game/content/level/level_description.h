@@ -12,6 +12,8 @@
 
 #include "engine/anim/controller.h"
 #include "game/content/camera_archetype.h"
+#include "game/camera/camera_controller.h"
+#include "game/content/bonus_stage.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/path/waypoint.h"
@@ -88,9 +90,10 @@ struct CharacterDescription {
 // camera follows the character.
 struct CameraDescription {
   std::string archetype = "camera";
-  CameraArchetype tuning;
   glm::vec3 position{0, 11, 8.5f};
   glm::vec3 lookAt{0, 0, -4};
+  float fieldOfView = 62;  // degrees, vertical
+  CameraTuning tuning;     // how the camera follows, frames and celebrates in play (data/archetypes/camera.json)
 };
 
 struct LevelDescription {
@@ -105,6 +108,7 @@ struct LevelDescription {
   std::vector<PropDescription> props;
   std::vector<IdleEnemyDescription> enemies;
   std::vector<WaypointDescription> waypoints;
+  std::optional<BonusGameDescription> bonusGame;  // at the end of the path, when the level has one
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
 };
 

@@ -80,5 +80,7 @@ extern const LevelKind IDLE_ENEMY_KIND;
 extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
 extern const LevelKind CAMERA_KIND;
+extern const LevelKind BONUS_GAME_KIND;
+extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built last
 
 }  // namespace Quorral::content

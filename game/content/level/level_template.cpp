@@ -4,23 +4,11 @@
 #include "game/content/level/level_kinds.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/scenery.h"
-#include "game/player/character.h"
+#include "game/camera/camera_controller.h"
 
 namespace Quorral::content {
 
 namespace {
-
-// Switches the character on once it has started (its own start locks the lasso). The game's level
-// takes this over when play begins with the start button.
-class LevelStarter : public engine::Component {
-public:
-  engine::Ref<Character> character;
-  void start() override {
-    if (!character) return;
-    character->Setup(engine::Camera::main(scene()));
-    character->Enable(true);
-  }
-};
 
 void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription>& level) {
   LevelBuild build{root.scene(), root, *level, {}};
@@ -30,16 +18,13 @@ void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription
   auto* overlay = root.addComponent<LevelOverlay>();
   overlay->level = level;
   for (const auto& [name, node] : build.named) overlay->objects[name] = node;
-
-  engine::Node* hero = build.find(level->character.name);
-  root.addComponent<LevelStarter>()->character = hero ? hero->getComponent<Character>() : nullptr;
 }
 
 }  // namespace
 
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,  PIT_KIND,      PROP_KIND,
-                                            IDLE_ENEMY_KIND, WAYPOINT_KIND, CHARACTER_KIND};
+  static const std::vector<LevelKind> kinds{CAMERA_KIND,    SCENERY_KIND,   PIT_KIND,        PROP_KIND, IDLE_ENEMY_KIND,
+                                            WAYPOINT_KIND,  CHARACTER_KIND, BONUS_GAME_KIND, PLAY_KIND};
   return kinds;
 }
 
@@ -49,7 +34,13 @@ engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level
 
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level) {
   engine::Node* cam = addCameraAndLight(scene, level.camera.position, level.camera.lookAt);
-  cam->getComponent<engine::Camera>()->fieldOfView = level.camera.tuning.fieldOfView;
+  cam->getComponent<engine::Camera>()->fieldOfView = level.camera.fieldOfView;
+  engine::Node* rig = scene.createNode("CameraController");
+  cam->setParent(rig, true);
+  auto* controller = rig->addComponent<CameraController>();
+  controller->camera = cam->getComponent<engine::Camera>();
+  controller->tempCameraTransform = scene.createNode("tempCameraTransform", rig);
+  controller->Apply(level.camera.tuning);
   return cam;
 }
 

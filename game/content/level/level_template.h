@@ -1,7 +1,7 @@
 // Level templates: a checked LevelDescription turned into an engine::NodeTemplate. Every copy builds
 // a fresh node tree (root "Level") from the description: scenery, pits, props, enemies, the path with
-// its preview, the character, the designers' overlay and, until the game's own level takes over, a
-// starter that switches the character on in the first frame.
+// its preview, the character, the bonus game, the designers' overlay, and the Level with its gameplay
+// handler that plays it once set up and started (by the game flow, or by --level).
 //
 //   auto level = std::make_shared<const LevelDescription>(std::move(*read));
 //   engine::NodeTemplate t = levelTemplate(level);
@@ -18,7 +18,9 @@ namespace Quorral::content {
 
 engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level);
 
-// The camera (at the level's view) and the outdoor light of the scene a level plays in.
+// The outdoor light and the camera of the scene a level plays in: the camera stands at the level's
+// view under a CameraController (found with scene.findAll<CameraController>()), which follows the
+// character once the level is set up and the controller is made active.
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level);
 
 }  // namespace Quorral::content

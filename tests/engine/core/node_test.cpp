@@ -177,6 +177,44 @@ TEST_F(CoreTest, ANodeIsActiveInTheHierarchyOnlyWhenEveryAncestorIs) {
   EXPECT_TRUE(c->activeInHierarchy());
 }
 
+// The cached world placement follows every change above a node, and the world version says so.
+TEST_F(CoreTest, AWorldVersionChangesWithTheNodeAndEveryAncestorButNotWithSiblingsOrChildren) {
+  Node* a = scene.createNode("a");
+  Node* b = scene.createNode("b", a);
+  Node* c = scene.createNode("c", b);
+  Node* sibling = scene.createNode("sibling", a);
+  c->setLocalPosition({0, 0, 1});
+  expectNear(c->position(), {0, 0, 1}, "start");
+  struct Seen {
+    std::uint64_t b, c, sibling;
+  };
+  auto seen = [&] { return Seen{b->worldVersion(), c->worldVersion(), sibling->worldVersion()}; };
+
+  Seen before = seen();
+  c->setLocalPosition({0, 0, 2});  // a child moving tells its parent nothing
+  Seen after = seen();
+  EXPECT_EQ(after.b, before.b);
+  EXPECT_NE(after.c, before.c);
+  EXPECT_EQ(after.sibling, before.sibling);
+
+  before = after;
+  a->setLocalEulerDegrees({0, 90, 0});  // the grandparent turning carries the whole tree
+  b->setLocalPosition({1, 0, 0});       // and a second change before anyone reads
+  after = seen();
+  EXPECT_NE(after.b, before.b);
+  EXPECT_NE(after.c, before.c);
+  EXPECT_NE(after.sibling, before.sibling);
+  expectNear(c->position(), glm::vec3(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * glm::vec3(1, 0, 2)),
+             "after both changes");
+  EXPECT_EQ(seen().c, after.c) << "reading again changes nothing";
+
+  before = after;
+  c->setParent(sibling, true);  // re-parenting keeps the world placement but is a change
+  EXPECT_NE(c->worldVersion(), before.c);
+  expectNear(c->position(), glm::vec3(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * glm::vec3(1, 0, 2)),
+             "kept across the re-parent");
+}
+
 struct Tag : engine::Component {
   explicit Tag(int v) : value(v) {}
   int value;

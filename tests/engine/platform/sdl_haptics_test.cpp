@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/sdl_haptics.h"
+#include "engine/platform/sdl/sdl_haptics.h"
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <memory>
 #include <thread>
 
+#include "engine/haptics/haptics.h"
 #include "engine/platform/screenshot.h"
-#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl/sdl_haptics.h"
+#include "engine/platform/sdl/sdl_input.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
@@ -87,15 +89,14 @@ struct SinkBinding {
   ~SinkBinding() { ui.setSink(nullptr); }
 };
 
-}  // namespace
-
-int runWindowed(Engine& engine, const WindowOptions& options) {
+int windowLoop(Engine& engine, const WindowOptions& options) {
   GlWindow gl;
   if (!gl.open(options)) return 1;
   bool bench = options.benchFrames > 0;
   // Vsync when it can; the frame pacing below covers drivers that ignore it.
   if (SDL_GL_SetSwapInterval(bench ? 0 : 1) != 0 && !bench) SDL_GL_SetSwapInterval(0);
 
+  engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
   auto renderer = std::make_unique<Renderer>();
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
   SdlInput sdlInput;
@@ -123,7 +124,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     glm::ivec2 drawable = gl.drawableSize();
     engine.setScreenSize(drawable);
     Clock::time_point now = Clock::now();
-    engine.frame(frames == 0 ? frameSeconds : secondsBetween(last, now));
+    engine.frame(frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now));
     last = now;
     renderer->draw(engine, drawable);
     drawListMs += renderer->lastDrawListMs();
@@ -156,6 +157,14 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+  const int status = windowLoop(engine, options);
+  if (options.onClosed) options.onClosed(status);
+  return status;
 }
 
 }  // namespace engine

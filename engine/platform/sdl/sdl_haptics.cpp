@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_haptics.h"
+#include "engine/platform/sdl/sdl_haptics.h"
 
 #include <SDL.h>
 

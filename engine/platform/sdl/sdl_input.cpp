@@ -1,0 +1,58 @@
+#include "engine/platform/sdl/sdl_input.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_1: return Key::Num1;
+    case SDLK_2: return Key::Num2;
+    case SDLK_F1: return Key::F1;
+    case SDLK_ESCAPE: return Key::Escape;
+    default: return std::nullopt;
+  }
+}
+
+// Window points to drawable pixels.
+glm::vec2 toDrawable(SDL_Window* window, int x, int y) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  return {static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(ww > 0 ? ww : 1),
+          static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1)};
+}
+
+}  // namespace
+
+void SdlInput::handle(const SDL_Event& e, SDL_Window* window) {
+  int dw = 1, dh = 1;
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  auto fingerAt = [&] { return glm::vec2(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)); };
+  const bool leftMouse = (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+                         e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+  switch (e.type) {
+    case SDL_QUIT: tracker_.quit(); break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (auto k = keyOf(e.key.keysym.sym)) tracker_.key(*k);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (leftMouse) tracker_.mouseDown(toDrawable(window, e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (leftMouse) tracker_.mouseUp(toDrawable(window, e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) tracker_.mouseMove(toDrawable(window, e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN: tracker_.fingerDown(static_cast<int>(e.tfinger.fingerId), fingerAt()); break;
+    case SDL_FINGERMOTION: tracker_.fingerMove(static_cast<int>(e.tfinger.fingerId), fingerAt()); break;
+    case SDL_FINGERUP: tracker_.fingerUp(static_cast<int>(e.tfinger.fingerId), fingerAt()); break;
+    default: break;
+  }
+}
+
+}  // namespace engine
