@@ -8,7 +8,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
+#include "game/bonus/bonus_game.h"
+#include "game/enemies/bomb.h"
+#include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/moving_enemy.h"
+#include "game/enemies/shooting_enemy.h"
+#include "game/enemies/targeting_moving_enemy.h"
 #include "game/player/character.h"
 #include "game/player/dynamic_object.h"
 #include "game/player/lasso.h"
@@ -23,6 +29,7 @@ constexpr double kReactionSeconds = 0.35;  // between two actions, as a quick pl
 constexpr double kButtonSeconds = 0.6;     // a window is read before it is tapped
 constexpr float kDefaultReach = 8.0f;      // until a throw has been seen
 constexpr float kGroupRadius = 3.0f;       // metres: enemies this close count as one group
+constexpr float kCloseIn = 7.0f;           // metres: a walker or chaser this near is the first worry
 
 float groundDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -77,21 +84,41 @@ Sight look(engine::Engine& engine) {
     if (lasso->Throwing()) sight.reach = groundDistance(sight.character, lasso->TargetPosition());
   }
 
-  auto see = [&](SeenThing::Kind kind, glm::vec3 world) {
+  auto see = [&](SeenThing::Kind kind, glm::vec3 world) -> SeenThing* {
     glm::vec3 p = camera->worldToScreenPoint(world);
-    if (!onScreen(p, screen)) return;
+    if (!onScreen(p, screen)) return nullptr;
     SeenThing t;
     t.kind = kind;
     t.screen = glm::vec2(p.x, p.y);
     t.world = world;
     t.distance = groundDistance(world, sight.character);
     sight.things.push_back(t);
+    return &sight.things.back();
   };
-  for (auto* e : scene.findAll<Quorral::Enemy>())
-    if (e->node().activeInHierarchy() && !e->Killed() && !e->Attracted()) see(SeenThing::Kind::Enemy, e->node().position());
+  for (auto* e : scene.findAll<Quorral::Enemy>()) {
+    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted()) continue;
+    SeenThing* t = see(SeenThing::Kind::Enemy, e->node().position());
+    if (!t) continue;
+    t->boss = dynamic_cast<Quorral::BossStaticEnemy*>(e) != nullptr;
+    if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
+      // The warning sign over its head is up.
+      engine::Node* sign = gunner->dangerPanelContainer.get();
+      t->threat = sign && sign->activeInHierarchy() && sign->localScale().x > 0.5f;
+    } else if (dynamic_cast<Quorral::MovingEnemy*>(e) || dynamic_cast<Quorral::TargetingMovingEnemy*>(e)) {
+      t->threat = t->distance < kCloseIn;
+    }
+  }
   for (auto* prop : scene.findAll<Quorral::DynamicObject>()) {
     if (!prop->node().activeInHierarchy() || (held && prop->Rigidbody() == held)) continue;
     see(SeenThing::Kind::Prop, prop->node().position());
+  }
+  for (auto* bomb : scene.findAll<Quorral::Bomb>())
+    if (bomb->node().activeInHierarchy() && !bomb->Activated()) see(SeenThing::Kind::Bomb, bomb->node().position());
+  for (auto* bonus : scene.findAll<Quorral::BonusGame>()) {
+    engine::Node* target = bonus->targetObject.get();
+    // The target counts once it has grown to its full size.
+    if (bonus->Reported() || !target || !target->activeInHierarchy() || target->localScale().x < 0.9f * Quorral::BonusGame::READY_SCALE) continue;
+    see(SeenThing::Kind::BonusTarget, target->position());
   }
   return sight;
 }
@@ -109,7 +136,7 @@ std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight) {
   float bestScore = 0;
   for (const SeenThing& t : sight.things) {
     if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Prop) continue;
-    if (t.distance > reach * 1.05f) continue;
+    if (t.boss || t.distance > reach * 1.05f) continue;
     // Threats first, then enemies over props, then the nearest; a little noise splits ties.
     float score = t.distance + (t.threat ? -100.0f : 0.0f) + (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) +
                   jitter(0.25f);
@@ -130,6 +157,7 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight) {
     for (const SeenThing& o : sight.things)
       if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;
     if (t.kind == SeenThing::Kind::Bomb) count += 1;  // a bomb among them takes them all
+    if (t.boss) count += 2;  // every body that reaches it takes a piece of its bar
     if (count > bestCount || (count == bestCount && t.distance < bestDistance))
       best = &t, bestCount = count, bestDistance = t.distance;
   }

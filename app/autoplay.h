@@ -30,6 +30,7 @@ struct SeenThing {
   glm::vec3 world{0};   // where it stands (what the picture shows of depth)
   float distance = 0;   // from the character, on the ground
   bool threat = false;  // shows a warning or is closing in
+  bool boss = false;    // the big one with the bar: the loop cannot hold it, bodies hurled at it can
 };
 
 struct Sight {

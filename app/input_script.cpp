@@ -17,6 +17,9 @@ std::optional<engine::Key> keyByName(const std::string& n) {
   return std::nullopt;
 }
 
+// Worked in double so that a recorded fraction of a pixel position gives back that very pixel.
+glm::vec2 atFraction(glm::dvec2 fraction, glm::vec2 screen) { return glm::vec2(fraction * glm::dvec2(screen)); }
+
 }  // namespace
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
@@ -59,15 +62,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       return fail("needs a time \"t\" or a \"frame\"");
     }
     int kinds = 0;
-    if (j.contains("press")) {
+    for (auto [key, kind] : {std::pair{"press", ScriptAction::Kind::Press}, std::pair{"down", ScriptAction::Kind::Down},
+                             std::pair{"up", ScriptAction::Kind::Up}}) {
+      if (!j.contains(key)) continue;
       ++kinds;
-      auto& p = j["press"];
+      auto& p = j[key];
+      const std::string quoted = std::string("\"") + key + "\"";
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        return fail("\"press\" must be [u, v], fractions of the screen");
-      a.kind = ScriptAction::Kind::Press;
-      a.point = {p[0].get<float>(), p[1].get<float>()};
+        return fail(quoted + " must be [u, v], fractions of the screen");
+      a.kind = kind;
+      a.point = {p[0].get<double>(), p[1].get<double>()};
       if (a.point.x < 0 || a.point.x > 1 || a.point.y < 0 || a.point.y > 1)
-        return fail("\"press\" fractions must lie in [0, 1]");
+        return fail(quoted + " fractions must lie in [0, 1]");
     }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
                              std::pair{"key", ScriptAction::Kind::Key}}) {
@@ -78,7 +84,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       a.kind = kind;
       a.name = j[key].get<std::string>();
     }
-    if (kinds != 1) return fail("needs exactly one action: press, press_at, tap or key");
+    if (kinds != 1) return fail("needs exactly one action: press, press_at, tap, key, down or up");
     if (a.kind == ScriptAction::Kind::Key) {
       auto k = keyByName(a.name);
       if (!k) return fail("unknown key \"" + a.name + "\" (Space, Backspace, 1, 2, F1, Escape)");
@@ -101,8 +107,20 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     const ScriptAction& a = actions_[next_];
     const bool due = a.frame >= 0 ? frame >= a.frame : seconds + kEps >= a.t;
     if (!due) break;
-    if (s.pointer.released && a.kind != ScriptAction::Kind::Key) break;  // a press waits for the release
+    const bool held = a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::Up;
+    if (s.pointer.released && a.kind != ScriptAction::Kind::Key && !held) break;  // a press waits for the release
     ++next_;
+    if (held) {
+      const glm::vec2 at = atFraction(a.point, screen);
+      s.pointer.position = at;
+      if (a.kind == ScriptAction::Kind::Down) {
+        s.pointer.pressed = s.pointer.down = true;
+      } else {
+        s.pointer.released = true;
+        s.pointer.down = false;
+      }
+      continue;
+    }
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
       std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
       if (!p) error = source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene";
@@ -111,7 +129,9 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     glm::vec2 at{0};
     switch (a.kind) {
       case ScriptAction::Kind::Key: s.keysPressed[static_cast<std::size_t>(a.key)] = true; continue;
-      case ScriptAction::Kind::Press: at = a.point * screen; break;
+      case ScriptAction::Kind::Down:
+      case ScriptAction::Kind::Up: break;
+      case ScriptAction::Kind::Press: at = atFraction(a.point, screen); break;
       case ScriptAction::Kind::PressAt: {
         auto p = where("node", locateNode);
         if (!p) return false;

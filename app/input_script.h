@@ -3,8 +3,12 @@
 //   {"t": 1.0, "press": [0.5, 0.4]}     press the primary pointer at a screen point (fractions of width
 //                                       and height from the top-left), released in the next frame
 //   {"t": 2.0, "press_at": "Enemy 3"}   press at the screen projection of that node's world position
-//   {"frame": 90, "tap": "StartButton"} press and release on that UI element
+//   {"frame": 90, "tap": "StartButton"} press and release on that UI element; "Window/Element" names
+//                                       an element inside a window ("LosingWindow/RestartButton")
 //   {"t": 3.0, "key": "Space"}          a key pressed in that frame
+//   {"frame": 40, "down": [0.5, 0.4]}   the pointer goes down there and stays down ...
+//   {"frame": 52, "up": [0.5, 0.4]}     ... until it goes up (recordings use these; a down and an up
+//                                       in one frame make a tap)
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -20,12 +24,12 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Press, PressAt, Tap, Key };
+  enum class Kind { Press, PressAt, Tap, Key, Down, Up };
   int line = 0;           // 1-based line in the file, for messages
   double t = -1;          // seconds; < 0 when given as a frame
   long long frame = -1;   // frame number (the first frame is 1); < 0 when given as a time
   Kind kind = Kind::Press;
-  glm::vec2 point{0};     // Press: fractions of the screen
+  glm::dvec2 point{0};    // Press, Down, Up: fractions of the screen (double: a recording replays to the pixel)
   std::string name;       // PressAt / Tap: node or UI element; Key: key name
   engine::Key key = engine::Key::Space;
 };

@@ -10,7 +10,7 @@ void LevelPlayer::start() {
   if (!level) return;
   level->OnLevelLoaded.subscribe(this, &LevelPlayer::Level_OnLevelLoaded);
   level->OnLevelCompleted.subscribe(this, &LevelPlayer::Level_OnLevelEnded);
-  level->OnLevelLosing.subscribe(this, &LevelPlayer::Level_OnLevelEnded);
+  level->OnLevelLosing.subscribe(this, &LevelPlayer::Level_OnLevelLosing);
   // Built after the level: it has already raised its loaded event.
   if (level->CurrentState() != Quorral::Level::State::Created) Level_OnLevelLoaded();
 }
@@ -19,7 +19,16 @@ void LevelPlayer::onDestroy() {
   if (!level) return;
   level->OnLevelLoaded.unsubscribe(this, &LevelPlayer::Level_OnLevelLoaded);
   level->OnLevelCompleted.unsubscribe(this, &LevelPlayer::Level_OnLevelEnded);
-  level->OnLevelLosing.unsubscribe(this, &LevelPlayer::Level_OnLevelEnded);
+  level->OnLevelLosing.unsubscribe(this, &LevelPlayer::Level_OnLevelLosing);
+}
+
+// As the game shows a loss: the camera freezes and pushes in with a shake.
+void LevelPlayer::Level_OnLevelLosing() {
+  if (cameraController && !ended) {
+    cameraController->Active(false);
+    cameraController->Shake();
+  }
+  Level_OnLevelEnded();
 }
 
 void LevelPlayer::Level_OnLevelLoaded() {

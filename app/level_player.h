@@ -30,6 +30,7 @@ public:
 private:
   void Level_OnLevelLoaded();
   void Level_OnLevelEnded();
+  void Level_OnLevelLosing();
   engine::Routine Replay();
   bool ended = false;
 };

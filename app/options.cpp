@@ -50,12 +50,13 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
   cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame shown at --at seconds, then exit");
   cli.add_option("--at", o.screenshotAt, "Seconds after start for --screenshot")->check(CLI::NonNegativeNumber);
-  cli.add_option("--demo", o.demo, "Run a service demo: render, animation");
+  cli.add_option("--demo", o.demo, "Run a service demo: render, animation, hazards, screens");
   cli.add_option("--bench-frames", o.benchFrames, "Draw N frames as fast as possible and report")
       ->check(CLI::PositiveNumber);
   cli.add_flag("--sandbox", o.sandbox, "The lasso sandbox: the character, idle enemies and props");
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
+  cli.add_option("--record", o.recordPath, "Write the session's input as a script that replays it with --headless --input");
   cli.add_option("--until", o.untilEvent, "Headless: stop at the first trace event of this name");
   cli.add_flag("--fixed-frames", o.fixedFrames,
                "Windowed: every frame advances 1/60 s whatever it took, so a script plays as it does headless");
@@ -86,8 +87,8 @@ ParseResult parseOptions(int argc, char** argv) {
     o.windowWidth = size->first;
     o.windowHeight = size->second;
   }
-  if (!o.demo.empty() && o.demo != "render" && o.demo != "animation") {
-    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation)\n", o.demo.c_str());
+  if (!o.demo.empty() && o.demo != "render" && o.demo != "animation" && o.demo != "hazards" && o.demo != "screens") {
+    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards, screens)\n", o.demo.c_str());
     return {std::nullopt, 2};
   }
   if (!o.untilEvent.empty()) {

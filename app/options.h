@@ -22,6 +22,7 @@ struct Options {
   bool sandbox = false;          // the lasso sandbox instead of the game
   std::string inputPath;         // scripted input (JSON lines)
   std::string tracePath;         // trace of game events (JSON lines)
+  std::string recordPath;        // the session's input, written as a replayable input script
   std::string untilEvent;        // headless: stop at the first trace event of this name
   bool fixedFrames = false;      // windowed: every frame advances 1/60 s, as headless runs do
   bool autoplay = false;         // the bot plays, through the same input a player has

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/demos.h"
 #include "app/headless.h"
@@ -71,6 +72,15 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
+  } else if (options_.demo == "screens") {
+    auto data = Quorral::content::loadSandboxData(error);
+    if (!data) {
+      exitCode_ = 1;
+      return false;
+    }
+    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { demos::buildScreens(scene, data); });
+  } else if (options_.demo == "hazards") {
+    e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
     // A broken level never starts: every problem goes to stderr, the same lines as `quorral check`.
     // Until the game flow plays the index, the game scene is the lasso sandbox unless --level names one.
@@ -92,7 +102,11 @@ bool Session::prepare(std::string& error) {
   }
 
   if (script_) {
-    script_->locateUi = [&e](const std::string& name) { return e.system<engine::UiSystem>().screenCenterOf(name); };
+    script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
+      engine::Node* n = e.scene().findPath(name);
+      if (!n) return std::nullopt;
+      return e.system<engine::UiSystem>().screenCenterOf(*n);
+    };
     script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().find(name);
       engine::Camera* cam = engine::Camera::main(e.scene());
@@ -103,6 +117,13 @@ bool Session::prepare(std::string& error) {
   }
   if (options_.autoplay) autoplay_.emplace(options_.seed);
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
+  if (!options_.recordPath.empty()) {
+    recorder_ = std::make_unique<InputRecorder>();
+    if (!recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)) {
+      exitCode_ = 2;
+      return false;
+    }
+  }
   e.loadSceneNow(BOOT_SCENE);
   return true;
 }
@@ -131,6 +152,14 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
   return true;
 }
 
+// What the frame finally gets (script, bot or player) is what a recording must give back.
+bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
+  if (!feedInput(snapshot)) return false;
+  if (recorder_)
+    recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
+  return true;
+}
+
 void Session::emitRun() {
   std::string scene = !options_.demo.empty() ? "demo " + options_.demo : options_.level.empty() ? "sandbox" : "level";
   trace_->emit("run", {{"version", QUORRAL_VERSION},
@@ -138,6 +167,7 @@ void Session::emitRun() {
                        {"scene", scene},
                        {"level", options_.level},
                        {"script", options_.inputPath},
+                       {"autoplay", options_.autoplay},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
 }
@@ -149,7 +179,7 @@ void Session::emitEnd(const std::string& reason) {
 int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
-  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedInput(s); };
+  h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
   h.shouldStop = [this] { return untilReached_ || levelEnded_; };
   int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0      ? "script error"
@@ -167,12 +197,13 @@ int Session::runWindowed() {
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
   w.maxFrames = options_.frames;
-  w.fixedFrames = options_.fixedFrames;
+  // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
+  w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;
   w.store = store_.get();
   // Only members are captured: in the browser the frames run after this function has returned.
   w.beforeFrame = [this](engine::InputSnapshot& s) {
     if (options_.watch && level_) level_->poll(*engine_);
-    if (!feedInput(s)) scriptFailed_ = s.quitRequested = true;
+    if (!feedAndRecord(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };

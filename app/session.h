@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/level_run.h"
 #include "app/options.h"
@@ -36,6 +37,7 @@ public:
 private:
   bool feedScript(engine::InputSnapshot& snapshot);
   bool feedInput(engine::InputSnapshot& snapshot);
+  bool feedAndRecord(engine::InputSnapshot& snapshot);
   void emitRun();
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
@@ -48,6 +50,7 @@ private:
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
   std::optional<LevelRun> level_;
+  std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
   bool levelEnded_ = false;  // headless --level: won or lost
   bool escapePressed_ = false;

@@ -7,6 +7,9 @@
 #include "game/flow/level.h"
 #include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/canvas_group_based.h"
+#include "game/ui/my_button.h"
 #include "game/player/character.h"
 #include "game/player/destroyer.h"
 #include "game/player/lasso.h"
@@ -43,6 +46,31 @@ nlohmann::json killed(Quorral::Enemy* e) {
   return j;
 }
 
+// The level manager's reports, each loaded level followed by a "scene" event of the new level's
+// nodes; every panel's showing and hiding under its own kind (GameWindow.OnEnableAll, ...), and the
+// taps of the buttons by name.
+void bindFlowAndScreen(engine::Component& c, Trace& tr) {
+  using namespace Quorral;
+  if (auto* manager = dynamic_cast<LevelManager*>(&c)) {
+    tr.keep(manager->OnLevelLoaded.listen([&tr, manager] {
+      Level* level = manager->CurrentLevel();
+      tr.emit("LevelManager.OnLevelLoaded", {{"level", level ? level->node().name() : std::string()},
+                                             {"index", manager->CurrentLevelNumber()}});
+      tr.emitScene();
+    }));
+  }
+  on(c, tr, &LevelManager::OnLevelCompleted, "LevelManager.OnLevelCompleted", none);
+  on(c, tr, &LevelManager::OnLevelNotPassed, "LevelManager.OnLevelNotPassed", none);
+  if (auto* panel = dynamic_cast<CanvasGroupBased*>(&c)) {
+    const std::string name = Trace::gameKind(c) + ".OnEnableAll", node = c.node().name();
+    tr.keep(panel->OnEnableAll.listen([&tr, name, node](bool v) { tr.emit(name, {{"value", v}, {"node", node}}); }));
+  }
+  if (auto* button = dynamic_cast<MyButton*>(&c)) {
+    const std::string node = c.node().name();
+    tr.keep(button->OnClick.listen([&tr, node] { tr.emit("MyButton.OnClick", {{"button", node}}); }));
+  }
+}
+
 }  // namespace
 
 const std::vector<std::string>& traceEventNames() {
@@ -53,7 +81,11 @@ const std::vector<std::string>& traceEventNames() {
       "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",
       "Level.OnLevelLosing", "Level.OnCoinsAvailable", "Level.OnProgressUpdated",
       "GameplayHandler.OnDistanceTraveled", "GameplayHandler.OnHittingInBonusGame", "GameplayHandler.OnLevelCompleted",
-      "BonusGame.OnHitting", "BonusGame.OnMissing"};
+      "BonusGame.OnHitting", "BonusGame.OnMissing",
+      "StaticEnemy.OnWarning", "BossStaticEnemy.OnWarning", "BossStaticEnemy.OnHit", "MovingEnemy.OnCaughtCharacter",
+      "TargetingMovingEnemy.OnCaughtCharacter", "Bullet.Launched", "Bullet.HitCharacter", "Bullet.Bounced",
+      "Bullet.Harmless", "Bullet.Stuck", "Bullet.Expired", "Bomb.Exploded", "HelicopterAction.OnRouteStarted",
+      "HelicopterAction.OnReturning"};
   return names;
 }
 
@@ -96,6 +128,8 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
     on(c, tr, &BonusGame::OnHitting, "BonusGame.OnHitting", coins);
     on(c, tr, &BonusGame::OnMissing, "BonusGame.OnMissing", none);
   });
+  trace.addBinder(bindFlowAndScreen);
+  bindHazardEvents(trace);
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/anim/humanoid.h"
-#include "game/content/data_file.h"
+#include "game/content/data_folder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "game/content/data_file.h"
+#include "game/content/data_folder.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 //
 // Address parameters (all optional): seed=N, frames=N, fixed=1 (every frame is 1/60 s, as headless),
 // trace=1 (trace lines go to the console and window.quorralTrace), script=<JSON lines, URL-encoded>
-// (the --input format), sandbox=1, demo=render|animation.
+// (the --input format), sandbox=1, demo=render|animation, headless=1 (the whole run at once, nothing
+// drawn: for measuring the engine alone).
 (function () {
   'use strict';
   var cover = document.getElementById('cover');
@@ -40,6 +41,7 @@
   });
   if (query.get('fixed') === '1') args.push('--fixed-frames');
   if (query.get('sandbox') === '1') args.push('--sandbox');
+  if (query.get('headless') === '1') args.push('--headless');  // runs every frame inside main(), nothing drawn
   var tracing = query.get('trace') === '1';
   if (tracing) args.push('--trace', '/dev/stdout');
   var script = query.get('script');
@@ -61,7 +63,9 @@
       console.warn(line);
     },
     // Only a main() that returned calls this: a running game hands its frames to the page instead.
+    onRuntimeInitialized: function () { window.quorralMainStartMs = performance.now(); },
     quit: function (status, toThrow) {
+      window.quorralMainEndMs = performance.now();
       window.quorralExitStatus = status;
       if (status !== 0) fail('Quorral could not start:\n' + errors.join('\n'));
       throw toThrow;

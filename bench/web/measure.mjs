@@ -57,25 +57,47 @@ try {
     await b.close();
   }
 
-  // The engine's own time per frame (no drawing) over the scripted catch and hurl, fixed frames.
-  const FRAMES = 240;
-  const b = await launch();
-  const page = await b.context.newPage();
-  await page.goto(address(server.url, { seed: 7, fixed: 1, frames: FRAMES, script: readFileSync(SCRIPT, 'utf8') }));
-  await page.waitForFunction((n) => window.quorralFrames >= n, FRAMES, { timeout: 240000 });
-  const webMs = await page.evaluate((n) => window.quorralSimMs / n, FRAMES);
-  await b.close();
-  // Native: the release game headless, the same run, less its start-up (a one-frame run).
-  const run = (frames) => {
+  // The engine's own time per frame, headless (nothing drawn), in the page and natively; each run's
+  // start-up and first frames taken off by subtracting a shorter run of the same; best of three.
+  // The catch and hurl from frame 1: the page's module is still being compiled to fast code then
+  // (Chromium starts on a quick baseline compile). The render demo from frame 600 on: warmed up.
+  const script = readFileSync(SCRIPT, 'utf8');
+  const webRun = async (params) => {
+    const b = await launch();
+    const page = await b.context.newPage();
+    await page.goto(address(server.url, { seed: 7, headless: 1, ...params }));
+    await page.waitForFunction(() => window.quorralMainEndMs !== undefined, null, { timeout: 240000 });
+    const ms = await page.evaluate(() => window.quorralMainEndMs - window.quorralMainStartMs);
+    await b.close();
+    return ms;
+  };
+  const nativeRun = async (params) => {
+    const args = ['--headless', '--frames', String(params.frames), '--seed', '7', '--save', '/dev/null/none'];
+    if (params.script) args.push('--input', SCRIPT);
+    if (params.demo) args.push('--demo', params.demo);
     const t = process.hrtime.bigint();
-    execFileSync(release, ['--headless', '--frames', String(frames), '--seed', '7', '--input', SCRIPT, '--save', '/dev/null/none'],
-                 { stdio: 'ignore' });
+    execFileSync(release, args, { stdio: 'ignore' });
     return Number(process.hrtime.bigint() - t) / 1e6;
   };
-  const best = (f) => Math.min(run(f), run(f), run(f));
-  const nativeMs = (best(FRAMES) - best(1)) / (FRAMES - 1);
-  console.log(`simulated frame, sandbox catch and hurl: browser ${webMs.toFixed(3)} ms, native ${nativeMs.toFixed(3)} ms, ` +
-              `ratio ${(webMs / nativeMs).toFixed(2)}`);
+  const best = async (run, params) => Math.min(await run(params), await run(params), await run(params));
+  const perFrame = async (run, params, from, to) =>
+    ((await best(run, { ...params, frames: to })) - (await best(run, { ...params, frames: from }))) / (to - from);
+  for (const [name, params, from, to] of [['sandbox catch and hurl, frames 1-240', { script }, 1, 240],
+                                          ['render demo, frames 600-1800', { demo: 'render' }, 600, 1800]]) {
+    const webMs = await perFrame(webRun, params, from, to), nativeMs = await perFrame(nativeRun, params, from, to);
+    console.log(`simulated frame, ${name}: browser ${webMs.toFixed(3)} ms, native ${nativeMs.toFixed(3)} ms, ` +
+                `ratio ${(webMs / nativeMs).toFixed(2)}`);
+  }
+  const FRAMES = 240;
+
+  // The same inside the live page (engine.frame only, the UI's batches included), fixed frames.
+  const live = await launch();
+  const livePage = await live.context.newPage();
+  await livePage.goto(address(server.url, { seed: 7, fixed: 1, frames: FRAMES, script }));
+  await livePage.waitForFunction((n) => window.quorralFrames >= n, FRAMES, { timeout: 240000 });
+  const liveMs = await livePage.evaluate((n) => window.quorralSimMs / n, FRAMES);
+  await live.close();
+  console.log(`simulated frame in the live page: ${liveMs.toFixed(3)} ms`);
 
   if (shots) {
     // Before the start, and mid-swing (the swing runs from frame 42 to 106 of this script).

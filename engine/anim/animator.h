@@ -89,8 +89,10 @@ private:
 // Evaluates every started, active and enabled animator once a frame, in creation order.
 class AnimatorSystem : public System {
 public:
-  explicit AnimatorSystem(Engine&) {}
-  void animate(float dt) override;
+  explicit AnimatorSystem(Engine& engine) {
+    engine.onPhase(Phase::Animation, [this, &engine] { animate(engine.time().deltaTime); });
+  }
+  void animate(float dt);
   void add(Animator* animator);
 
 private:

@@ -15,6 +15,7 @@ Engine::Engine(std::uint64_t seed) : random_(seed) {
 
 Engine::~Engine() {
   scene_.reset();  // components' destroy hooks still see every system
+  for (auto& hooks : hooks_) hooks.clear();
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     for (auto s = systems_.begin(); s != systems_.end(); ++s)
       if (s->second.get() == *it) {
@@ -50,7 +51,7 @@ void Engine::frame(double unscaledSeconds) {
 
   // Components made before this frame start before its physics, so none of them meets a contact
   // callback unstarted; the pass after the fixed steps catches any that became active meanwhile.
-  scene_->runStart();
+  run(Phase::Start);
 
   // Fixed steps drained from the accumulator; the step follows the time scale, which a step may change.
   accumulator_ += scaled;
@@ -63,8 +64,7 @@ void Engine::frame(double unscaledSeconds) {
     const float step = t.fixedDeltaTime;
     t.inFixedStep = true;
     t.deltaTime = step;
-    scene_->runFixedStep();
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->physicsStep(step);
+    run(Phase::FixedStep);
     t.inFixedStep = false;
     accumulator_ -= step;
     t.fixedTime += step;
@@ -73,19 +73,36 @@ void Engine::frame(double unscaledSeconds) {
   if (t.fixedDeltaTime <= 0) accumulator_ = 0;
   t.deltaTime = scaled;
 
-  scene_->runStart();
-  scene_->runUpdate();
-  scene_->runRoutines();
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->tweens(t.deltaTime, t.unscaledDeltaTime);
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->animate(t.deltaTime);
-  scene_->runAfterUpdate();
-  scene_->runDestruction();
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->endOfFrame();
+  for (Phase phase : {Phase::Start, Phase::Update, Phase::Routines, Phase::Pointer, Phase::Tweens, Phase::Animation,
+                      Phase::Late, Phase::Destruction, Phase::FrameEnd})
+    run(phase);
 
   if (pendingLoad_ >= 0) {
     const int index = pendingLoad_;
     pendingLoad_ = -1;
     loadSceneNow(index);
+  }
+}
+
+void Engine::onPhase(Phase phase, std::function<void()> hook) {
+  hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+}
+
+void Engine::run(Phase phase) {
+  switch (phase) {  // the components' part of a phase comes before the systems'
+    case Phase::FixedStep: scene_->runFixedStep(); break;
+    case Phase::Start: scene_->runStart(); break;
+    case Phase::Update: scene_->runUpdate(); break;
+    case Phase::Routines: scene_->runRoutines(); break;
+    case Phase::Late: scene_->runAfterUpdate(); break;
+    case Phase::Destruction: scene_->runDestruction(); break;
+    default: break;
+  }
+  // By index: a hook may create a system, which registers hooks of its own.
+  auto& hooks = hooks_[static_cast<std::size_t>(phase)];
+  for (std::size_t i = 0; i < hooks.size(); ++i) {
+    const std::function<void()> hook = hooks[i];  // the list may grow while it runs
+    hook();
   }
 }
 

@@ -5,12 +5,13 @@
 //   e.loadSceneNow(0);
 //   while (running) { input.snapshot(...); e.frame(realSeconds); renderer.draw(e.scene()); }
 //
-// One frame: time, fixed steps (components' fixedStep(), then each system's physicsStep()), start(),
-// update(), routines, systems' tweens(), systems' animate() and components' afterUpdate(), deferred
-// destruction, then a pending scene load. Systems (physics, tweens, animators, input, haptics) are
-// engine-wide services created on first use with system<T>().
+// One frame runs the phases below in order; Engine::frame is the one place that order is written.
+// Components' hooks run in the component phases; systems (physics, tweens, animators, input, UI,
+// haptics: engine-wide services created on first use with system<T>()) register for the others with
+// onPhase(), and within a phase run in the order they registered. Then a pending scene load.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,14 +25,26 @@
 
 namespace engine {
 
+// The phases of a frame, in the order they run. Before the frame the platform (or the headless script)
+// has set the input snapshot; after it the window draws.
+enum class Phase {
+  FixedStep,    // per physics step, after the components' fixedStep(): the simulation and its callbacks
+  Start,        // components' start() (also once before the fixed steps)
+  Update,       // components' update()
+  Routines,     // routines resume
+  Pointer,      // the screen UI's pointer events and taps
+  Tweens,       // tweens advance, their callbacks run
+  Animation,    // animators evaluate
+  Late,         // components' afterUpdate()
+  Destruction,  // deferred destruction, delayed destroys that are due
+  FrameEnd,     // ready for drawing and for the next frame's input
+};
+constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::FrameEnd) + 1;
+
 class System {
 public:
   virtual ~System() = default;
-  virtual void physicsStep(float /*dt*/) {}   // after the components' fixedStep()
-  virtual void tweens(float /*dt*/, float /*unscaledDt*/) {}
-  virtual void animate(float /*dt*/) {}       // before the components' afterUpdate()
-  virtual void endOfFrame() {}                // after deferred destruction
-  virtual void sceneWillLoad() {}             // before the old scene's nodes are destroyed
+  virtual void sceneWillLoad() {}  // before the old scene's nodes are destroyed
 };
 
 class Engine {
@@ -80,6 +93,10 @@ public:
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
+  // Runs `hook` in every frame's `phase` (time() holds the phase's step: the physics step inside
+  // FixedStep, the frame's scaled time elsewhere). Systems register in their constructor.
+  void onPhase(Phase phase, std::function<void()> hook);
+
   // A fixed-step remainder in [0, 1): how far the frame has come toward the next physics step.
   float fixedStepFraction() const;
   int lastFixedSteps() const { return lastFixedSteps_; }
@@ -91,7 +108,9 @@ private:
   std::unique_ptr<Scene> scene_;
   std::map<int, SceneBuilder> builders_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
-  std::vector<System*> order_;  // creation order, so phases call systems deterministically
+  std::vector<System*> order_;  // creation order
+  std::array<std::vector<std::function<void()>>, kPhaseCount> hooks_;
+  void run(Phase phase);
   double accumulator_ = 0;
   int pendingLoad_ = -1;
   int lastFixedSteps_ = 0;

@@ -151,6 +151,12 @@ glm::mat4 Node::worldMatrix() const {
   return world_;
 }
 
+glm::mat4 Node::drawMatrix() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (n->drawCorrection_) return *n->drawCorrection_ * worldMatrix();
+  return worldMatrix();
+}
+
 glm::vec3 Node::transformPoint(const glm::vec3& local) const {
   refreshWorld();
   return glm::vec3(world_ * glm::vec4(local, 1.0f));

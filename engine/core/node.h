@@ -69,6 +69,12 @@ public:
   void lookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
   // Bumped whenever this node's local placement changes or it is re-parented (not for ancestors).
   std::uint64_t transformVersion() const { return transformVersion_; }
+  // Drawing only: the world matrix with the nearest correction at or above this node applied. A
+  // simulated body sets one on its node to be drawn between its last two steps; game logic never
+  // sees it, and nothing read from it feeds back into the simulation.
+  glm::mat4 drawMatrix() const;
+  void setDrawCorrection(const glm::mat4* correction) { drawCorrection_ = correction; }
+  const glm::mat4* drawCorrection() const { return drawCorrection_; }
   // Changes whenever the world placement may have changed: the node's own, or any ancestor's.
   std::uint64_t worldVersion() const {
     refreshWorld();
@@ -129,6 +135,7 @@ private:
   mutable glm::vec3 worldScale_{1.0f};
   mutable std::uint64_t worldVersion_ = 0;
   mutable bool worldDirty_ = true;
+  const glm::mat4* drawCorrection_ = nullptr;  // owned by whoever set it
   int layer_ = 0;
   bool active_ = true;
   bool activeInHierarchy_ = true;

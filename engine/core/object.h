@@ -53,11 +53,14 @@ public:
   T& operator*() const { return *operator->(); }
   void reset() { ptr_ = nullptr; life_.reset(); }
 
-  // Identity, whether or not the object still lives (for removing a dead entry from a list).
+  // Identity, whether or not the object still lives (for removing a dead entry from a list). Two
+  // Refs are equal when they name the same object's lifetime: an object made later at a freed one's
+  // address is another object.
   T* raw() const { return ptr_; }
   const std::shared_ptr<Lifetime>& token() const { return life_; }
-  friend bool operator==(const Ref& a, const Ref& b) { return a.ptr_ == b.ptr_; }
-  friend bool operator==(const Ref& a, const T* b) { return a.ptr_ == b; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.life_ == b.life_; }
+  // Only a live object can be the one at its address; `b` is never read, so it may be dangling.
+  friend bool operator==(const Ref& a, const T* b) { return a.present() ? a.ptr_ == b : !a.ptr_ && !b; }
 
 private:
   T* ptr_ = nullptr;

@@ -52,6 +52,19 @@ Node* Scene::find(const std::string& name) const {
   return nullptr;
 }
 
+Node* Scene::findPath(const std::string& path) const {
+  const auto slash = path.find('/');
+  if (slash == std::string::npos) return find(path);
+  Node* n = find(path.substr(0, slash));
+  std::string rest = path.substr(slash + 1);
+  while (n && !rest.empty()) {
+    const auto next = rest.find('/');
+    n = n->findDescendant(rest.substr(0, next));
+    rest = next == std::string::npos ? std::string() : rest.substr(next + 1);
+  }
+  return n;
+}
+
 void Scene::registerComponent(Component* c) {
   c->createdFrame_ = engine_->time().frameCount;
   c->sceneIndex_ = components_.size();

@@ -33,6 +33,9 @@ public:
   Node* createNode(std::string name, Node* parent = nullptr);
   void keepAcrossLoads(Node* node);  // moves a top-level node under the persistent root
   Node* find(const std::string& name) const;  // first node of that name, depth first, in both roots
+  // "A/B/C": the first C under the first B under the first A (depth first at each step); a name
+  // without '/' is find(name). Scripts name UI elements that occur in several windows this way.
+  Node* findPath(const std::string& path) const;
 
   void destroy(Node* node, double delaySeconds = 0);
   void destroy(Component* component);

@@ -38,10 +38,12 @@ struct InputSnapshot {
 
 class Input : public System {
 public:
-  explicit Input(Engine&) {}
+  explicit Input(Engine& engine) {
+    engine.onPhase(Phase::FrameEnd, [this] { endOfFrame(); });
+  }
   const InputSnapshot& snapshot() const { return snapshot_; }
   void set(const InputSnapshot& s) { snapshot_ = s; }
-  void endOfFrame() override;
+  void endOfFrame();
 
   bool pointerPressed() const { return snapshot_.pointer.pressed; }
   bool pointerReleased() const { return snapshot_.pointer.released; }

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Joint::Joint() : record_(std::make_unique<JointRecord>()) {}
+Joint::Joint(JointKind kind) : kind_(kind), record_(std::make_unique<JointRecord>()) {}
 
 Joint::~Joint() {
   if (world_) world_->forget(this);
@@ -65,7 +65,7 @@ void Joint::setSolverIterations(int passes) {
 void Joint::rebuild() { record_->dirty = true; }
 
 float HingeJoint::angle() const {
-  auto* hinge = dynamic_cast<btHingeConstraint*>(record().constraint.get());
+  auto* hinge = static_cast<btHingeConstraint*>(record().constraint.get());  // a hinge joint builds a hinge
   return hinge ? glm::degrees(static_cast<float>(hinge->getHingeAngle())) : 0.0f;
 }
 

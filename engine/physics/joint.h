@@ -24,9 +24,12 @@ class PhysicsWorld;
 class RigidBody;
 struct JointRecord;
 
+// What a joint builds in the simulation; each kind below names itself.
+enum class JointKind { Configurable, Fixed, ConeTwist, Hinge };
+
 class Joint : public Component {
 public:
-  Joint();
+  explicit Joint(JointKind kind);
   ~Joint() override;
   void onAttach() override;
 
@@ -50,6 +53,7 @@ public:
   void setSolverIterations(int passes);
 
   PhysicsWorld& world() const { return *world_; }
+  JointKind kind() const { return kind_; }
 
 protected:
   void rebuild();  // settings changed: the constraint is made again at the next step
@@ -59,6 +63,7 @@ private:
   friend class PhysicsWorld;
   friend struct WorldRecord;
   PhysicsWorld* world_ = nullptr;  // set once attached to a node
+  JointKind kind_;
   std::unique_ptr<JointRecord> record_;
   Ref<RigidBody> connected_;
   glm::vec3 anchor_{0.0f};
@@ -77,6 +82,7 @@ enum class JointMotion { Locked, Limited, Free };
 // than 10 m/s, so the body is reeled in rather than thrown.
 class ConfigurableJoint final : public Joint {
 public:
+  ConfigurableJoint() : Joint(JointKind::Configurable) {}
   struct Motions {
     JointMotion x = JointMotion::Locked, y = JointMotion::Locked, z = JointMotion::Locked;
     JointMotion angularX = JointMotion::Free, angularY = JointMotion::Free, angularZ = JointMotion::Free;
@@ -95,13 +101,17 @@ private:
 };
 
 // Holds the two bodies in their relative pose.
-class FixedJoint final : public Joint {};
+class FixedJoint final : public Joint {
+public:
+  FixedJoint() : Joint(JointKind::Fixed) {}
+};
 
 // A ball joint with a cone: swing of the joint's X axis within swingSpan1 (around the frame's Z
 // axis) and swingSpan2 (around its Y axis), twist about X within +- twistSpan. For hips, shoulders,
 // neck and spine.
 class ConeTwistJoint final : public Joint {
 public:
+  ConeTwistJoint() : Joint(JointKind::ConeTwist) {}
   float swingSpan1() const { return swing1_; }
   float swingSpan2() const { return swing2_; }
   float twistSpan() const { return twist_; }
@@ -118,6 +128,7 @@ private:
 // Rotation about axis() only, optionally between two angles. For knees and elbows.
 class HingeJoint final : public Joint {
 public:
+  HingeJoint() : Joint(JointKind::Hinge) {}
   bool useLimits() const { return useLimits_; }
   float lowerLimit() const { return lower_; }
   float upperLimit() const { return upper_; }

@@ -81,6 +81,7 @@ struct BodyRecord {
   std::size_t slot = 0;            // index in the world's list
   btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the node's frame
   Pose previous, current;          // node poses after the last two steps
+  glm::mat4 drawCorrection{1.0f};  // from current to the pose drawn between previous and current
   btTransform kinematicTarget = btTransform::getIdentity();  // where a kinematic body ends the next step
   glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
   std::uint64_t signature = 0;
@@ -106,7 +107,6 @@ struct JointRecord {
   bool dirty = true;
   bool warned = false;  // told once that the node has no body
   bool pullLimited = false;  // a configurable joint: its pull speed is capped every step
-  btTransform frameInA = btTransform::getIdentity();  // as built, for the hinge angle
   // The connected side's frame in its node's space. A rebuild caused only by a change of the bodies'
   // shapes (a collider switched on or off) keeps it, so the joint keeps the pose it was made in.
   btTransform frameInNodeB = btTransform::getIdentity();

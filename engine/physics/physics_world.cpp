@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/physics/world_record.h"
 
@@ -82,6 +83,8 @@ WorldRecord::~WorldRecord() {
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+  engine.onPhase(Phase::FixedStep, [this] { physicsStep(engine_->time().deltaTime); });
+  engine.onPhase(Phase::FrameEnd, [this] { endOfFrame(); });
   std::fill(std::begin(masks_), std::end(masks_), kAllLayers);
   world_ = std::make_unique<WorldRecord>(*this);
   world_->world.setGravity(toBt(gravity_));
@@ -155,6 +158,7 @@ void PhysicsWorld::forget(Collider* c) {
 void PhysicsWorld::forget(RigidBody* b) {
   WorldRecord& w = *world_;
   BodyRecord& r = *b->record_;
+  if (b->node().drawCorrection() == &r.drawCorrection) b->node().setDrawCorrection(nullptr);
   if (r.inWorld) w.removeBody(b);
   w.dropJointsOf(b);
   for (Collider* c : std::vector<Collider*>(r.solids)) w.detachCollider(c);
@@ -192,6 +196,28 @@ void PhysicsWorld::physicsStep(float dt) {
   w.writeBack();
   w.gatherEvents();
   w.deliverEvents();
+}
+
+void PhysicsWorld::endOfFrame() { world_->correctDrawing(engine_->fixedStepFraction()); }
+
+void WorldRecord::correctDrawing(float fraction) {
+  for (const Ref<Node>& n : corrected)
+    if (n) n->setDrawCorrection(nullptr);
+  corrected.clear();
+  for (RigidBody* rb : bodies) {
+    if (!rb) continue;
+    BodyRecord& r = *rb->record_;
+    if (rb->kinematic_ || !r.inWorld) continue;
+    if (r.previous.position == r.current.position && r.previous.rotation == r.current.rotation) continue;
+    Node& node = rb->node();
+    if (node.worldVersion() != r.signature) continue;  // moved by game code since the step: drawn where it is
+    const Pose shown = rb->renderPose(fraction);
+    const glm::mat4 current = glm::translate(glm::mat4(1.0f), r.current.position) * glm::mat4_cast(r.current.rotation);
+    const glm::mat4 drawn = glm::translate(glm::mat4(1.0f), shown.position) * glm::mat4_cast(shown.rotation);
+    r.drawCorrection = drawn * glm::inverse(current);
+    node.setDrawCorrection(&r.drawCorrection);
+    corrected.emplace_back(&node);
+  }
 }
 
 void WorldRecord::writeBack() {

@@ -1,5 +1,5 @@
 // PhysicsWorld: the engine's physics service (one per engine, for the running scene). It steps the
-// simulation in the engine's physicsStep phase with the engine's fixed step (0.02 s x time scale),
+// simulation in the engine's FixedStep phase with the engine's fixed step (0.02 s x time scale),
 // keeps nodes and bodies in step, and after each step calls, on every component of the nodes
 // involved, onContactBegin() for solid contacts that began and onTriggerBegin() for trigger overlaps
 // that began.
@@ -98,8 +98,10 @@ public:
 
   PhysicsStats stats() const;
 
-  // Engine phase.
-  void physicsStep(float dt) override;
+  // Engine phases. After the frame, every moving dynamic body's node is given the correction that
+  // draws it between its last two steps, at the frame's fixed-step fraction.
+  void physicsStep(float dt);
+  void endOfFrame();
 
 private:
   friend class Collider;

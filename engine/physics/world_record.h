@@ -32,11 +32,13 @@ private:
 };
 
 // Bullet keeps the speculative contacts of continuous bodies until the next step begins, and they
-// name their bodies by pointer; the sync drops them first, so that a body removed between two steps
-// leaves no contact behind that points at freed memory.
+// name their bodies by pointer, also once a body has been removed between two steps: whatever reads
+// the contacts between steps must pass over them.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void dropPredictiveContacts() { releasePredictiveContacts(); }
+  bool speculative(btPersistentManifold* m) const {
+    return m_predictiveManifolds.findLinearSearch(m) < m_predictiveManifolds.size();
+  }
 };
 
 struct WorldRecord {
@@ -56,6 +58,7 @@ struct WorldRecord {
   std::vector<Joint*> joints;
   std::vector<RigidBody*> writeOrder;  // bodies in the world, parents before children
   std::vector<RigidBody*> written;     // scratch: bodies whose nodes the last step moved
+  std::vector<Ref<Node>> corrected;    // nodes drawn between their bodies' last two steps this frame
   std::unordered_map<std::uint32_t, Collider*> bySerial;
   std::uint32_t nextSerial = 1;
   bool structureChanged = true;  // something was made or destroyed since the last sync
@@ -106,6 +109,7 @@ struct WorldRecord {
 
   // Step (physics_world.cpp).
   void writeBack();
+  void correctDrawing(float fraction);
   void gatherEvents();
   void deliverEvents();
   Collider* colliderOf(const btCollisionObject* o, int serial) const;

@@ -71,8 +71,6 @@ int depthOf(const Node& node) {
 }
 
 void WorldRecord::sync(float dt) {
-  // They served the last step only; the next step predicts afresh.
-  world.dropPredictiveContacts();
   if (listsHaveHoles) compactLists();
   syncBodyPresence();
   syncColliders();
@@ -457,6 +455,7 @@ void WorldRecord::syncColliders() {
 void WorldRecord::refreshMaterials() {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (world.speculative(m)) continue;  // may name a body removed since; the next step makes them anew
     for (int k = 0; k < m->getNumContacts(); ++k) {
       btManifoldPoint& p = m->getContactPoint(k);
       Collider* a = colliderOf(m->getBody0(), p.m_index0);
@@ -545,9 +544,10 @@ void WorldRecord::buildJoint(Joint* j, RigidBody* a, RigidBody* b) {
   jr.keepFrameB = false;
 
   std::unique_ptr<btTypedConstraint> c;
-  jr.pullLimited = false;
-  if (auto* cfg = dynamic_cast<ConfigurableJoint*>(j)) {
-    jr.pullLimited = true;
+  jr.pullLimited = j->kind() == JointKind::Configurable;
+  switch (j->kind()) {
+  case JointKind::Configurable: {
+    const auto* cfg = static_cast<const ConfigurableJoint*>(j);
     auto six = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
     const auto& m = cfg->motions();
     const JointMotion linear[3] = {m.x, m.y, m.z};
@@ -566,19 +566,28 @@ void WorldRecord::buildJoint(Joint* j, RigidBody* a, RigidBody* b) {
       six->setParam(BT_CONSTRAINT_STOP_CFM, 0, axis);
     }
     c = std::move(six);
-  } else if (dynamic_cast<FixedJoint*>(j)) {
+    break;
+  }
+  case JointKind::Fixed:
     c = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
-  } else if (auto* cone = dynamic_cast<ConeTwistJoint*>(j)) {
+    break;
+  case JointKind::ConeTwist: {
+    const auto* cone = static_cast<const ConeTwistJoint*>(j);
     auto ct = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, frameA, frameB);
     ct->setLimit(glm::radians(cone->swingSpan1()), glm::radians(cone->swingSpan2()), glm::radians(cone->twistSpan()));
     c = std::move(ct);
-  } else if (auto* hinge = dynamic_cast<HingeJoint*>(j)) {
+    break;
+  }
+  case JointKind::Hinge: {
+    const auto* hinge = static_cast<const HingeJoint*>(j);
     // Bullet turns hinges about the frame's Z axis: rotate our X-axis frame so that X lands on Z.
     const btMatrix3x3 xToZ(0, 0, 1, 1, 0, 0, 0, 1, 0);
     const btTransform spin(xToZ, btVector3(0, 0, 0));
     auto h = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA * spin, frameB * spin, false);
     if (hinge->useLimits()) h->setLimit(glm::radians(hinge->lowerLimit()), glm::radians(hinge->upperLimit()));
     c = std::move(h);
+    break;
+  }
   }
   assert(c && "every joint kind builds a constraint");
   if (j->solverIterations_ > 0) c->setOverrideNumSolverIterations(j->solverIterations_);
@@ -590,7 +599,6 @@ void WorldRecord::buildJoint(Joint* j, RigidBody* a, RigidBody* b) {
   jr.builtB = b;
   jr.versionA = ra.frameVersion;
   jr.versionB = b ? b->record_->frameVersion : 0;
-  jr.frameInA = frameA;
 }
 
 }  // namespace engine

@@ -107,7 +107,7 @@ struct Builder {
     for (MeshRenderer* r : scene.findAll<MeshRenderer>()) {
       if (!r->isActiveAndEnabled() || !r->mesh() || r->mesh()->data().indices.empty()) continue;
       const Mesh& mesh = *r->mesh();
-      glm::mat4 model = r->node().worldMatrix();
+      glm::mat4 model = r->node().drawMatrix();  // simulated bodies between their last two steps
       glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1));
       float radius = mesh.boundsRadius() * maxScale(model);
       DrawItem item{&mesh, model, r->material().color, r->material().smoothness, r->material().emission,

@@ -29,7 +29,8 @@ public:
   Material& material() { return material_; }
   const Material& material() const { return material_; }
 
-  // The skinning palette for this frame: world matrix of bone i times its bind pose.
+  // The skinning palette for this frame: the drawn matrix of bone i (see Node::drawMatrix) times its
+  // bind pose.
   void boneMatrices(std::vector<glm::mat4>& out) const;
 
   bool castShadows = true;

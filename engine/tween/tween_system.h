@@ -23,12 +23,14 @@ namespace engine {
 
 class TweenSystem final : public System {
 public:
-  explicit TweenSystem(Engine& engine) : engine_(&engine) {}
+  explicit TweenSystem(Engine& engine) : engine_(&engine) {
+    engine.onPhase(Phase::Tweens, [this] { tweens(engine_->time().deltaTime, engine_->time().unscaledDeltaTime); });
+  }
   ~TweenSystem() override { life_->alive = false; }
   // Handles hold this, so one that outlives the engine does nothing instead of dangling.
   const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
-  void tweens(float dt, float unscaledDt) override;
+  void tweens(float dt, float unscaledDt);  // the Tweens phase
 
   // Manager.
   void killAll(bool complete = false);

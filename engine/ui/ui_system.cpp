@@ -118,6 +118,8 @@ struct Painter {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(&engine) {
+  engine.onPhase(Phase::Pointer, [this] { handlePointer(); });
+  engine.onPhase(Phase::FrameEnd, [this] { endOfFrame(); });
   sprites_ = paintBuiltinSprites([this](OverlayTexture t) { return addTexture(std::move(t)); });
 }
 
@@ -235,8 +237,6 @@ bool UiSystem::isPointerOverUI() {
   const Input* input = engine_->findSystem<Input>();
   return input && isOverUI(input->pointerPosition());
 }
-
-void UiSystem::tweens(float, float) { handlePointer(); }
 
 void UiSystem::handlePointer() {
   const Input* input = engine_->findSystem<Input>();

@@ -36,8 +36,8 @@ public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
 
-  void tweens(float dt, float unscaledDt) override;  // pointer events
-  void endOfFrame() override;                        // layout, batches, submit
+  // Phases: pointer events in Pointer; layout, batches and the submit in FrameEnd.
+  void endOfFrame();
   void sceneWillLoad() override;
 
   // Drawing.

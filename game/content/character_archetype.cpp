@@ -1,6 +1,7 @@
 #include "game/content/character_archetype.h"
 
 #include "engine/anim/animation_data.h"
+#include "game/content/physics_layers.h"
 
 namespace Quorral::content {
 
@@ -10,6 +11,16 @@ namespace {
 // for ever.
 constexpr engine::Range kSpeed{0.01, 10000};
 constexpr engine::Range kTurnSpeed{0, 10000};
+
+// A swing speed of zero never turns the pivot toward the aim, so the held body would never leave.
+float swingSpeed(engine::DataReader& s, std::string_view key, std::optional<float> def) {
+  float v = s.number(key, def);
+  if (!(v > 0.0f) || v > 10000.0f) {
+    s.fail(key, "must be above 0 and at most 10000 degrees per second (a swing that does not turn never releases)");
+    return 1.0f;
+  }
+  return v;
+}
 
 }  // namespace
 
@@ -24,6 +35,8 @@ void readCharacterFields(engine::DataReader& c, CharacterArchetype& a, bool over
   // Once read the path is a full one, so an override reads it only when it names its own.
   if (!overriding || c.has("controller"))
     a.controllerPath = c.reference("controller", dataDirectory(), a.controllerPath).string();
+  a.targetForEnemies = c.vec3("targetForEnemies", a.targetForEnemies, {-10, 10});
+  a.targetForCamera = c.vec3("targetForCamera", a.targetForCamera, {-10, 10});
 }
 
 void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding) {
@@ -31,8 +44,11 @@ void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding) 
   l.maxThrowDistance = s.number("maxThrowDistance", given(l.maxThrowDistance), {0.1, 1000});
   l.throwingSpeed = s.number("throwingSpeed", given(l.throwingSpeed), kSpeed);
   l.attractionSpeed = s.number("attractionSpeed", given(l.attractionSpeed), kSpeed);
-  l.enemyRotatingSpeed = s.number("enemyRotatingSpeed", given(l.enemyRotatingSpeed), kTurnSpeed);
-  l.dynamicObjectRotatingSpeed = s.number("dynamicObjectRotatingSpeed", given(l.dynamicObjectRotatingSpeed), kTurnSpeed);
+  l.enemyRotatingSpeed = swingSpeed(s, "enemyRotatingSpeed", given(l.enemyRotatingSpeed));
+  l.dynamicObjectRotatingSpeed = swingSpeed(s, "dynamicObjectRotatingSpeed", given(l.dynamicObjectRotatingSpeed));
+  l.triggerLayer = s.integer("triggerLayer", l.triggerLayer, {0, 31});
+  l.rotatorThrow = s.vec3("rotatorThrow", l.rotatorThrow, {-360, 360});
+  l.rotatorAttraction = s.vec3("rotatorAttraction", l.rotatorAttraction, {-360, 360});
   l.throwObjectForce = s.number("throwObjectForce", given(l.throwObjectForce), kTurnSpeed);
   l.hitLayers = s.mask("hitLayers", given(l.hitLayers));
   s.child("receiver", [&](engine::DataReader& v) {
@@ -47,6 +63,8 @@ void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding) 
   s.child("rope", [&](engine::DataReader& v) {
     l.ropeRadius = v.number("radius", l.ropeRadius, {0.001, 1});
     l.loopRadius = v.number("loopRadius", l.loopRadius, {0.05, 5});
+    l.loopThickness = v.number("loopThickness", l.loopThickness, {0.001, 1});
+    l.loopTilt = v.number("loopTilt", l.loopTilt, {0, 90});
     l.ropeColour = v.colour("colour", l.ropeColour);
   });
   s.child("trail", [&](engine::DataReader& v) {
@@ -71,6 +89,19 @@ std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path
   CharacterArchetype a = doc ? readCharacterArchetype(*doc, problems) : CharacterArchetype{};
   if (problems.any()) {
     error = problems.text();
+    return std::nullopt;
+  }
+  // The lasso's volumes go on a layer the world's layer file knows, so its pairs are the ones meant.
+  std::string layersError;
+  const std::string layersPath = dataPath("physics_layers.json");
+  auto layers = loadPhysicsLayers(layersPath, layersError);
+  if (!layers) {
+    error = layersError;
+    return std::nullopt;
+  }
+  if (layers->names[static_cast<std::size_t>(a.lasso.triggerLayer)].empty()) {
+    error = path + ": /lasso/triggerLayer: layer " + std::to_string(a.lasso.triggerLayer) + " is not named in " +
+            layersPath;
     return std::nullopt;
   }
   // One library for every hero, so the clips are read once per run.

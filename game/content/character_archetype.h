@@ -25,7 +25,10 @@ struct LassoArchetype {
   float attractionSpeed = 4.5f;              // return progress per second
   float enemyRotatingSpeed = 630.0f;         // degrees per second: swing with an enemy
   float dynamicObjectRotatingSpeed = 720.0f; // degrees per second: swing with a prop
-  float throwObjectForce = 30.0f;            // world units per second for a hurled enemy; N*s impulse for a prop
+  float throwObjectForce = 30.0f;            // world units per second given to a hurled enemy or prop
+  int triggerLayer = 10;                     // physics layer of the lasso's volumes; must be named in physics_layers.json
+  glm::vec3 rotatorThrow{0.0f};              // degrees (pitch, yaw, roll) of the pivot while throwing
+  glm::vec3 rotatorAttraction{0.0f};         // degrees (pitch, yaw, roll) of the pivot while pulling in
   std::uint32_t hitLayers = (1u << 0) | (1u << 9) | (1u << 12);  // layer mask: what the aiming ray hits
   std::uint32_t availableLayers = (1u << 9) | (1u << 12);        // layer mask: what the loop catches
   float receiverRadius = 0.7f;               // world units: the flying loop's catching sphere
@@ -34,6 +37,8 @@ struct LassoArchetype {
   float swingHeight = 2.3f;                  // world units above the feet: height of the pivot
   float ropeRadius = 0.03f;                  // world units: thickness of the rope
   float loopRadius = 0.45f;                  // world units: the loop ring at full scale
+  float loopThickness = 0.03f;               // world units: radius of the loop's rope
+  float loopTilt = 0.0f;                     // degrees the loop's far side is raised from flat
   glm::vec4 ropeColour{0.78f, 0.62f, 0.38f, 1.0f};   // rgba 0..1
   float trailTime = 0.2f;                    // seconds a trail point lives
   float trailWidth = 0.4f;                   // world units
@@ -47,6 +52,8 @@ struct CharacterArchetype {
   float bodyRadius = 0.35f;    // world units: the figure's capsule
   float bodyHeight = 1.8f;     // world units: the figure's capsule, feet to head
   glm::vec4 colour{0.2f, 0.45f, 0.85f, 1.0f};  // rgba 0..1: the figure's material
+  glm::vec3 targetForEnemies{0.0f, 1.08f, 0.0f};  // metres from the feet: what enemies aim at and walk to
+  glm::vec3 targetForCamera{0.0f, 0.9f, 0.0f};    // metres from the feet: what the camera follows
   std::string controllerPath = "animation/hero.controller.json";  // under the data folder; its full path once read
   std::shared_ptr<const engine::Controller> controller;  // read from controllerPath by loadCharacterArchetype
   LassoArchetype lasso;

@@ -59,18 +59,21 @@ void addTube(engine::MeshData& m, int boneA, int boneB, int rings, float radius)
 
 }  // namespace
 
-engine::MeshData lassoRopeMesh(float ropeRadius, float loopRadius) {
+engine::MeshData lassoRopeMesh(float ropeRadius, float loopRadius, float loopThickness, float loopTiltDegrees) {
   engine::MeshData m;
   addTube(m, 0, 1, kBodyToHandRings, ropeRadius);
   addTube(m, 1, 2, kHandToLoopRings, ropeRadius);
 
-  // The loop lies flat ahead of the loop end, all on bone 3, so that bone's scale opens and closes it.
-  engine::MeshData ring = engine::ringMesh(loopRadius, ropeRadius, kLoopSegments, kRopeSides);
+  // The loop lies ahead of the loop end, all on bone 3, so that bone's scale opens and closes it. Its
+  // far side is raised by the tilt: seen from behind and above, a flat ring shrinks to a sliver.
+  engine::MeshData ring = engine::ringMesh(loopRadius, loopThickness > 0 ? loopThickness : ropeRadius, kLoopSegments,
+                                           kRopeSides);
   auto first = static_cast<std::uint32_t>(m.positions.size());
-  glm::vec3 centre = ropeRest(3) + glm::vec3(0, 0, -loopRadius);
+  const glm::mat4 tilt = glm::rotate(glm::mat4(1), glm::radians(loopTiltDegrees), glm::vec3(1, 0, 0));
+  const glm::vec3 centre(0, 0, -loopRadius);
   for (std::size_t i = 0; i < ring.positions.size(); ++i) {
-    m.positions.push_back(ring.positions[i] + centre);
-    m.normals.push_back(ring.normals[i]);
+    m.positions.push_back(ropeRest(3) + glm::vec3(tilt * glm::vec4(ring.positions[i] + centre, 1)));
+    m.normals.push_back(glm::vec3(tilt * glm::vec4(ring.normals[i], 0)));
     m.boneIndices.push_back({3, 0, 0, 0});
     m.boneWeights.push_back(glm::vec4(1, 0, 0, 0));
   }
@@ -84,27 +87,24 @@ engine::MeshData lassoRopeMesh(float ropeRadius, float loopRadius) {
 
 namespace {
 
-// The lasso's triggers live on their own layer, which meets only enemies and loose props (see
-// data/physics_layers.json).
-constexpr int kLassoTriggerLayer = 10;
-
 engine::Node* child(engine::Node& parent, const std::string& name, const glm::vec3& at = glm::vec3(0)) {
   engine::Node* n = parent.scene().createNode(name, &parent);
   n->setLocalPosition(at);
   return n;
 }
 
-// A kinematic body moved by the lasso, on the lasso triggers' layer.
-void addKinematicBody(engine::Node& node) {
-  node.setLayer(kLassoTriggerLayer);
+// A kinematic body moved by the lasso, on the lasso triggers' layer (which meets only enemies and
+// loose props, see data/physics_layers.json).
+void addKinematicBody(engine::Node& node, int layer) {
+  node.setLayer(layer);
   auto* body = node.addComponent<engine::RigidBody>();
   body->setKinematic(true);
   body->setUseGravity(false);
 }
 
 // The same with a trigger sphere.
-engine::Collider* addTriggerBody(engine::Node& node, float radius) {
-  addKinematicBody(node);
+engine::Collider* addTriggerBody(engine::Node& node, int layer, float radius) {
+  addKinematicBody(node, layer);
   auto* sphere = node.addComponent<engine::SphereCollider>(radius);
   sphere->setTrigger(true);
   return sphere;
@@ -122,7 +122,8 @@ Lasso* buildLasso(engine::Node& root, engine::Node& body, engine::Node& hand,
   engine::Node* four = child(*third, "FourLassoBone");
   four->setLocalScale(glm::vec3(0));
   auto* rope = child(*node, "Rope")->addComponent<engine::SkinnedMeshRenderer>(
-      engine::makeMesh(content::lassoRopeMesh(tuning.ropeRadius, tuning.loopRadius)), tuning.ropeColour);
+      engine::makeMesh(content::lassoRopeMesh(tuning.ropeRadius, tuning.loopRadius, tuning.loopThickness, tuning.loopTilt)),
+      tuning.ropeColour);
   rope->setBones({first, second, third, four});
   rope->castShadows = false;
 
@@ -130,14 +131,16 @@ Lasso* buildLasso(engine::Node& root, engine::Node& body, engine::Node& hand,
   engine::Node* rotator = child(*node, "Rotator", pivot);
   engine::Node* swingPoint = child(*rotator, "FirstLassoPoint", glm::vec3(0, 0, -tuning.swingRadius));
   engine::Node* rotatorThrow = child(*node, "RotatorThrow", pivot);
+  rotatorThrow->setLocalEulerDegrees(tuning.rotatorThrow);
   engine::Node* rotatorAttraction = child(*node, "RotatorAttraction", pivot);
+  rotatorAttraction->setLocalEulerDegrees(tuning.rotatorAttraction);
   engine::Node* temp = child(*node, "Temp");
 
   // The loop object carries the catching volume (swept by the lasso along the loop's path), the joint
   // that holds the caught body and the trail.
   engine::Node* loop = child(*node, "LoopObject");
   loop->setPosition(hand.position());
-  addKinematicBody(*loop);
+  addKinematicBody(*loop, tuning.triggerLayer);
   auto* receiver = loop->addComponent<LassoReceiver>();
   receiver->availableLayers = tuning.availableLayers;
   receiver->radius = tuning.receiverRadius;
@@ -156,7 +159,7 @@ Lasso* buildLasso(engine::Node& root, engine::Node& body, engine::Node& hand,
   // The knock-down trigger rides with the loop, around the held body; a body of its own keeps its
   // overlaps apart from the catching trigger's.
   engine::Node* destroyerNode = child(*loop, "LassoDestroyer");
-  engine::Collider* destroyerCollider = addTriggerBody(*destroyerNode, tuning.destroyerRadius);
+  engine::Collider* destroyerCollider = addTriggerBody(*destroyerNode, tuning.triggerLayer, tuning.destroyerRadius);
   destroyerCollider->setEnabled(false);
   auto* destroyer = destroyerNode->addComponent<LassoDestroyer>();
   destroyer->collider = destroyerCollider;
@@ -210,8 +213,8 @@ Character* buildCharacter(engine::Node& parent, const content::CharacterArchetyp
 
   character->animator = figure.animator;
   character->lasso = lasso;
-  character->targetForEnemies = child(*root, "TargetForEnemies", glm::vec3(0, archetype.bodyHeight * 0.6f, 0));
-  character->targetForCamera = child(*root, "TargetForCamera", glm::vec3(0, archetype.bodyHeight * 0.5f, 0));
+  character->targetForEnemies = child(*root, "TargetForEnemies", archetype.targetForEnemies);
+  character->targetForCamera = child(*root, "TargetForCamera", archetype.targetForCamera);
   character->runningSpeed = archetype.runningSpeed;
   character->walkingSpeed = archetype.walkingSpeed;
   character->fadingSpeed = archetype.fadingSpeed;

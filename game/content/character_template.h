@@ -32,7 +32,7 @@ namespace content {
 // The rope's mesh: a tube from bone 0 (body) to bone 1 (hand) to bone 2 (loop end), and a ring on
 // bone 3 (the loop) that grows and shrinks with that bone's scale. Bind poses rest the bones on a
 // line along -Z, one unit apart.
-engine::MeshData lassoRopeMesh(float ropeRadius, float loopRadius);
+engine::MeshData lassoRopeMesh(float ropeRadius, float loopRadius, float loopThickness = 0, float loopTiltDegrees = 0);
 
 }  // namespace content
 

@@ -17,8 +17,8 @@
 namespace Quorral::content {
 
 struct EnemyArchetype {
-  // Layer mask: contacts from enemies and their bones (9), props (12) and bodies at rest (14) kill.
-  std::uint32_t damageLayers = (1u << 9) | (1u << 12) | (1u << 14);
+  // Layer mask: contacts from enemies and moving bones (9) and props (12) kill; bodies at rest (14) never do.
+  std::uint32_t damageLayers = (1u << 9) | (1u << 12);
   glm::vec4 colour{0.85f, 0.3f, 0.22f, 1.0f};       // rgba 0..1: the living figure's material
   glm::vec4 killedColor{0.32f, 0.32f, 0.36f, 1.0f}; // rgba 0..1: the material once dead
   float height = 1.8f;        // world units, feet to head

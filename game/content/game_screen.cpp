@@ -150,15 +150,15 @@ CoinsPanel* coinsPanel(engine::UiSystem& ui, engine::Node& parent) {
   auto* panel = node.addComponent<CoinsPanel>();
   panelGroup(node, *panel);
   node.addComponent<engine::Image>(sp.roundedRect, glm::vec4(kInk.r, kInk.g, kInk.b, 0.1f))->raycastTarget = false;
-  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-170, 0}, {120, 120}))->node().addComponent<engine::Image>(sp.coin);
+  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-180, 0}, {120, 120}))->node().addComponent<engine::Image>(sp.coin);
   coin->raycastTarget = false;
-  engine::Text* count = label(node, "CoinsText", centred({60, 0}, {320, 120}), "0", 90, kInk);
+  engine::Text* count = label(node, "CoinsText", centred({80, 0}, {330, 120}), "0", 96, kInk);
   count->align = engine::TextAlign::Left;
   count->shrinkToFit = true;
   panel->coinsText = count;
-  panel->endPos = engine::createUiNode(node, "CoinsEnd", centred({-170, 0}, {0, 0}));
-  // The coins come up from where the bonus target stood, in the middle of the screen below the panel.
-  panel->startPos = engine::createUiNode(node, "CoinsStart", centred({0, -760}, {0, 0}));
+  panel->endPos = engine::createUiNode(node, "CoinsEnd", centred({-180, 0}, {0, 0}));
+  // The coins come up from the middle of the screen below the panel, where the bonus target stood.
+  panel->startPos = engine::createUiNode(node, "CoinsStart", centred({60, -700}, {0, 0}));
   const engine::Sprite coinSprite = sp.coin;
   panel->coinImageExample = {"FlyingCoin", [coinSprite](engine::Node& c) {
                                c.addComponent<engine::RectTransform>(centred({0, 0}, {96, 96}));

@@ -63,6 +63,13 @@ struct HelicopterArchetype {
   glm::vec4 colour{0.25f, 0.32f, 0.28f, 1.0f};
 };
 
+// Readers add every problem of a parsed file to `problems`; loaders return nullopt with them in `error`.
+MoverArchetype readMoverArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+GunnerArchetype readGunnerArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+BulletArchetype readBulletArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+BombArchetype readBombArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+HelicopterArchetype readHelicopterArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+
 std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error);
 std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error);
 std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std::string& error);

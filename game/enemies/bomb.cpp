@@ -30,6 +30,7 @@ void Bomb::Activate() {
     if (auto* enemy = n.getComponent<Enemy>()) {
       const glm::vec3 offset = enemy->node().position() - centre;
       if (auto* boss = dynamic_cast<BossStaticEnemy*>(enemy)) {
+        boss->NoteKillCause({KillCause::Kind::Bomb, &node(), 0.0f});
         boss->Kill();
       } else {
         knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),

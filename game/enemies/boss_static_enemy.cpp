@@ -27,6 +27,7 @@ void BossStaticEnemy::Stop() { Disarm(); }
 void BossStaticEnemy::Kill() {
   ++hitsNumber;
   if (healthIndicator.present()) healthIndicator->UpdateFillAmount(static_cast<float>(hitsNumber), static_cast<float>(health));
+  OnHit.raise(hitsNumber);
   if (hitsNumber < health) return;
   Enemy::Kill();
   if (TimeManager* time = TimeManager::Instance()) time->DoSlowmotion();

@@ -22,6 +22,9 @@ public:
   void Kill() override;  // one hit; the last one kills
   void AddForce(const glm::vec3& direction) override;
 
+  // For the trace: every hit counted, with the hits taken so far.
+  engine::Event<int> OnHit;
+
   int HitsNumber() const { return hitsNumber; }
   const glm::vec3& CollisionImpulse() const { return collisionImpulse; }
 

@@ -22,10 +22,11 @@ void Bullet::onContactBegin(const engine::Collision& collision) {
   if (other.layer() == Constants::LayersIds::CHARACTER_ID) {
     if (auto* character = other.getComponentInParent<Character>()) character->Kill();
     scene().destroy(&node());
+    OnHitCharacter.raise(&other);
   }
   ++collisionsCount;
   if (collisionsCount < allowableCollisionsCount) {
-    OnBounced.raise(collisionsCount);
+    if (!node().destroyPending()) OnBounced.raise(collisionsCount);
     return;
   }
   stucked = collided = true;
@@ -33,7 +34,7 @@ void Bullet::onContactBegin(const engine::Collision& collision) {
   node().setLayer(Constants::LayersIds::IGNORE_CHARACTERS_ID);
   const bool sticks = ((stuckLayers >> other.layer()) & 1u) != 0;
   if (sticks) stick(collision);
-  OnHarmless.raise(sticks);
+  OnHarmless.raise(&other, sticks);
 }
 
 void Bullet::stick(const engine::Collision& collision) {

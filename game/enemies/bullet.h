@@ -30,10 +30,11 @@ public:
 
   engine::RigidBody* Rigidbody() const { return rigidbody.get(); }
 
-  // For the trace: each counted contact that leaves it flying, the contact that made it harmless
-  // (with whether it stuck there), and its end of life.
+  // For the trace: a strike on the character's layer, each counted contact that leaves it flying, the contact that made it harmless
+  // (what it struck, and whether it stuck there), and its end of life.
+  engine::Event<engine::Node*> OnHitCharacter;  // the node it struck on the character's layer
   engine::Event<int> OnBounced;
-  engine::Event<bool> OnHarmless;
+  engine::Event<engine::Node*, bool> OnHarmless;
   engine::Event<> OnExpired;
 
   bool Stucked() const { return stucked; }

@@ -102,6 +102,14 @@ void Enemy::SettleRule() {
   }
 }
 
+void Enemy::SetHeldByLasso(bool held) {
+  if (held == heldByLasso) return;
+  heldByLasso = held;
+  const int layer = held ? Constants::LayersIds::ATTRACTED_DYNAMIC_OBJECT_ID : Constants::LayersIds::ENEMY_ID;
+  for (auto& collider : bonesColliders)
+    if (collider.present()) collider->node().setLayer(layer);
+}
+
 void Enemy::SetIgnoreLayer() {
   for (auto& collider : bonesColliders)
     if (collider.present()) collider->node().setLayer(Constants::LayersIds::IGNORE_CHARACTERS_ID);

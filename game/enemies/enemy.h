@@ -54,8 +54,10 @@ public:
   engine::RigidBody* BodyRigidbody() const { return bodyRigidbody.get(); }
 
   // The lasso holds the figure from its catch to its release or drop; it cannot settle meanwhile, so
-  // a swung body stays a weapon until it has been let go and come to rest.
-  void SetHeldByLasso(bool held) { heldByLasso = held; }
+  // a swung body stays a weapon until it has been let go and come to rest. While held its bones are
+  // on the held bodies' layer, which the hero does not meet: a figure swung around the hero would
+  // otherwise be torn on the hero's own body. Let go, they are back on the enemy layer.
+  void SetHeldByLasso(bool held);
   bool HeldByLasso() const { return heldByLasso; }
 
   // Callers that kill note why just before; only the cause of the death itself is kept.

@@ -1,5 +1,7 @@
 #include "game/enemies/shooting_enemy.h"
 
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
@@ -9,7 +11,9 @@ namespace Quorral {
 void ShootingEnemy::EnableDangerPanel(bool enabled) {
   // At once: a zero-length tween would wait for the next tween update and vanish with a cleared library.
   if (dangerPanelContainer.present()) dangerPanelContainer->setLocalScale(glm::vec3(enabled ? 1.0f : 0.0f));
+  const bool changed = dangerPanelIsActive != enabled;
   dangerPanelIsActive = enabled;
+  if (changed) OnWarning.raise(enabled);
 }
 
 void ShootingEnemy::Arm(engine::Node* newTarget) {
@@ -47,6 +51,7 @@ void ShootingEnemy::Shoot() {
   // A target or spawn point gone with its level leaves nothing to shoot at.
   if (!target.present() || !bulletSpawnPoint.present() || !bulletPrefab.valid()) return;
   engine::Node* bullet = bulletPrefab.instantiate(scene(), node().parent());
+  bullet->setName(node().name() + " Bullet " + std::to_string(++shots));
   const glm::vec3 from = bulletSpawnPoint->position();
   bullet->setPosition(from);
   bullet->lookAt(target->position());
@@ -55,9 +60,9 @@ void ShootingEnemy::Shoot() {
   aim.y += random().range(-shootDeviation, shootDeviation);
   aim.z += random().range(-shootDeviation, shootDeviation);
   const glm::vec3 dir = aim - from;
-  if (auto* body = bullet->getComponent<engine::RigidBody>(); body && glm::length(dir) > 1e-6f)
-    body->addForce(glm::normalize(dir) * shootForce, engine::ForceMode::VelocityChange);
-  OnShot.raise(bullet);
+  const glm::vec3 velocity = glm::length(dir) > 1e-6f ? glm::normalize(dir) * shootForce : glm::vec3(0);
+  if (auto* body = bullet->getComponent<engine::RigidBody>()) body->addForce(velocity, engine::ForceMode::VelocityChange);
+  OnShot.raise(bullet, velocity);
 }
 
 }  // namespace Quorral

@@ -34,8 +34,10 @@ public:
   void EnableDangerPanel(bool enabled);
   void Shoot();
 
-  // Raised with the new bullet's node right after it is launched; read by the trace.
-  engine::Event<engine::Node*> OnShot;
+  // For the trace: each bullet right after its launch with the velocity it was given, and the
+  // warning sign coming and going.
+  engine::Event<engine::Node*, const glm::vec3&> OnShot;
+  engine::Event<bool> OnWarning;
 
   float FireTimer() const { return fireTimer; }
   bool DangerPanelIsActive() const { return dangerPanelIsActive; }
@@ -53,6 +55,7 @@ protected:
   engine::ParameterId animTargetingParameterId = engine::parameterId("Targeting");
   engine::ParameterId animAttackParameterId = engine::parameterId("Attack");
   bool dangerPanelIsActive = false;
+  int shots = 0;  // numbers the bullets' names
 };
 
 }  // namespace Quorral

@@ -7,7 +7,7 @@
 // code whatever plays the level:
 //   level:  events OnCoinsAvailable(int), OnProgressUpdated(LevelProgress); Character()->Lasso()->OnRotating;
 //           Setup(camera), StartLevel()
-//   camera: Active(bool), ThrowingMode(bool), StartShake() (a routine)
+//   camera: Active(bool), ThrowingMode(bool), Shake()
 //   time:   Instance() (may be null), ResumeNormalTime()
 #pragma once
 
@@ -101,7 +101,7 @@ public:
     Detach();
     if (CameraT* camera = cameraController.get()) {
       camera->Active(false);
-      camera->startRoutine(camera->StartShake());
+      camera->Shake();
     }
     sceneUI->GameWindow()->Enable(false);
     sceneUI->LosingWindow()->Enable(true);

@@ -254,6 +254,9 @@ void Lasso::swingStep() {
 }
 
 void Lasso::releaseTest() {
+  // The loop end sits on the held body; the physics step has moved the body since the last frame
+  // placed it, and a hurl aimed from where the body was misses by that much.
+  if (attractedCollider) thirdLassoBone->setPosition(attractedCollider->node().position());
   glm::vec3 aim = hitPoint - thirdLassoBone->position();
   glm::vec3 heading(aim.x, 0.0f, aim.z);
   if (glm::dot(heading, heading) > 1e-12f)

@@ -44,10 +44,10 @@ void CoinsPanel::FlyCoin(int index) {
   engine::tween::scale(*coin, 1.0f, COIN_GROW);
   coin->setPosition(startPos->node().position());
   const glm::vec2 from = rect->anchoredPosition(), to = endPos->anchoredPosition();
-  // A quadratic curve through a control point off to the side; coins alternate sides so the stream
-  // reads as a spray rather than a line.
+  // A quadratic curve through a control point off to one side, bowing more or less by turns, so the
+  // stream reads as a spray and stays clear of the count.
   const glm::vec2 d = to - from;
-  const float side = index % 2 == 0 ? 1.0f : -0.6f;
+  const float side = 0.5f + 0.3f * static_cast<float>(index % 3);
   const glm::vec2 control = (from + to) * 0.5f + glm::vec2(-d.y, d.x) * kBow * side;
   engine::RectTransform* r = rect;
   engine::tween::to(

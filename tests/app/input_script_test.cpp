@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"PressOneNumber", "{\"t\": 1, \"press\": [0.5]}", "[u, v]"},
                     BrokenLine{"PressOffScreen", "{\"t\": 1, \"press\": [1.5, 0.2]}", "[0, 1]"},
                     BrokenLine{"UnknownKey", "{\"t\": 1, \"key\": \"Q\"}", "unknown key"},
-                    BrokenLine{"EmptyTapName", "{\"t\": 1, \"tap\": \"\"}", "non-empty"}),
+                    BrokenLine{"EmptyTapName", "{\"t\": 1, \"tap\": \"\"}", "non-empty"},
+                    BrokenLine{"DownOffScreen", "{\"frame\": 1, \"down\": [0.2, -0.1]}", "\"down\" fractions"},
+                    BrokenLine{"UpNotAPoint", "{\"frame\": 1, \"up\": \"x\"}", "\"up\" must be [u, v]"}),
     [](const testing::TestParamInfo<BrokenLine>& i) { return std::string(i.param.name); });
 
 TEST(Script, SkipsBlankAndCommentLines) {
@@ -89,4 +91,27 @@ TEST(Script, BackToBackPressesWaitForTheRelease) {
     if (snap.pointer.pressed) presses.push_back(static_cast<int>(f));
   }
   EXPECT_EQ(presses, (std::vector<int>{1, 3}));
+}
+
+TEST(Script, DownHoldsThePointerUntilUpAndBothInOneFrameMakeATap) {
+  std::string error;
+  auto s = InputScript::parse("{\"frame\": 2, \"down\": [0.25, 0.5]}\n{\"frame\": 5, \"up\": [0.25, 0.5]}\n"
+                              "{\"frame\": 7, \"down\": [0.5, 0.5]}\n{\"frame\": 7, \"up\": [0.5, 0.5]}\n",
+                              "s", error);
+  ASSERT_TRUE(s) << error;
+  std::vector<std::string> seen;
+  engine::InputSnapshot carried;
+  for (long long f = 1; f <= 8; ++f) {
+    engine::InputSnapshot snap;
+    snap.pointer.down = carried.pointer.down;  // as the headless runner carries it
+    snap.pointer.position = carried.pointer.position;
+    ASSERT_TRUE(s->apply(f, 0, {400, 800}, snap, error)) << error;
+    std::string what = std::to_string(f) + (snap.pointer.pressed ? " pressed" : "") + (snap.pointer.down ? " down" : "") +
+                       (snap.pointer.released ? " released" : "");
+    seen.push_back(what);
+    carried = snap;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2 pressed down", "3 down", "4 down", "5 released", "6", "7 pressed released",
+                                            "8"}));
+  EXPECT_FLOAT_EQ(carried.pointer.position.x, 200);
 }

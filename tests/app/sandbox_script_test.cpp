@@ -81,9 +81,10 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   EXPECT_EQ(blow["cause"], "impact");
   EXPECT_EQ(blow["by"], "Enemy 1");
   EXPECT_GE(blow["speed"].get<double>(), 3.0);
+  EXPECT_EQ(first("Destroyer.OnRemoved")["volume"], "Pit");
   std::set<std::string> removed;
   for (auto& e : events)
-    if (e["event"] == "Destroyer.OnRemoved" && e["volume"] == "Pit") removed.insert(e["removed"].get<std::string>());
+    if (e["event"] == "Destroyer.OnRemoved") removed.insert(e["removed"].get<std::string>());
   EXPECT_EQ(removed, (std::set<std::string>{"Enemy 1", "Enemy 3"}));
   EXPECT_EQ(events.back()["frames"], 400);
   EXPECT_EQ(events.back()["reason"], "frame limit");

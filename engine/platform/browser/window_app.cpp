@@ -29,7 +29,7 @@ constexpr double MAX_PIXEL_RATIO = 2.0;
 // When frames come slower than this, the resolution steps down (never below one pixel a point).
 constexpr double SLOW_FRAME_MS = 1000.0 / 50;
 constexpr double PIXEL_RATIO_STEP = 0.25;
-constexpr int FRAMES_PER_CHECK = 90;
+constexpr double CHECK_EVERY_MS = 1500;
 
 // The canvas's top-left corner in the page, in CSS pixels.
 EM_JS(void, quorral_canvas_origin, (double* x, double* y), {
@@ -82,7 +82,7 @@ struct BrowserWindow {
   void watchFrameRate(double now) {
     if (options.fixedFrames || ratioLimit <= 1.0) return;
     if (slowCheckFrames++ == 0) slowCheckStart = now;
-    if (slowCheckFrames < FRAMES_PER_CHECK) return;
+    if (now - slowCheckStart < CHECK_EVERY_MS || slowCheckFrames < 10) return;
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
     if (average > SLOW_FRAME_MS && pixelRatio > 1.0) {

@@ -51,7 +51,8 @@ public:
                    "or under xvfb-run\n");
       return false;
     }
-    // No multisampling: it costs the software renderer a third of its frame rate.
+    // No multisampling: on the software renderer 4x halves the frame rate (about 28 -> 14 fps on a
+    // loaded machine, sandbox at 540x960), 2x no better.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -16,6 +16,7 @@
 #include "game/content/bonus_stage.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/hazard_archetypes.h"
 #include "game/path/waypoint.h"
 #include "game/player/jump_type.h"
 
@@ -78,6 +79,61 @@ struct WaypointDescription {
   std::string action;                      // name of a scripted action, or empty
 };
 
+// A walker: once its encounter arms it, it follows its own path (at least two points; the first
+// is where it stands unless `position` says otherwise), each leg run, walked or jumped as the point
+// where the leg starts says.
+struct WalkerDescription {
+  std::string name;
+  std::string archetype = "walker";
+  MoverArchetype tuning;
+  std::optional<glm::vec3> position;  // unset: the first point of its path
+  std::optional<float> yaw;           // unset: faces the second point
+  std::vector<WaypointDescription> path;
+};
+
+// A chaser: once armed it turns toward the character and closes in, running or walking.
+struct ChaserDescription {
+  std::string name;
+  std::string archetype = "chaser";
+  MoverArchetype tuning;
+  glm::vec3 position{0};
+  std::optional<float> yaw;  // unset: faces the character's start
+  MovementType movementType = MovementType::Runing;
+};
+
+// A gunner, or with `boss` the boss with its health bar; both fire copies of their bullet archetype.
+struct GunnerDescription {
+  std::string name;
+  std::string archetype = "gunner";  // "boss" for bosses
+  GunnerArchetype tuning;
+  std::string bullet = "bullet";
+  BulletArchetype bulletTuning;
+  glm::vec3 position{0};
+  std::optional<float> yaw;  // unset: faces the character's start
+  bool banShots = false;     // aims and warns, never fires (the tutorial's gunners)
+};
+
+struct BombDescription {
+  std::string name;
+  std::string archetype = "bomb";
+  BombArchetype tuning;
+  glm::vec3 position{0};  // where it rests on the ground
+};
+
+// The helicopter of a scripted encounter: a waypoint names it as its action.
+struct HelicopterDescription {
+  struct RoutePoint {
+    glm::vec3 position{0};
+    float yaw = 0;  // degrees about +Y: the heading it turns to on the way there
+  };
+  std::string name;
+  std::string archetype = "helicopter";
+  HelicopterArchetype tuning;
+  glm::vec3 position{0};  // where it rests before and after its encounter
+  float yaw = 0;
+  std::vector<RoutePoint> route;  // at least one point; a closed loop ends where it starts
+};
+
 struct CharacterDescription {
   std::string name = "Character";
   std::string archetype = "hero";
@@ -107,6 +163,12 @@ struct LevelDescription {
   std::vector<PitDescription> pits;
   std::vector<PropDescription> props;
   std::vector<IdleEnemyDescription> enemies;
+  std::vector<WalkerDescription> walkers;
+  std::vector<ChaserDescription> chasers;
+  std::vector<GunnerDescription> gunners;
+  std::vector<GunnerDescription> bosses;
+  std::vector<BombDescription> bombs;
+  std::vector<HelicopterDescription> helicopters;
   std::vector<WaypointDescription> waypoints;
   std::optional<BonusGameDescription> bonusGame;  // at the end of the path, when the level has one
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play

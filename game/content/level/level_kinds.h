@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ struct LevelOverlayDraw {
   }
 };
 
+// Stands a figure at `position`, turned `yaw` degrees about +Y, or facing the character's start.
+void placeFacingStart(const LevelDescription& level, engine::Node& figure, const glm::vec3& position,
+                      std::optional<float> yaw);
+
 struct LevelKind {
   std::string_view section;  // the level file's field that holds this kind: a list of objects, or one
   bool list = true;
@@ -77,10 +82,17 @@ extern const LevelKind SCENERY_KIND;
 extern const LevelKind PIT_KIND;
 extern const LevelKind PROP_KIND;
 extern const LevelKind IDLE_ENEMY_KIND;
+extern const LevelKind WALKER_KIND;
+extern const LevelKind CHASER_KIND;
+extern const LevelKind GUNNER_KIND;
+extern const LevelKind BOSS_KIND;
+extern const LevelKind BOMB_KIND;
+extern const LevelKind HELICOPTER_KIND;
 extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
 extern const LevelKind CAMERA_KIND;
 extern const LevelKind BONUS_GAME_KIND;
 extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built last
+extern const LevelKind COLLIDER_KIND;  // overlay only: colliders by layer and the lasso
 
 }  // namespace Quorral::content

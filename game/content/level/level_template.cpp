@@ -22,9 +22,21 @@ void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription
 
 }  // namespace
 
+void placeFacingStart(const LevelDescription& level, engine::Node& figure, const glm::vec3& position,
+                      std::optional<float> yaw) {
+  figure.setPosition(position);
+  const glm::vec3 start = characterStart(level);
+  if (yaw)
+    figure.setLocalEulerDegrees({0, *yaw, 0});
+  else if (glm::vec3 to(start.x, position.y, start.z); glm::length(to - position) > 1e-3f)
+    figure.lookAt(to);
+}
+
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{CAMERA_KIND,    SCENERY_KIND,   PIT_KIND,        PROP_KIND, IDLE_ENEMY_KIND,
-                                            WAYPOINT_KIND,  CHARACTER_KIND, BONUS_GAME_KIND, PLAY_KIND};
+  static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
+                                            IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,
+                                            BOSS_KIND,       BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,
+                                            CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      COLLIDER_KIND};
   return kinds;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "tests/engine/core/recorder.h"
 
 namespace {
@@ -146,6 +148,25 @@ TEST_F(CoreTest, ANodeMarkedInItsOwnFixedStepIsGoneAfterThatFrame) {
   EXPECT_EQ(leaving(log.take()), (Lines{"r.onDisable", "r.onDestroy"}));
   engine.frame(0.04);
   EXPECT_EQ(log.take(), (Lines{"watcher.fixedStep", "watcher.fixedStep", "watcher.update", "watcher.afterUpdate"}));
+}
+
+// A Ref is the identity of one object's life, not of an address that a later object may reuse.
+TEST(RefIdentity, RefsAreEqualExactlyWhenTheyNameTheSameObjectsLife) {
+  struct Thing : engine::Object {};
+  alignas(Thing) unsigned char storage[sizeof(Thing)];
+  auto* first = new (storage) Thing();
+  Ref<Thing> a(first), b(first);
+  EXPECT_TRUE(a == b);
+  EXPECT_TRUE(a == first);
+  first->~Thing();
+  // The same address now standing for a different object, as an allocator may hand it out again.
+  auto* later = new (storage) Thing();
+  EXPECT_FALSE(a == later) << "a dead object's Ref matched its successor at the same address";
+  EXPECT_FALSE(a == Ref<Thing>(later));
+  EXPECT_TRUE(a == b);  // still one identity, though gone
+  later->~Thing();
+  EXPECT_TRUE(Ref<Thing>() == static_cast<Thing*>(nullptr));
+  EXPECT_FALSE(a == static_cast<Thing*>(nullptr));
 }
 
 }  // namespace

@@ -31,18 +31,18 @@ TEST_F(CoreTest, AFrameRunsItsPhasesInOrder) {
 
   engine.frame(kOneStep);
   EXPECT_EQ(log.take(), (Lines{"a.onEnable", "a.start", "routine", "a.fixedStep", "system.physicsStep", "a.update",
-                               "system.tweens", "system.animate", "a.afterUpdate", "system.endOfFrame"}))
+                               "system.pointer", "system.tweens", "system.animate", "a.afterUpdate", "system.endOfFrame"}))
       << "started before the frame's physics; the routine runs at once up to its first wait";
 
   a->whenUpdate = [this, a] { scene.destroy(&a->node()); };
   engine.frame(kOneStep);
-  EXPECT_EQ(log.take(), (Lines{"a.fixedStep", "system.physicsStep", "a.update", "routine", "system.tweens",
+  EXPECT_EQ(log.take(), (Lines{"a.fixedStep", "system.physicsStep", "a.update", "routine", "system.pointer", "system.tweens",
                                "system.animate", "a.afterUpdate", "a.onDisable", "a.onDestroy",
                                "system.endOfFrame"}))
       << "a node destroyed in update still gets the rest of its frame";
 
   engine.frame(kOneStep);
-  EXPECT_EQ(log.take(), (Lines{"system.physicsStep", "system.tweens", "system.animate", "system.endOfFrame"}));
+  EXPECT_EQ(log.take(), (Lines{"system.physicsStep", "system.pointer", "system.tweens", "system.animate", "system.endOfFrame"}));
 }
 
 TEST_F(CoreTest, AComponentCreatedDuringAFrameStartsInTheNextOne) {

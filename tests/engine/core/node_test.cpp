@@ -273,4 +273,16 @@ TEST_F(CoreTest, DescendantsAreFoundByNameDepthFirst) {
   EXPECT_EQ(shallow->siblingIndex(), 1u);
 }
 
+TEST_F(CoreTest, APathNamesANodeInsideAnotherWhereANameOccursTwice) {
+  Node* game = scene.createNode("GameWindow");
+  Node* inGame = scene.createNode("RestartButton", game);
+  Node* losing = scene.createNode("LosingWindow");
+  Node* inLosing = scene.createNode("RestartButton", scene.createNode("Panel", losing));
+  EXPECT_EQ(scene.findPath("RestartButton"), inGame);
+  EXPECT_EQ(scene.findPath("LosingWindow/RestartButton"), inLosing);
+  EXPECT_EQ(scene.findPath("LosingWindow/Panel/RestartButton"), inLosing);
+  EXPECT_EQ(scene.findPath("LosingWindow/Nothing"), nullptr);
+  EXPECT_EQ(scene.findPath("Nothing/RestartButton"), nullptr);
+}
+
 }  // namespace

@@ -51,12 +51,14 @@ private:
 
 class RecordingSystem : public engine::System {
 public:
-  explicit RecordingSystem(engine::Engine&) {}
+  explicit RecordingSystem(engine::Engine& engine) {
+    engine.onPhase(engine::Phase::FixedStep, [this] { add("physicsStep"); });
+    engine.onPhase(engine::Phase::Pointer, [this] { add("pointer"); });
+    engine.onPhase(engine::Phase::Tweens, [this] { add("tweens"); });
+    engine.onPhase(engine::Phase::Animation, [this] { add("animate"); });
+    engine.onPhase(engine::Phase::FrameEnd, [this] { add("endOfFrame"); });
+  }
   Log* log = nullptr;
-  void physicsStep(float) override { add("physicsStep"); }
-  void tweens(float, float) override { add("tweens"); }
-  void animate(float) override { add("animate"); }
-  void endOfFrame() override { add("endOfFrame"); }
 
 private:
   void add(const char* s) {

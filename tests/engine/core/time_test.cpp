@@ -9,10 +9,12 @@ using core_test::CoreTest;
 // Counts physics steps and their lengths, whether or not any component has started.
 class StepCounter : public engine::System {
 public:
-  explicit StepCounter(engine::Engine& e) : engine_(&e) {}
+  explicit StepCounter(engine::Engine& e) : engine_(&e) {
+    e.onPhase(engine::Phase::FixedStep, [this] { physicsStep(engine_->time().deltaTime); });
+  }
   int steps = 0;
   float shortest = 1e9f, longest = 0;
-  void physicsStep(float dt) override {
+  void physicsStep(float dt) {
     ++steps;
     shortest = std::min(shortest, dt);
     longest = std::max(longest, dt);

@@ -10,7 +10,7 @@ TEST(EnemyArchetypeFile, TheGamesFileReads) {
   std::string error;
   auto enemy = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error);
   ASSERT_TRUE(enemy) << error;
-  EXPECT_EQ(enemy->damageLayers, (1u << 9) | (1u << 12) | (1u << 14));
+  EXPECT_EQ(enemy->damageLayers, (1u << 9) | (1u << 12));  // a corpse at rest (14) is no weapon
 }
 
 struct BrokenFile {

@@ -78,8 +78,8 @@ TEST_F(Bombs, AHurledBodyStrikingItSetsItOff) {
 TEST_F(Bombs, ABlastKnocksDownEnemiesInRangeWithAPushThatGrowsToTheEdge) {
   Bomb* b = watched("Bomb", {0, 0, -6});
   IdleEnemy* centre = addEnemy("Centre", {0, 0, -6});
-  IdleEnemy* edge = addEnemy("Edge", {bomb.explodeRange - 0.2f, 0, -6});
-  IdleEnemy* away = addEnemy("Away", {bomb.explodeRange + 1.5f, 0, -6});
+  IdleEnemy* edge = addEnemy("Edge", {bombTuning.explodeRange - 0.2f, 0, -6});
+  IdleEnemy* away = addEnemy("Away", {bombTuning.explodeRange + 1.5f, 0, -6});
   // Held still: the bomb and the enemy it overlaps would push each other apart.
   b->getComponent<engine::RigidBody>()->setKinematic(true);
   frames(1);
@@ -88,8 +88,8 @@ TEST_F(Bombs, ABlastKnocksDownEnemiesInRangeWithAPushThatGrowsToTheEdge) {
   EXPECT_TRUE(edge->Killed());
   EXPECT_FALSE(away->Killed());
   EXPECT_LT(glm::length(centre->BodyRigidbody()->velocity()), 0.01f) << "no push at the very centre";
-  const float share = (bomb.explodeRange - 0.2f) / bomb.explodeRange;
-  EXPECT_NEAR(edge->BodyRigidbody()->velocity().x, bomb.explodeForce * share, 0.01f);
+  const float share = (bombTuning.explodeRange - 0.2f) / bombTuning.explodeRange;
+  EXPECT_NEAR(edge->BodyRigidbody()->velocity().x, bombTuning.explodeForce * share, 0.01f);
   EXPECT_EQ(events.back(), "Bomb exploded Centre Edge");
 }
 
@@ -104,7 +104,7 @@ TEST_F(Bombs, APropInRangeGetsAnImpulseAway) {
 
 TEST_F(Bombs, AChainOfThreeSetsOffEachBombOnceAndEnds) {
   // Each within the next one's reach and the first within the last's, so the chain could loop.
-  const float step = bomb.explodeRange * 0.8f;
+  const float step = bombTuning.explodeRange * 0.8f;
   Bomb* first = watched("A", {0, 0, -6});
   watched("B", {step, 0, -6});
   watched("C", {step * 0.5f, 0, -6 - step * 0.8f});

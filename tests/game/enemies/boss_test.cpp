@@ -95,7 +95,7 @@ class BossFacing : public Boss, public ::testing::WithParamInterface<std::pair<f
 TEST_P(BossFacing, FiresOnlyWhileTheCharacterFacesBackWithinThirtyDegrees) {
   const auto [degrees, fires] = GetParam();
   int shots = 0;
-  auto s = boss->OnShot.listen([&](engine::Node*) { ++shots; });
+  auto s = boss->OnShot.listen([&](engine::Node*, const glm::vec3&) { ++shots; });
   boss->targetingSpeed = 10000;  // faces the character at once
   boss->Setup(target());
   frames(2);

@@ -16,7 +16,7 @@ protected:
     auto* b = n->getComponent<Bullet>();
     b->Rigidbody()->setVelocity(v);
     subs.push_back(b->OnBounced.listen([this](int c) { record("bounce " + std::to_string(c)); }));
-    subs.push_back(b->OnHarmless.listen([this](bool stuck) { record(stuck ? "stuck" : "harmless"); }));
+    subs.push_back(b->OnHarmless.listen([this](engine::Node*, bool stuck) { record(stuck ? "stuck" : "harmless"); }));
     return b;
   }
   // Dropped from `height` over open ground: it bounces on the ground until it turns harmless.

@@ -15,7 +15,7 @@ protected:
     tuning.shootDeviation = 0;
     // Far enough that no shot lands before the timeline below has been read.
     gunner = addGunner("Gunner", {0, 0, -9}, tuning);
-    shots = gunner->OnShot.listen([this](engine::Node*) { shotAt.push_back(seconds()); });
+    shots = gunner->OnShot.listen([this](engine::Node*, const glm::vec3&) { shotAt.push_back(seconds()); });
     frames(1);
   }
   double seconds() { return engine_.time().time - armedAt; }

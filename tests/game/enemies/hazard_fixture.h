@@ -30,13 +30,13 @@ protected:
     return e;
   }
   StaticEnemy* addGunner(const std::string& name, const glm::vec3& at, content::GunnerArchetype tuning = {}) {
-    return place(content::buildStaticEnemy(scene(), nullptr, name, tuning, bullet, controller), at);
+    return place(content::buildStaticEnemy(scene(), nullptr, name, tuning, bulletTuning, controller), at);
   }
   BossStaticEnemy* addBoss(const std::string& name, const glm::vec3& at, content::GunnerArchetype tuning = {}) {
-    return place(content::buildBossStaticEnemy(scene(), nullptr, name, tuning, bullet, controller), at);
+    return place(content::buildBossStaticEnemy(scene(), nullptr, name, tuning, bulletTuning, controller), at);
   }
   Bomb* addBomb(const std::string& name, const glm::vec3& at) {
-    Bomb* b = content::buildBomb(scene(), nullptr, name, bomb);
+    Bomb* b = content::buildBomb(scene(), nullptr, name, bombTuning);
     b->node().setPosition(at);
     return b;
   }
@@ -46,8 +46,8 @@ protected:
 
   engine::AnimationLibrary library;
   content::ControllerPtr controller;
-  content::BulletArchetype bullet;
-  content::BombArchetype bomb;
+  content::BulletArchetype bulletTuning;
+  content::BombArchetype bombTuning;
 };
 
 }  // namespace Quorral::testing

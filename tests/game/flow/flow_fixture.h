@@ -26,10 +26,7 @@ struct StandInCamera : engine::Component {
   int shakes = 0;
   void Active(bool value) { active = value; }
   void ThrowingMode(bool value) { throwing = value; }
-  engine::Routine StartShake() {
-    ++shakes;
-    co_return;
-  }
+  void Shake() { ++shakes; }
 };
 
 struct StandInLevel : engine::Component {

@@ -62,8 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"TextForANumber", R"({"character": {"runningSpeed": "fast"}})", "/character/runningSpeed"},
                       BrokenCase{"MissingField", R"({"lasso": {"attractionSpeed": null}})", "/lasso/attractionSpeed"},
                       BrokenCase{"BadLayer", R"({"lasso": {"hitLayers": [0, 40]}})", "/lasso/hitLayers"},
-                      BrokenCase{"MisspeltKey", R"({"lasso": {"throwSpeed": 3}})", "/lasso/throwSpeed: unknown field"}),
+                      BrokenCase{"MisspeltKey", R"({"lasso": {"throwSpeed": 3}})", "/lasso/throwSpeed: unknown field"},
+                      BrokenCase{"ZeroEnemyRotatingSpeed", R"({"lasso": {"enemyRotatingSpeed": 0}})",
+                                 "/lasso/enemyRotatingSpeed: must be above 0"},
+                      BrokenCase{"NegativePropRotatingSpeed", R"({"lasso": {"dynamicObjectRotatingSpeed": -90}})",
+                                 "/lasso/dynamicObjectRotatingSpeed: must be above 0"},
+                      BrokenCase{"TriggerLayerOutOfRange", R"({"lasso": {"triggerLayer": 32}})", "/lasso/triggerLayer"},
+                      BrokenCase{"TargetOffsetNotAPoint", R"({"character": {"targetForEnemies": [0, 1]}})",
+                                 "/character/targetForEnemies"},
+                      BrokenCase{"PivotOrientationTooLarge", R"({"lasso": {"rotatorThrow": [0, 720, 0]}})",
+                                 "/lasso/rotatorThrow"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(HeroArchetype, ALassoLayerTheLayerFileDoesNotNameIsRefused) {
+  std::ifstream in(content::dataPath("archetypes/hero.json"));
+  nlohmann::json j = nlohmann::json::parse(in);
+  j["lasso"]["triggerLayer"] = 11;
+  const std::string path = ::testing::TempDir() + "quorral_hero_unnamed_layer.json";
+  std::ofstream(path) << j.dump();
+  std::string error;
+  EXPECT_FALSE(content::loadCharacterArchetype(path, error).has_value());
+  EXPECT_NE(error.find("/lasso/triggerLayer: layer 11 is not named"), std::string::npos) << error;
+}
 
 TEST(HeroArchetype, AMissingFileFailsWithItsName) {
   std::string error;

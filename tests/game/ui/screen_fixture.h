@@ -67,13 +67,7 @@ struct ScreenFixture : ::testing::Test {
 
   // "Name" or "Parent/Name": the first node of that name (under the first node named Parent).
   engine::Node& element(const std::string& path) {
-    engine::Node* n = nullptr;
-    const auto slash = path.find('/');
-    if (slash == std::string::npos) {
-      n = engine.scene().find(path);
-    } else if (engine::Node* parent = engine.scene().find(path.substr(0, slash))) {
-      n = parent->findDescendant(path.substr(slash + 1));
-    }
+    engine::Node* n = engine.scene().findPath(path);
     if (!n) ADD_FAILURE() << "no UI element " << path;
     return n ? *n : engine.scene().root();
   }

@@ -1,0 +1,36 @@
+// InputRecorder: writes a session's input as an input script (--record FILE) that replays the session
+// headless frame for frame: `quorral --headless --input FILE --seed S --window WxH`. The first line
+// names the seed and screen to replay with; then one line per pointer down, pointer up and key, by
+// frame number, positions as fractions of the screen. Moves while the pointer is held are not kept:
+// the game reads the pointer only where it goes down and up.
+#pragma once
+
+#include <cstdio>
+#include <cstdint>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/input.h"
+
+namespace app {
+
+class InputRecorder {
+public:
+  InputRecorder() = default;
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
+  ~InputRecorder();
+
+  // Creates the file and writes its first line; false with `error` naming the file otherwise.
+  bool open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error);
+  // The input of frame `frame` (the first frame is 1) on a screen of that size in pixels.
+  void record(long long frame, const engine::InputSnapshot& snapshot, glm::vec2 screen);
+
+private:
+  void line(const std::string& text);
+
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace app

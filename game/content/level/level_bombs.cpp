@@ -1,0 +1,33 @@
+// Bombs: explosives resting on the ground. The overlay draws each blast sphere while the bomb lasts.
+#include "engine/render/debug_draw.h"
+#include "game/content/hazard_template.h"
+#include "game/content/level/level_kinds.h"
+
+namespace Quorral::content {
+
+namespace {
+
+const glm::vec4 BLAST_COLOUR{1.0f, 0.2f, 0.15f, 1};
+
+void build(LevelBuild& b) {
+  for (const auto& d : b.level.bombs) {
+    Bomb* bomb = buildBomb(b.scene, &b.root, d.name, d.tuning);
+    bomb->node().setPosition(d.position);
+    b.add(d.name, &bomb->node());
+  }
+}
+
+void overlay(LevelOverlayDraw& o) {
+  for (const auto& d : o.level.bombs) {
+    engine::Node* n = o.find(d.name);
+    if (!n) continue;  // gone with its blast
+    o.draw.wireSphere(n->position(), d.tuning.explodeRange, BLAST_COLOUR);
+    o.label(n->position() + glm::vec3(0, 1, 0), d.name);
+  }
+}
+
+}  // namespace
+
+const LevelKind BOMB_KIND{.section = "bombs", .build = build, .overlay = overlay};
+
+}  // namespace Quorral::content

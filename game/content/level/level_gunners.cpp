@@ -1,0 +1,63 @@
+// Gunners and the boss: shooters that stand at their posts. The overlay draws each one's aim line to
+// the character, red while its warning is up, and names the boss's hits.
+#include "engine/render/debug_draw.h"
+#include "game/content/enemy_template.h"
+#include "game/content/level/level_kinds.h"
+#include "game/player/character.h"
+
+namespace Quorral::content {
+
+namespace {
+
+constexpr float LABEL_HEIGHT = 2.6f;  // metres above the feet
+const glm::vec4 AIM_COLOUR{1.0f, 0.85f, 0.2f, 1};
+const glm::vec4 WARNING_COLOUR{1.0f, 0.15f, 0.1f, 1};
+
+void place(LevelBuild& b, const GunnerDescription& d, engine::Node& n) {
+  placeFacingStart(b.level, n, d.position, d.yaw);
+  b.add(d.name, &n);
+}
+
+void buildGunners(LevelBuild& b) {
+  for (const auto& d : b.level.gunners) {
+    StaticEnemy* e = buildStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.enemyController);
+    if (d.banShots) e->BanShots();
+    place(b, d, e->node());
+  }
+}
+
+void buildBosses(LevelBuild& b) {
+  for (const auto& d : b.level.bosses)
+    place(b, d, buildBossStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.enemyController)->node());
+}
+
+void drawShooters(LevelOverlayDraw& o, const std::vector<GunnerDescription>& list) {
+  engine::Node* hero = o.find(o.level.character.name);
+  const Character* character = hero ? hero->getComponent<Character>() : nullptr;
+  for (const auto& d : list) {
+    engine::Node* n = o.find(d.name);
+    if (!n) continue;
+    const auto* e = n->getComponent<ShootingEnemy>();
+    if (!e) continue;
+    if (!e->Killed() && character && character->TargetForEnemies() && e->bulletSpawnPoint)
+      o.draw.line(e->bulletSpawnPoint->position(), character->TargetForEnemies()->position(),
+                  e->DangerPanelIsActive() ? WARNING_COLOUR : AIM_COLOUR);
+    std::string text = d.name;
+    if (const auto* boss = dynamic_cast<const BossStaticEnemy*>(e))
+      text += " (boss " + std::to_string(boss->HitsNumber()) + "/" + std::to_string(boss->health) + ")";
+    else if (d.banShots)
+      text += " (no shots)";
+    if (e->Killed()) text += " (dead)";
+    o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), text);
+  }
+}
+
+void overlayGunners(LevelOverlayDraw& o) { drawShooters(o, o.level.gunners); }
+void overlayBosses(LevelOverlayDraw& o) { drawShooters(o, o.level.bosses); }
+
+}  // namespace
+
+const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .build = buildGunners, .overlay = overlayGunners};
+const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .build = buildBosses, .overlay = overlayBosses};
+
+}  // namespace Quorral::content

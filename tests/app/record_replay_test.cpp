@@ -1,0 +1,80 @@
+// --record: a session's input written as a script replays headless to the same trace, frame for
+// frame. The recording path is the one a window uses (it records what each frame finally gets), so
+// no window is needed to drive it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace {
+
+struct RecordCase {
+  const char* name;
+  const char* script;  // under data/scripts, or empty
+  bool autoplay;       // the bot's presses are recorded like a player's
+};
+
+std::vector<nlohmann::json> run(app::Options o, const std::string& save) {
+  o.headless = true;
+  o.frames = 300;
+  o.seed = 7;
+  o.savePath = save;
+  o.untilEvent = "never";  // a trace in memory only
+  std::remove(save.c_str());
+  app::Session session(o);
+  std::string error;
+  EXPECT_TRUE(session.prepare(error)) << error;
+  EXPECT_EQ(session.runHeadless(), 0);
+  return session.trace()->events();
+}
+
+class RecordReplay : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
+  const std::string dir = testing::TempDir(), name = GetParam().name;
+  const std::string recording = dir + "quorral_recorded_" + name + ".jsonl";
+  app::Options first;
+  if (*GetParam().script) first.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + GetParam().script;
+  first.autoplay = GetParam().autoplay;
+  first.recordPath = recording;
+  const auto original = run(first, dir + "quorral_record_a_" + name);
+
+  std::ifstream in(recording);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "# recorded input; replay: quorral --headless --input FILE --seed 7 --window 540x960");
+
+  app::Options second;
+  second.inputPath = recording;
+  const auto replayed = run(second, dir + "quorral_record_b_" + name);
+  int throws = 0;
+  for (auto& e : original) throws += e["event"] == "Lasso.OnThrowing";
+  EXPECT_GT(throws, 0) << "the recorded session should do something worth replaying";
+  // Every record after the run header, which names the script it was given.
+  ASSERT_EQ(original.size(), replayed.size());
+  ASSERT_EQ(original[0]["event"], "run");
+  for (std::size_t i = 1; i < original.size(); ++i) EXPECT_EQ(original[i].dump(), replayed[i].dump()) << "event " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordReplay,
+                         testing::Values(RecordCase{"Script", "sandbox_catch_and_hurl.jsonl", false},
+                                         RecordCase{"Autoplay", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordReplay, AnUnwritableRecordingStopsTheSessionWithTheFileNamed) {
+  app::Options o;
+  o.headless = true;
+  o.recordPath = "/nonexistent-folder/recording.jsonl";
+  o.savePath = testing::TempDir() + "quorral_record_c";
+  app::Session session(o);
+  std::string error;
+  EXPECT_FALSE(session.prepare(error));
+  EXPECT_EQ(error, "/nonexistent-folder/recording.jsonl: cannot write the recording");
+  EXPECT_EQ(session.exitCode(), 2);
+}
+
+}  // namespace

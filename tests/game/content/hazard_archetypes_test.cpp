@@ -1,0 +1,75 @@
+// The fighting kinds' archetype files: every shipped one reads, broken ones are refused with the
+// place and the fault.
+#include <gtest/gtest.h>
+
+#include "game/content/hazard_archetypes.h"
+
+namespace Quorral::content {
+namespace {
+
+TEST(HazardArchetypeFiles, TheGamesFilesRead) {
+  std::string error;
+  for (const char* mover : {"walker", "chaser"})
+    EXPECT_TRUE(loadMoverArchetype(dataPath(std::string("archetypes/") + mover + ".json"), error)) << error;
+  auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), error);
+  EXPECT_TRUE(gunner) << error;
+  auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), error);
+  ASSERT_TRUE(boss) << error;
+  EXPECT_EQ(boss->health, 3);
+  auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), error);
+  ASSERT_TRUE(bullet) << error;
+  EXPECT_EQ(bullet->allowableCollisionsCount, 3);
+  EXPECT_TRUE(loadBombArchetype(dataPath("archetypes/bomb.json"), error)) << error;
+  EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), error)) << error;
+}
+
+using Reader = void (*)(const engine::DataDocument&, engine::Problems&);
+
+struct BrokenFile {
+  const char* name;
+  Reader read;
+  const char* text;
+  const char* message;
+};
+
+template <class T, T (*Read)(const engine::DataDocument&, engine::Problems&)>
+void reads(const engine::DataDocument& doc, engine::Problems& problems) {
+  Read(doc, problems);
+}
+
+class BrokenHazardArchetype : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenHazardArchetype, IsRefusedWithThePlaceAndTheFault) {
+  engine::Problems problems;
+  if (auto doc = engine::parseDataText(GetParam().text, "kind.json", problems)) GetParam().read(*doc, problems);
+  EXPECT_TRUE(problems.any());
+  EXPECT_NE(problems.text().find(GetParam().message), std::string::npos) << problems.text();
+}
+
+constexpr auto MOVER = reads<MoverArchetype, readMoverArchetype>;
+constexpr auto GUNNER = reads<GunnerArchetype, readGunnerArchetype>;
+constexpr auto BULLET = reads<BulletArchetype, readBulletArchetype>;
+constexpr auto BOMB = reads<BombArchetype, readBombArchetype>;
+#define FIGURE R"("figure": {"damageLayers": [9], "killedColor": [0, 0, 0]})"
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenHazardArchetype,
+    ::testing::Values(
+        BrokenFile{"MoverWithoutFigure", MOVER, R"({"characterLayer": [8], "runningSpeed": 3, "walkingSpeed": 1,
+                   "attackRange": 1, "attackRate": 1})", "kind.json: /figure: missing"},
+        BrokenFile{"MoverStandingStill", MOVER, "{" FIGURE R"(, "characterLayer": [8], "runningSpeed": 0,
+                   "walkingSpeed": 1, "attackRange": 1, "attackRate": 1})", "/runningSpeed: expected a number from 0.01"},
+        BrokenFile{"FigureMisspelt", GUNNER, R"({"figure": {"damageLayers": [9], "killedColor": [0, 0, 0], "colur": [1, 0, 0]},
+                   "targetingSpeed": 90, "timeBetweenShooting": 2, "shootForce": 10, "shootDeviation": 0})",
+                   "/figure/colur: unknown field"},
+        BrokenFile{"BossWithoutHealth", GUNNER, "{" FIGURE R"(, "targetingSpeed": 90, "timeBetweenShooting": 2,
+                   "shootForce": 10, "shootDeviation": 0, "health": 0})", "/health: expected"},
+        BrokenFile{"BulletThatNeverCalms", BULLET, R"({"allowableCollisionsCount": 0})",
+                   "/allowableCollisionsCount: expected"},
+        BrokenFile{"BombWithoutRange", BOMB, R"({"damageLayerMask": [9], "explodeForce": 5})", "/explodeRange: missing"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+#undef FIGURE
+
+}  // namespace
+}  // namespace Quorral::content
