@@ -84,6 +84,11 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--fixed-frames", o.fixedFrames,
                "Windowed: every frame advances 1/60 s whatever it took, so a script plays as it does headless");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays, pressing at what the screen shows");
+  cli.add_option("--level", o.level, "Play this level: an index entry without .json, or a level file");
+  cli.add_flag("--watch", o.watch, "With --level in a window: reread and replay the level when its file changes");
+  cli.add_flag("--overlay", o.overlay, "Turn the designers' overlay on from the start (F1 toggles it)");
+  CLI::App* check = cli.add_subcommand("check", "Check level files (default: the data/levels folder); exit 2 on a problem");
+  check->add_option("paths", o.checkPaths, "Level files, level folders, index files or archetype files");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -132,6 +137,19 @@ ParseResult parseOptions(int argc, char** argv) {
                    list.c_str());
       return {std::nullopt, 2};
     }
+  }
+  o.check = check->parsed();
+  if (o.watch && o.level.empty()) {
+    std::fprintf(stderr, "quorral: --watch needs --level FILE\n");
+    return {std::nullopt, 2};
+  }
+  if (o.watch && o.headless) {
+    std::fprintf(stderr, "quorral: --watch needs a window; drop --headless\n");
+    return {std::nullopt, 2};
+  }
+  if (!o.level.empty() && (o.sandbox || !o.demo.empty())) {
+    std::fprintf(stderr, "quorral: --level cannot go with %s\n", o.sandbox ? "--sandbox" : "--demo");
+    return {std::nullopt, 2};
   }
   if (o.headless && !o.screenshotPath.empty()) {
     std::fprintf(stderr, "quorral: --screenshot needs a window; drop --headless\n");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -26,6 +27,11 @@ struct Options {
   std::string untilEvent;        // headless: stop at the first trace event of this name
   bool fixedFrames = false;      // windowed: every frame advances 1/60 s, as headless runs do
   bool autoplay = false;         // the bot plays, through the same input a player has
+  std::string level;             // --level NAME|FILE: this level in place of the stored one
+  bool watch = false;            // windowed --level FILE: reread and replay the level when the file changes
+  bool overlay = false;          // the designers' overlay on from the start (F1 toggles it in a window)
+  bool check = false;            // quorral check [PATH...]: check level and archetype files, run nothing
+  std::vector<std::string> checkPaths;
 };
 
 // Parses argv. Returns the options, or an exit status after printing help, the version, or one line

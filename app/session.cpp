@@ -8,8 +8,9 @@
 #include "app/trace_bindings.h"
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "game/content/level/level_reader.h"
 #include "engine/ui/ui_system.h"
-#include "game/content/sandbox.h"
 #include "game/flow/loader.h"
 
 namespace app {
@@ -87,13 +88,23 @@ bool Session::prepare(std::string& error) {
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
-    // Until the whole game exists, the game scene is the lasso sandbox.
-    auto data = Quorral::content::loadSandboxData(error);
-    if (!data) {
-      exitCode_ = 1;
+    // A broken level never starts: every problem goes to stderr, the same lines as `quorral check`.
+    // Until the game flow plays the index, the game scene is the lasso sandbox unless --level names one.
+    level_.emplace();
+    std::string problems;
+    const std::string path = Quorral::content::levelPath(options_.level.empty() ? "sandbox" : options_.level);
+    if (!level_->load(path, problems)) {
+      std::fprintf(stderr, "%s\n", problems.c_str());
+      error = path + ": the level has problems and was not started";
+      exitCode_ = 2;
       return false;
     }
-    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { Quorral::content::buildSandbox(scene, data); });
+    LevelRun::Play play;
+    play.play = !options_.level.empty();
+    play.replay = !options_.headless;
+    play.onFinished = [this] { levelEnded_ = true; };
+    level_->setPlay(play);
+    level_->registerScene(e, GAME_SCENE);
   }
 
   if (script_) {
@@ -111,6 +122,7 @@ bool Session::prepare(std::string& error) {
     };
   }
   if (options_.autoplay) autoplay_.emplace(options_.seed);
+  if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
     if (!recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)) {
@@ -165,10 +177,11 @@ bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
 }
 
 void Session::emitRun() {
-  std::string scene = options_.demo.empty() ? "sandbox" : "demo " + options_.demo;
+  std::string scene = !options_.demo.empty() ? "demo " + options_.demo : options_.level.empty() ? "sandbox" : "level";
   trace_->emit("run", {{"version", QUORRAL_VERSION},
                        {"seed", options_.seed},
                        {"scene", scene},
+                       {"level", options_.level},
                        {"script", options_.inputPath},
                        {"autoplay", options_.autoplay},
                        {"headless", options_.headless},
@@ -183,9 +196,12 @@ int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
-  h.shouldStop = [this] { return untilReached_; };
+  h.shouldStop = [this] { return untilReached_ || levelEnded_; };
   const int status = app::runHeadless(*engine_, h);
-  emitEnd(status != 0 ? "script error" : untilReached_ ? "until " + options_.untilEvent : "frame limit");
+  emitEnd(status != 0      ? "script error"
+          : untilReached_  ? "until " + options_.untilEvent
+          : levelEnded_    ? "level ended"
+                           : "frame limit");
   return finishRun(status);
 }
 
@@ -202,6 +218,7 @@ int Session::runWindowed() {
   w.store = store_.get();
   // Only members are captured: in the browser the frames run after this function has returned.
   w.beforeFrame = [this](engine::InputSnapshot& s) {
+    if (options_.watch && level_) level_->poll(*engine_);
     if (!feedAndRecord(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;

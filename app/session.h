@@ -9,6 +9,7 @@
 #include "app/autoplay.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
+#include "app/level_run.h"
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
@@ -49,8 +50,10 @@ private:
   std::unique_ptr<Trace> trace_;
   std::optional<InputScript> script_;
   std::optional<Autoplay> autoplay_;
+  std::optional<LevelRun> level_;
   std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
+  bool levelEnded_ = false;  // headless --level: won or lost
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = 0;

@@ -13,8 +13,8 @@ constexpr engine::Range kSpeed{0.01, 10000};
 constexpr engine::Range kTurnSpeed{0, 10000};
 
 // A swing speed of zero never turns the pivot toward the aim, so the held body would never leave.
-float swingSpeed(engine::DataReader& s, std::string_view key) {
-  float v = s.number(key, engine::required);
+float swingSpeed(engine::DataReader& s, std::string_view key, std::optional<float> def) {
+  float v = s.number(key, def);
   if (!(v > 0.0f) || v > 10000.0f) {
     s.fail(key, "must be above 0 and at most 10000 degrees per second (a swing that does not turn never releases)");
     return 1.0f;
@@ -24,54 +24,61 @@ float swingSpeed(engine::DataReader& s, std::string_view key) {
 
 }  // namespace
 
+void readCharacterFields(engine::DataReader& c, CharacterArchetype& a, bool overriding) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  a.runningSpeed = c.number("runningSpeed", given(a.runningSpeed), kSpeed);
+  a.walkingSpeed = c.number("walkingSpeed", given(a.walkingSpeed), kSpeed);
+  a.fadingSpeed = c.number("fadingSpeed", given(a.fadingSpeed), kSpeed);
+  a.bodyRadius = c.number("bodyRadius", a.bodyRadius, {0.05, 5});
+  a.bodyHeight = c.number("bodyHeight", a.bodyHeight, {0.2, 10});
+  a.colour = c.colour("colour", a.colour);
+  // Once read the path is a full one, so an override reads it only when it names its own.
+  if (!overriding || c.has("controller"))
+    a.controllerPath = c.reference("controller", dataDirectory(), a.controllerPath).string();
+  a.targetForEnemies = c.vec3("targetForEnemies", a.targetForEnemies, {-10, 10});
+  a.targetForCamera = c.vec3("targetForCamera", a.targetForCamera, {-10, 10});
+}
+
+void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  l.maxThrowDistance = s.number("maxThrowDistance", given(l.maxThrowDistance), {0.1, 1000});
+  l.throwingSpeed = s.number("throwingSpeed", given(l.throwingSpeed), kSpeed);
+  l.attractionSpeed = s.number("attractionSpeed", given(l.attractionSpeed), kSpeed);
+  l.enemyRotatingSpeed = swingSpeed(s, "enemyRotatingSpeed", given(l.enemyRotatingSpeed));
+  l.dynamicObjectRotatingSpeed = swingSpeed(s, "dynamicObjectRotatingSpeed", given(l.dynamicObjectRotatingSpeed));
+  l.triggerLayer = s.integer("triggerLayer", l.triggerLayer, {0, 31});
+  l.rotatorThrow = s.vec3("rotatorThrow", l.rotatorThrow, {-360, 360});
+  l.rotatorAttraction = s.vec3("rotatorAttraction", l.rotatorAttraction, {-360, 360});
+  l.throwObjectForce = s.number("throwObjectForce", given(l.throwObjectForce), kTurnSpeed);
+  l.hitLayers = s.mask("hitLayers", given(l.hitLayers));
+  s.child("receiver", [&](engine::DataReader& v) {
+    l.availableLayers = v.mask("availableLayers", given(l.availableLayers));
+    l.receiverRadius = v.number("radius", given(l.receiverRadius), {0.05, 10});
+  }, !overriding);
+  s.child("destroyer", [&](engine::DataReader& v) {
+    l.destroyerRadius = v.number("radius", given(l.destroyerRadius), {0.05, 10});
+  }, !overriding);
+  l.swingRadius = s.number("swingRadius", l.swingRadius, {0.1, 10});
+  l.swingHeight = s.number("swingHeight", l.swingHeight, {0, 10});
+  s.child("rope", [&](engine::DataReader& v) {
+    l.ropeRadius = v.number("radius", l.ropeRadius, {0.001, 1});
+    l.loopRadius = v.number("loopRadius", l.loopRadius, {0.05, 5});
+    l.loopThickness = v.number("loopThickness", l.loopThickness, {0.001, 1});
+    l.loopTilt = v.number("loopTilt", l.loopTilt, {0, 90});
+    l.ropeColour = v.colour("colour", l.ropeColour);
+  });
+  s.child("trail", [&](engine::DataReader& v) {
+    l.trailTime = v.number("time", l.trailTime, {0, 10});
+    l.trailWidth = v.number("width", l.trailWidth, {0, 10});
+    l.trailColour = v.colour("colour", l.trailColour);
+  });
+}
+
 CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
   CharacterArchetype a;
   engine::DataReader r(doc, problems);
-  r.child("character", [&](engine::DataReader& c) {
-    a.runningSpeed = c.number("runningSpeed", engine::required, kSpeed);
-    a.walkingSpeed = c.number("walkingSpeed", engine::required, kSpeed);
-    a.fadingSpeed = c.number("fadingSpeed", engine::required, kSpeed);
-    a.bodyRadius = c.number("bodyRadius", a.bodyRadius, {0.05, 5});
-    a.bodyHeight = c.number("bodyHeight", a.bodyHeight, {0.2, 10});
-    a.colour = c.colour("colour", a.colour);
-    a.controllerPath = c.reference("controller", dataDirectory(), a.controllerPath).string();
-    a.targetForEnemies = c.vec3("targetForEnemies", a.targetForEnemies, {-10, 10});
-    a.targetForCamera = c.vec3("targetForCamera", a.targetForCamera, {-10, 10});
-  }, true);
-
-  auto& l = a.lasso;
-  r.child("lasso", [&](engine::DataReader& s) {
-    l.maxThrowDistance = s.number("maxThrowDistance", engine::required, {0.1, 1000});
-    l.throwingSpeed = s.number("throwingSpeed", engine::required, kSpeed);
-    l.attractionSpeed = s.number("attractionSpeed", engine::required, kSpeed);
-    l.enemyRotatingSpeed = swingSpeed(s, "enemyRotatingSpeed");
-    l.dynamicObjectRotatingSpeed = swingSpeed(s, "dynamicObjectRotatingSpeed");
-    l.triggerLayer = s.integer("triggerLayer", l.triggerLayer, {0, 31});
-    l.rotatorThrow = s.vec3("rotatorThrow", l.rotatorThrow, {-360, 360});
-    l.rotatorAttraction = s.vec3("rotatorAttraction", l.rotatorAttraction, {-360, 360});
-    l.throwObjectForce = s.number("throwObjectForce", engine::required, kTurnSpeed);
-    l.hitLayers = s.mask("hitLayers", engine::required);
-    s.child("receiver", [&](engine::DataReader& v) {
-      l.availableLayers = v.mask("availableLayers", engine::required);
-      l.receiverRadius = v.number("radius", engine::required, {0.05, 10});
-    }, true);
-    s.child("destroyer", [&](engine::DataReader& v) { l.destroyerRadius = v.number("radius", engine::required, {0.05, 10}); },
-            true);
-    l.swingRadius = s.number("swingRadius", l.swingRadius, {0.1, 10});
-    l.swingHeight = s.number("swingHeight", l.swingHeight, {0, 10});
-    s.child("rope", [&](engine::DataReader& v) {
-      l.ropeRadius = v.number("radius", l.ropeRadius, {0.001, 1});
-      l.loopRadius = v.number("loopRadius", l.loopRadius, {0.05, 5});
-      l.loopThickness = v.number("loopThickness", l.loopThickness, {0.001, 1});
-      l.loopTilt = v.number("loopTilt", l.loopTilt, {0, 90});
-      l.ropeColour = v.colour("colour", l.ropeColour);
-    });
-    s.child("trail", [&](engine::DataReader& v) {
-      l.trailTime = v.number("time", l.trailTime, {0, 10});
-      l.trailWidth = v.number("width", l.trailWidth, {0, 10});
-      l.trailColour = v.colour("colour", l.trailColour);
-    });
-  }, true);
+  r.child("character", [&](engine::DataReader& c) { readCharacterFields(c, a, false); }, true);
+  r.child("lasso", [&](engine::DataReader& s) { readLassoFields(s, a.lasso, false); }, true);
   r.finish();
   return a;
 }

@@ -61,6 +61,10 @@ struct CharacterArchetype {
 
 // Reads every field of the archetype from a parsed file; faults are added to `problems`.
 CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, engine::Problems& problems);
+// Read the fields of the "character" and "lasso" sections. With `overriding` every field is optional
+// and keeps what the archetype holds: a level's character overrides its archetype this way.
+void readCharacterFields(engine::DataReader& reader, CharacterArchetype& a, bool overriding);
+void readLassoFields(engine::DataReader& reader, LassoArchetype& l, bool overriding);
 
 // Loads and reads a file and the animation controller it names; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, std::string& error);

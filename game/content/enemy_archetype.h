@@ -30,6 +30,9 @@ struct EnemyArchetype {
 EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 // The same fields from an object inside another file (the figure of a gunner or a walker).
 EnemyArchetype readEnemyArchetype(engine::DataReader& reader);
+// Reads the fields into `a`. With `overriding` every field is optional and keeps what `a` holds: a
+// level's enemy overrides its archetype this way.
+void readEnemyArchetypeFields(engine::DataReader& reader, EnemyArchetype& a, bool overriding);
 
 // Loads and reads a file; nullopt with `error` set (every problem, one a line) when anything is wrong.
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <cstdlib>
@@ -80,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFlagCase{"SeedNotANumber", "--seed x", "seed"},
                     BadFlagCase{"UnknownDemo", "--demo nothing", "nothing"},
                     BadFlagCase{"ScreenshotHeadless", "--headless --screenshot a.png", "--screenshot"},
-                    BadFlagCase{"UntilAnEventNoRunWrites", "--headless --until Enemy.Killed", "Enemy.Killed"}),
+                    BadFlagCase{"UntilAnEventNoRunWrites", "--headless --until Enemy.Killed", "Enemy.Killed"},
+                    BadFlagCase{"WatchWithoutALevel", "--watch", "--watch"},
+                    BadFlagCase{"WatchHeadless", "--headless --level level_01 --watch", "--watch"},
+                    BadFlagCase{"LevelAndSandbox", "--level level_01 --sandbox", "--sandbox"}),
     [](const testing::TestParamInfo<BadFlagCase>& i) { return std::string(i.param.name); });
 
 TEST(Cli, VersionAndHelpExitZero) {
@@ -157,4 +161,51 @@ TEST(Cli, AnUnreadableScriptStopsBeforeTheRunWithStatusThree) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(lines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find(":2:"), std::string::npos) << r.err;
+}
+
+// What a designer runs all day: the check of the shipped files, and a level refused or played.
+TEST(LevelCli, EveryShippedLevelAndArchetypePassesTheCheck) {
+  RunResult levels = run("check");
+  EXPECT_EQ(levels.status, 0) << levels.out;
+  EXPECT_NE(levels.out.find(" levels, 0 problems"), std::string::npos) << levels.out;
+  EXPECT_EQ(lines(levels.out), 1) << levels.out;
+  RunResult archetypes = run(std::string("check ") + QUORRAL_DATA_DIR + "/archetypes");
+  EXPECT_EQ(archetypes.status, 0) << archetypes.out;
+  EXPECT_NE(archetypes.out.find("0 levels, "), std::string::npos) << archetypes.out;
+  EXPECT_NE(archetypes.out.find(" archetypes, 0 problems"), std::string::npos) << archetypes.out;
+}
+
+TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {
+  const std::string dir = testing::TempDir() + "quorral_level_cli/";
+  std::filesystem::create_directories(dir);
+  std::string text = slurp(std::string(QUORRAL_DATA_DIR) + "/levels/level_01.json");
+  const std::string good = "\"jumpHeight\": 1.6", bad = "\"jumpHeight\": -1.6";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), bad);
+  const std::string broken = dir + "level_01.json";
+  std::ofstream(broken) << text;
+
+  RunResult check = run("check " + dir);
+  EXPECT_EQ(check.status, 2);
+  const std::string line = broken + ": /waypoints/4/jumpHeight: expected a number from 0 to 100 (got -1.6)";
+  EXPECT_NE(check.out.find(line + "\n1 level, 1 problem\n"), std::string::npos) << check.out;
+
+  RunResult game = run("--headless --frames 10 --save " + dir + "progress --level " + broken);
+  EXPECT_EQ(game.status, 2);
+  EXPECT_NE(game.err.find(line + "\n"), std::string::npos) << game.err;
+  EXPECT_NE(game.err.find("was not started"), std::string::npos) << game.err;
+}
+
+TEST(LevelCli, ALevelByNameIsSetUpAndPlayed) {
+  const std::string dir = testing::TempDir();
+  const std::string trace = dir + "quorral_level_trace.jsonl";
+  RunResult r = run("--headless --frames 30 --overlay --save " + dir + "quorral_level_progress --level level_02 --trace " +
+                    trace);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(trace);
+  std::string line, scene;
+  while (std::getline(in, line))
+    if (line.find("\"event\":\"scene\"") != std::string::npos) scene = line;
+  for (const char* name : {"\"Pit Edge\"", "\"Enemy 5\"", "\"Character\"", "\"Waypoint\""})
+    EXPECT_NE(scene.find(name), std::string::npos) << name << " in " << scene;
 }

@@ -44,6 +44,7 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   EXPECT_EQ(events[1]["event"], "scene");
   std::vector<std::string> expected = {"run",
                                        "scene",
+                                       "Level.OnLevelLoaded",  // the sandbox is a level file
                                        "Lasso.Pressed",
                                        "Lasso.OnThrowing true",
                                        "Enemy.OnKilled Enemy 1",

@@ -28,6 +28,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind BOMB_KIND{"bombs", build, overlay};
+const LevelKind BOMB_KIND{.section = "bombs", .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -37,6 +37,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind BONUS_GAME_KIND{"bonusGame", build, overlay};
+const LevelKind BONUS_GAME_KIND{.section = "bonusGame", .list = false, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

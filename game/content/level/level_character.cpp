@@ -1,6 +1,9 @@
 // The character: the hero built from its archetype (with the level's overrides) at its start,
 // facing along the first leg of the path.
+#include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
+#include "game/content/level/archetype_shelf.h"
+#include "game/content/level/level_reading.h"
 #include "game/content/character_template.h"
 #include "game/content/level/level_kinds.h"
 #include "game/player/character.h"
@@ -10,6 +13,21 @@ namespace Quorral::content {
 namespace {
 
 constexpr float LABEL_HEIGHT = 2.2f;  // metres above the feet
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  CharacterDescription& c = reading.level.character;
+  c.name = reading.name(r, "character", c.name);
+  if (r.has("position")) c.position = r.vec3("position", engine::required, POSITION_RANGE);
+  c.yaw = readYaw(r);
+  c.tuning = reading.archetype(r, c.archetype, &ArchetypeShelf::character);
+  const std::string controllerPath = c.tuning.controllerPath;
+  readCharacterFields(r, c.tuning, true);
+  r.child("lasso", [&](engine::DataReader& l) { readLassoFields(l, c.tuning.lasso, true); });
+  if (c.tuning.controllerPath != controllerPath) {
+    std::string error;
+    if (!(c.tuning.controller = reading.archetypes.controller(c.tuning.controllerPath, error))) r.fail("controller", error);
+  }
+}
 
 void build(LevelBuild& b) {
   const CharacterDescription& c = b.level.character;
@@ -34,6 +52,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind CHARACTER_KIND{"character", build, overlay};
+const LevelKind CHARACTER_KIND{.section = "character", .list = false, .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -39,6 +39,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind CHASER_KIND{"enemies", build, overlay};
+const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/controller.h"
+#include "game/content/camera_archetype.h"
 #include "game/camera/camera_controller.h"
 #include "game/content/bonus_stage.h"
 #include "game/content/character_archetype.h"
@@ -141,8 +142,10 @@ struct CharacterDescription {
   std::optional<float> yaw;           // unset: faces the second waypoint
 };
 
-// Where the view stands until the camera follows the character.
+// The camera: its archetype with the level's overrides, and where the view stands until the
+// camera follows the character.
 struct CameraDescription {
+  std::string archetype = "camera";
   glm::vec3 position{0, 11, 8.5f};
   glm::vec3 lookAt{0, 0, -4};
   float fieldOfView = 62;  // degrees, vertical

@@ -1,6 +1,9 @@
 // Idle enemies: figures built from an enemy archetype (with the level's overrides) that stand where
 // they are placed, facing the character's start unless the level turns them.
+#include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
+#include "game/content/level/archetype_shelf.h"
+#include "game/content/level/level_reading.h"
 #include "game/content/enemy_template.h"
 #include "game/content/level/level_kinds.h"
 #include "game/enemies/enemy.h"
@@ -10,6 +13,16 @@ namespace Quorral::content {
 namespace {
 
 constexpr float LABEL_HEIGHT = 2.2f;  // metres above the feet
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  IdleEnemyDescription e;
+  e.name = reading.name(r, "enemy");
+  e.position = r.vec3("position", engine::required, POSITION_RANGE);
+  e.yaw = readYaw(r);
+  e.tuning = reading.archetype(r, e.archetype, &ArchetypeShelf::enemy);
+  readEnemyArchetypeFields(r, e.tuning, true);
+  reading.level.enemies.push_back(e);
+}
 
 void build(LevelBuild& b) {
   const glm::vec3 start = characterStart(b.level);
@@ -35,6 +48,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind IDLE_ENEMY_KIND{"enemies", build, overlay};
+const LevelKind IDLE_ENEMY_KIND{.section = "enemies", .kind = "idle", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

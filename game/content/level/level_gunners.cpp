@@ -57,7 +57,7 @@ void overlayBosses(LevelOverlayDraw& o) { drawShooters(o, o.level.bosses); }
 
 }  // namespace
 
-const LevelKind GUNNER_KIND{"enemies", buildGunners, overlayGunners};
-const LevelKind BOSS_KIND{"enemies", buildBosses, overlayBosses};
+const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .build = buildGunners, .overlay = overlayGunners};
+const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .build = buildBosses, .overlay = overlayBosses};
 
 }  // namespace Quorral::content

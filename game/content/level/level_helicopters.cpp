@@ -42,6 +42,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind HELICOPTER_KIND{"actions", build, overlay};
+const LevelKind HELICOPTER_KIND{.section = "actions", .kind = "helicopter", .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

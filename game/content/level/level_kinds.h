@@ -16,9 +16,13 @@
 
 namespace engine {
 class DebugDraw;
+class DataReader;
+class Problems;
 }
 
 namespace Quorral::content {
+
+struct LevelReading;  // game/content/level/level_reading.h
 
 // One copy of a level under construction.
 struct LevelBuild {
@@ -40,12 +44,19 @@ struct LevelOverlayDraw {
   const LevelDescription& level;
   std::function<engine::Node*(const std::string&)> find;  // the live object of that name, or null once gone
 
+  static constexpr glm::vec4 OBJECT_COLOUR{1, 1, 1, 1};
+  static constexpr glm::vec4 PATH_COLOUR{0.75f, 1, 0.6f, 1};
+  static constexpr glm::vec4 SCENERY_COLOUR{0.85f, 0.85f, 0.85f, 0.75f};
+
   struct Label {
     glm::vec3 at;
     std::string text;
+    glm::vec4 colour;
   };
   std::vector<Label> labels;
-  void label(const glm::vec3& at, std::string text) { labels.push_back({at, std::move(text)}); }
+  void label(const glm::vec3& at, std::string text, const glm::vec4& colour = OBJECT_COLOUR) {
+    labels.push_back({at, std::move(text), colour});
+  }
 };
 
 // Stands a figure at `position`, turned `yaw` degrees about +Y, or facing the character's start.
@@ -53,9 +64,14 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
                       std::optional<float> yaw);
 
 struct LevelKind {
-  std::string_view section;                       // the level file's field that holds this kind
-  void (*build)(LevelBuild& build);               // builds every object of the kind
-  void (*overlay)(LevelOverlayDraw& overlay);     // draws them; may be null
+  std::string_view section;  // the level file's field that holds this kind: a list of objects, or one
+  bool list = true;
+  // Within a list shared by several kinds, the value of the objects' "kind" field that picks this one
+  // (the first kind of a section is the default); empty when the section has one kind.
+  std::string_view kind;
+  void (*read)(LevelReading& reading, engine::DataReader& object);  // reads and checks one object
+  void (*build)(LevelBuild& build);                                // builds every object of the kind
+  void (*overlay)(LevelOverlayDraw& overlay);                      // draws them; may be null
 };
 
 // Every kind, in the order they are built (a waypoint's enemies exist before the waypoint).
@@ -74,7 +90,9 @@ extern const LevelKind BOMB_KIND;
 extern const LevelKind HELICOPTER_KIND;
 extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
+extern const LevelKind CAMERA_KIND;
 extern const LevelKind BONUS_GAME_KIND;
 extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built last
+extern const LevelKind COLLIDER_KIND;  // overlay only: colliders by layer and the lasso
 
 }  // namespace Quorral::content

@@ -7,10 +7,6 @@
 
 namespace Quorral::content {
 
-namespace {
-const glm::vec4 LABEL_COLOUR{1, 1, 1, 1};
-}
-
 engine::Text* LevelOverlay::labelText(std::size_t i) {
   if (!canvas_) {
     engine::CanvasSettings settings;
@@ -21,7 +17,6 @@ engine::Text* LevelOverlay::labelText(std::size_t i) {
   while (texts_.size() <= i) {
     auto* rect = engine::createUiNode(*canvas_, "Label", {.sizeDelta = {600, LABEL_SIZE * 1.3f}});
     auto* text = rect->node().addComponent<engine::Text>("", LABEL_SIZE);
-    text->color = LABEL_COLOUR;
     text->outlineWidth = 2;
     texts_.emplace_back(text);
   }
@@ -51,6 +46,7 @@ void LevelOverlay::afterUpdate() {
     if (p.z <= 0) continue;  // behind the camera
     engine::Text* text = labelText(used++);
     text->text = label.text;
+    text->color = label.colour;
     text->node().setActive(true);
     text->node().setPosition({p.x, screenHeight - p.y, 0});
   }

@@ -1,6 +1,8 @@
 // The path: one Waypoint node per point under a "Path" node that also carries the path preview.
 // Target enemies and actions are found by name among the objects built before the path.
+#include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
+#include "game/content/level/level_reading.h"
 #include "engine/render/primitives.h"
 #include "game/content/level/level_kinds.h"
 #include "game/enemies/enemy.h"
@@ -16,6 +18,37 @@ constexpr float LABEL_HEIGHT = 1.3f;    // metres above the waypoint, just over 
 const engine::MeshPtr& markerMesh() {
   static const engine::MeshPtr mesh = engine::makeMesh(engine::cylinderMesh(MARKER_RADIUS, 0.05f, 12));
   return mesh;
+}
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  WaypointDescription w;
+  w.name = reading.name(r, "waypoint");
+  w.position = r.vec3("position", engine::required, POSITION_RANGE);
+  w.actionType = r.enumeration<WaypointActionType>(
+      "actionType", {{"Movement", WaypointActionType::Movement}, {"Jump", WaypointActionType::Jump}}, w.actionType);
+  w.movementType = r.enumeration<MovementType>(
+      "movementType", {{"Runing", MovementType::Runing}, {"Walking", MovementType::Walking}}, w.movementType);
+  w.jumpType = r.enumeration<JumpType>("jumpType",
+                                       {{"NormalJump", JumpType::NormalJump},
+                                        {"ThroughTheObstacleFirst", JumpType::ThroughTheObstacleFirst},
+                                        {"ThroughTheObstacleSecond", JumpType::ThroughTheObstacleSecond},
+                                        {"FrontFlip", JumpType::FrontFlip},
+                                        {"JumpOver", JumpType::JumpOver},
+                                        {"QuickRollToRun", JumpType::QuickRollToRun}},
+                                       w.jumpType);
+  w.jumpHeight = r.number("jumpHeight", w.jumpHeight, {0, 100});
+  w.waitingTime = r.number("waitingTime", w.waitingTime, {0, 3600});
+  r.array("targetEnemies", [&](engine::DataReader& item, std::size_t) {
+    if (auto name = item.asText()) {
+      reading.refer(item, *name, "enemy");
+      w.targetEnemies.push_back(*name);
+    }
+  }, false);
+  if (r.has("action")) {
+    w.action = r.text("action", engine::required);
+    reading.refer(r, "action", w.action, "action");
+  }
+  reading.level.waypoints.push_back(w);
 }
 
 void build(LevelBuild& b) {
@@ -48,12 +81,13 @@ void overlay(LevelOverlayDraw& o) {
   for (std::size_t i = 0; i < o.level.waypoints.size(); ++i) {
     const auto& d = o.level.waypoints[i];
     if (engine::Node* n = o.find(d.name))
-      o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), std::to_string(i) + " " + d.name);
+      o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), std::to_string(i) + " " + d.name,
+              LevelOverlayDraw::PATH_COLOUR);
   }
 }
 
 }  // namespace
 
-const LevelKind WAYPOINT_KIND{"waypoints", build, overlay};
+const LevelKind WAYPOINT_KIND{.section = "waypoints", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

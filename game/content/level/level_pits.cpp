@@ -1,7 +1,9 @@
 // Pits: a shaft under an opening in the ground, its floor and four walls, and a removal volume 1 to
 // 3 m above the floor that kills enemies and removes whatever falls in.
+#include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 #include "game/content/scenery.h"
 
 namespace Quorral::content {
@@ -18,6 +20,16 @@ glm::vec3 removalCentre(const PitDescription& p) {
   return p.position - glm::vec3(0, p.depth - REMOVAL_GAP - REMOVAL_HEIGHT / 2, 0);
 }
 glm::vec3 removalSize(const PitDescription& p) { return {p.size.x, REMOVAL_HEIGHT, p.size.y}; }
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  PitDescription p;
+  p.name = reading.name(r, "pit");
+  p.position = r.vec3("position", engine::required, POSITION_RANGE);
+  p.size = readVec2(r, "size", p.size, {0.5, 1000});
+  p.depth = r.number("depth", p.depth, {REMOVAL_GAP + REMOVAL_HEIGHT + 1, 1000});
+  p.colour = r.colour("colour", p.colour);
+  reading.level.pits.push_back(p);
+}
 
 void build(LevelBuild& b) {
   for (const auto& p : b.level.pits) {
@@ -38,12 +50,12 @@ void build(LevelBuild& b) {
 void overlay(LevelOverlayDraw& o) {
   for (const auto& p : o.level.pits) {
     o.draw.wireCube(removalCentre(p), removalSize(p), REMOVAL_COLOUR);
-    o.label(p.position, p.name);
+    o.label(p.position, p.name, LevelOverlayDraw::SCENERY_COLOUR);
   }
 }
 
 }  // namespace
 
-const LevelKind PIT_KIND{"pits", build, overlay};
+const LevelKind PIT_KIND{.section = "pits", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

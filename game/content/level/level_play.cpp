@@ -42,6 +42,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind PLAY_KIND{"", build, overlay};
+const LevelKind PLAY_KIND{.build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -1,11 +1,23 @@
 // Props: loose crates and barrels the lasso can catch and hurl.
+#include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 #include "game/content/scenery.h"
 
 namespace Quorral::content {
 
 namespace {
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  PropDescription p;
+  p.name = reading.name(r, "prop");
+  p.shape = r.enumeration<PropShape>("shape", {{"crate", PropShape::Crate}, {"barrel", PropShape::Barrel}}, engine::required)
+                .value_or(PropShape::Crate);
+  p.position = r.vec3("position", engine::required, POSITION_RANGE);
+  p.yaw = r.number("yaw", 0, ANGLE_RANGE);
+  reading.level.props.push_back(p);
+}
 
 void build(LevelBuild& b) {
   for (const auto& p : b.level.props) {
@@ -23,6 +35,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind PROP_KIND{"props", build, overlay};
+const LevelKind PROP_KIND{.section = "props", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -1,8 +1,10 @@
 // Scenery: static boxes, ramps and walls of the default layer.
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 #include "game/content/scenery.h"
 
 namespace Quorral::content {
@@ -10,6 +12,36 @@ namespace Quorral::content {
 namespace {
 
 const glm::vec3 UP(0, 1, 0);
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  SceneryDescription s;
+  s.name = reading.name(r, "scenery");
+  s.shape = r.enumeration<SceneryShape>(
+      "shape", {{"box", SceneryShape::Box}, {"ramp", SceneryShape::Ramp}, {"wall", SceneryShape::Wall}}, s.shape);
+  s.colour = r.colour("colour", s.colour);
+  switch (s.shape) {
+    case SceneryShape::Box:
+      s.position = r.vec3("position", engine::required, POSITION_RANGE);
+      s.size = r.vec3("size", engine::required, SIZE_RANGE);
+      s.yaw = r.number("yaw", 0, ANGLE_RANGE);
+      break;
+    case SceneryShape::Ramp:
+    case SceneryShape::Wall: {
+      s.from = r.vec3("from", engine::required, POSITION_RANGE);
+      s.to = r.vec3("to", engine::required, POSITION_RANGE);
+      s.thickness = r.number("thickness", s.shape == SceneryShape::Ramp ? 0.5f : 0.3f, {0.05, 100});
+      if (s.shape == SceneryShape::Ramp) s.width = r.number("width", s.width, {0.1, 1000});
+      else s.height = r.number("height", s.height, {0.1, 1000});
+      glm::vec3 along = s.to - s.from;
+      if (s.shape == SceneryShape::Wall) along.y = 0;
+      if (glm::length(along) < 0.05f)
+        r.fail("to", s.shape == SceneryShape::Ramp ? "a ramp needs \"to\" at least 0.05 m from \"from\""
+                                                     : "a wall needs \"to\" at least 0.05 m from \"from\" across the ground");
+      break;
+    }
+  }
+  reading.level.scenery.push_back(s);
+}
 
 engine::Node* buildPiece(LevelBuild& b, const SceneryDescription& s) {
   switch (s.shape) {
@@ -46,11 +78,11 @@ void build(LevelBuild& b) {
 
 void overlay(LevelOverlayDraw& o) {
   for (const auto& s : o.level.scenery)
-    if (engine::Node* n = o.find(s.name)) o.label(n->position(), s.name);
+    if (engine::Node* n = o.find(s.name)) o.label(n->position(), s.name, LevelOverlayDraw::SCENERY_COLOUR);
 }
 
 }  // namespace
 
-const LevelKind SCENERY_KIND{"scenery", build, overlay};
+const LevelKind SCENERY_KIND{.section = "scenery", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -12,7 +12,8 @@ namespace {
 
 void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription>& level) {
   LevelBuild build{root.scene(), root, *level, {}};
-  for (const LevelKind& kind : levelKinds()) kind.build(build);
+  for (const LevelKind& kind : levelKinds())
+    if (kind.build) kind.build(build);
 
   auto* overlay = root.addComponent<LevelOverlay>();
   overlay->level = level;
@@ -32,10 +33,10 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 }
 
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{SCENERY_KIND,    PIT_KIND,       PROP_KIND,       IDLE_ENEMY_KIND,
-                                            WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,     BOSS_KIND,
-                                            BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,  CHARACTER_KIND,
-                                            BONUS_GAME_KIND, PLAY_KIND};
+  static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
+                                            IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,
+                                            BOSS_KIND,       BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,
+                                            CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      COLLIDER_KIND};
   return kinds;
 }
 

@@ -52,6 +52,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WALKER_KIND{"enemies", build, overlay};
+const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -1,0 +1,171 @@
+#include "app/level_run.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/level_player.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/content/data_folder.h"
+#include "game/content/level/level_reader.h"
+#include "game/content/level/level_template.h"
+#include "game/camera/camera_controller.h"
+#include "game/flow/level.h"
+#include "game/player/character.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using namespace Quorral::content;
+
+namespace {
+
+constexpr double LOOK_EVERY = 0.25;  // seconds between looks at the watched file
+const char* const PROBLEMS_NODE = "Level Problems";
+constexpr float LINE = 34;  // canvas units a line of the problems panel takes
+
+fs::file_time_type stampOf(const std::string& path) {
+  std::error_code ec;
+  auto t = fs::last_write_time(path, ec);
+  return ec ? fs::file_time_type{} : t;
+}
+
+// Switches the character on once it has started (its own start locks the lasso), without play.
+class CharacterStarter : public engine::Component {
+public:
+  engine::Ref<Quorral::Character> character;
+  void start() override {
+    if (!character) return;
+    character->Setup(engine::Camera::main(scene()));
+    character->Enable(true);
+  }
+};
+
+}  // namespace
+
+bool LevelRun::load(const std::string& path, std::string& problems) {
+  path_ = path;
+  std::string layersError;
+  layers_ = loadPhysicsLayers(dataPath("physics_layers.json"), layersError);
+  if (!layers_) {
+    problems = layersError;
+    return false;
+  }
+  return read(problems);
+}
+
+bool LevelRun::read(std::string& problems) {
+  stamp_ = stampOf(path_);
+  engine::Problems found;
+  ArchetypeShelf archetypes;  // fresh, so an edited archetype is read again too
+  auto level = readLevel(path_, archetypes, found);
+  if (!level) {
+    problems = found.text();
+    return false;
+  }
+  level_ = std::make_shared<const LevelDescription>(std::move(*level));
+  return true;
+}
+
+void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
+  buildIndex_ = buildIndex;
+  engine.registerScene(buildIndex, [layers = *layers_, level = level_, play = play_](engine::Scene& scene) {
+    applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
+    engine::Node* camera = buildLevelView(scene, *level);
+    engine::Node* root = levelTemplate(level).instantiate(scene);
+    if (play.play) {
+      auto* player = scene.createNode("LevelPlayer")->addComponent<LevelPlayer>();
+      player->level = root->getComponent<Quorral::Level>();
+      player->cameraController = camera->getComponentInParent<Quorral::CameraController>();
+      player->replay = play.replay;
+      player->onFinished = play.onFinished;
+    } else {
+      auto* starter = scene.createNode("CharacterStarter")->addComponent<CharacterStarter>();
+      engine::Node* hero = root->findDescendant(level->character.name);
+      starter->character = hero ? hero->getComponent<Quorral::Character>() : nullptr;
+    }
+  });
+}
+
+void LevelRun::poll(engine::Engine& engine) {
+  const double now = engine.time().unscaledTime;
+  if (now < nextLook_) return;
+  nextLook_ = now + LOOK_EVERY;
+  if (stampOf(path_) == stamp_) return;
+  std::string problems;
+  if (!read(problems)) {
+    std::fprintf(stderr, "%s\n", problems.c_str());
+    showProblems(engine, problems);
+    return;
+  }
+  std::fprintf(stderr, "quorral: %s reloaded\n", path_.c_str());
+  registerScene(engine, buildIndex_);
+  engine.loadScene(buildIndex_);
+}
+
+// A panel over the top of the screen; it goes with the scene, so the next good load clears it.
+void LevelRun::showProblems(engine::Engine& engine, const std::string& problems) {
+  engine::Scene& scene = engine.scene();
+  if (engine::Node* old = scene.find(PROBLEMS_NODE)) scene.destroy(old);
+  engine::CanvasSettings settings;
+  settings.sortOrder = 2000;
+  engine::Canvas* canvas = engine::createCanvas(scene, PROBLEMS_NODE, settings);
+  std::string shown = "The level has problems; the last good one keeps running.\n" + problems;
+  const float lines = static_cast<float>(std::count(shown.begin(), shown.end(), '\n') + 1);
+  auto* panel = engine::createUiNode(canvas->node(), "Panel",
+                                     {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
+                                      .anchoredPosition = {0, -20}, .sizeDelta = {-40, 40 + lines * LINE}});
+  panel->node().addComponent<engine::Image>(engine.system<engine::UiSystem>().sprites().panel,
+                                            glm::vec4(0.45f, 0.05f, 0.05f, 0.85f));
+  auto* body = engine::createUiNode(panel->node(), "Text", {.anchorMin = {0, 0}, .anchorMax = {1, 1},
+                                                            .sizeDelta = {-40, -40}});
+  auto* text = body->node().addComponent<engine::Text>(shown, LINE / 1.2f, engine::TextAlign::TopLeft);
+  text->shrinkToFit = true;
+  text->color = glm::vec4(1);
+}
+
+int runCheck(const std::vector<std::string>& given, std::FILE* out) {
+  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory()} : given;
+  std::vector<std::string> lines;
+  ArchetypeShelf archetypes;
+  int levels = 0, archetypeFiles = 0;
+  auto checkFile = [&](const fs::path& file) {
+    engine::Problems problems;
+    if (file.filename() == "index.json") {
+      readLevelIndex(file.string(), problems);
+    } else if (file.parent_path().filename() == "archetypes") {
+      ++archetypeFiles;
+      for (auto& line : archetypes.check(file.string())) lines.push_back(line);
+    } else {
+      ++levels;
+      readLevel(file.string(), archetypes, problems);
+    }
+    for (const auto& p : problems.list()) lines.push_back(p.text());
+  };
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+      std::vector<fs::path> files;
+      for (const auto& entry : fs::directory_iterator(p, ec))
+        if (entry.path().extension() == ".json" && entry.is_regular_file()) files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const auto& f : files) checkFile(f);
+    } else if (fs::is_regular_file(p, ec)) {
+      checkFile(p);
+    } else {
+      lines.push_back(p + ": no such file or folder");
+    }
+  }
+  for (const auto& line : lines) std::fprintf(out, "%s\n", line.c_str());
+  auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string summary = count(levels, "level", "levels") + ", ";
+  if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
+  summary += count(lines.size(), "problem", "problems");
+  std::fprintf(out, "%s\n", summary.c_str());
+  return lines.empty() ? 0 : 2;
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// ArchetypeShelf: the archetypes and animation controllers that levels name, each file read and
+// checked once however many levels or objects use it. An archetype is named by its file in
+// data/archetypes without ".json"; "hero" is the character's, "camera" the camera's, every other name
+// an enemy's.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_data.h"
+#include "engine/data/data.h"
+#include "game/content/camera_archetype.h"
+#include "game/content/character_archetype.h"
+#include "game/content/enemy_archetype.h"
+
+namespace Quorral::content {
+
+enum class ArchetypeKind { Character, Camera, Enemy };
+
+class ArchetypeShelf {
+public:
+  explicit ArchetypeShelf(std::string folder);
+  ArchetypeShelf();  // data/archetypes
+
+  static ArchetypeKind kindOf(const std::string& name);
+
+  // The archetype of that name, or null with `why` set (a missing file, a name of the other kind, or
+  // a broken file, whose own problems go to `problems` the first time it is read).
+  const EnemyArchetype* enemy(const std::string& name, engine::Problems& problems, std::string& why);
+  const CharacterArchetype* character(const std::string& name, engine::Problems& problems, std::string& why);
+  const CameraArchetype* camera(const std::string& name, engine::Problems& problems, std::string& why);
+
+  // Reads an archetype file on its own (quorral check) with the reader of its name (an unknown name
+  // is an enemy's); its problems, one a line, or nothing.
+  std::vector<std::string> check(const std::string& path);
+
+  // A controller by its full path, read once; null with `error` set.
+  std::shared_ptr<const engine::Controller> controller(const std::string& path, std::string& error);
+
+private:
+  CharacterArchetype readHero(const engine::DataDocument& doc, engine::Problems& problems);  // with its controller
+  std::optional<engine::DataDocument> open(const std::string& name, ArchetypeKind kind, engine::Problems& problems,
+                                           std::string& why);
+
+  template <class T>
+  struct Entry {
+    std::optional<T> value;
+    std::string why;  // when there is no value
+  };
+  template <class T, class Read>
+  const T* find(std::map<std::string, Entry<T>>& shelf, const std::string& name, ArchetypeKind kind,
+                engine::Problems& problems, std::string& why, Read read);
+
+  std::string folder_;
+  std::map<std::string, Entry<EnemyArchetype>> enemies_;
+  std::map<std::string, Entry<CharacterArchetype>> characters_;
+  std::map<std::string, Entry<CameraArchetype>> cameras_;
+  engine::AnimationLibrary animations_;
+};
+
+}  // namespace Quorral::content

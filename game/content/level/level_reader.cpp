@@ -1,0 +1,152 @@
+#include "game/content/level/level_reader.h"
+
+#include <filesystem>
+
+#include "game/content/data_folder.h"
+#include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
+
+namespace Quorral::content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const ENEMY_CONTROLLER = "animation/enemy.controller.json";
+
+std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+// "format" and "version": false when the rest of the file must not be read.
+bool readHeader(engine::DataReader& r, const std::string& file, const char* format) {
+  const std::string given = r.text("format", engine::required);
+  if (r.has("format") && given != format) {
+    r.fail("format", "expected \"" + std::string(format) + "\" (got \"" + given + "\")");
+    return false;
+  }
+  const int version = r.integer("version", engine::required, {1, 1000000});
+  if (version > LEVEL_VERSION) {
+    r.fail("version", fileName(file) + " is version " + std::to_string(version) + "; this build reads version " +
+                          std::to_string(LEVEL_VERSION));
+    return false;
+  }
+  return r.has("format") && r.has("version");
+}
+
+// Reads one section: a list of objects of one or several kinds, or one object.
+void readSection(engine::DataReader& r, LevelReading& reading, std::string_view section) {
+  std::vector<const LevelKind*> kinds;
+  for (const LevelKind& k : levelKinds())
+    if (k.section == section && k.read) kinds.push_back(&k);
+  if (kinds.empty()) return;
+  auto readObject = [&](engine::DataReader& object) {
+    object.allowNotes();
+    const LevelKind* kind = kinds.front();
+    if (kinds.size() > 1 || !kind->kind.empty()) {
+      std::vector<std::string> names;
+      for (const LevelKind* k : kinds) names.emplace_back(k->kind);
+      const std::string given = object.text("kind", names.front());
+      kind = nullptr;
+      for (const LevelKind* k : kinds)
+        if (k->kind == given) kind = k;
+      if (!kind) {
+        std::string list;
+        for (std::size_t i = 0; i < names.size(); ++i)
+          list += (i ? (i + 1 == names.size() ? " or " : ", ") : "") + ("\"" + names[i] + "\"");
+        object.fail("kind", "expected " + list + " (got \"" + given + "\")");
+        // The rest of an object of no known kind cannot be judged.
+        for (const auto& field : object.raw().items()) object.has(field.key());
+        if (object.raw().contains("name") && object.raw()["name"].is_string())
+          reading.skipReferencesTo(object.raw()["name"].get<std::string>());
+        return;
+      }
+    }
+    kind->read(reading, object);
+  };
+  if (kinds.front()->list) {
+    r.array(section, [&](engine::DataReader& item, std::size_t) { readObject(item); }, section == "waypoints");
+  } else if (!r.child(section, readObject)) {
+    // Absent: the object takes every default (its archetype included).
+    static const nlohmann::json empty = nlohmann::json::object();
+    engine::DataReader defaults(empty, r.file(), r.pointer() + "/" + engine::pointerKey(section), r.problems());
+    readObject(defaults);
+  }
+}
+
+std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, ArchetypeShelf& archetypes,
+                                             engine::Problems& problems) {
+  const std::size_t before = problems.count();
+  LevelDescription level;
+  level.file = doc.file;
+  level.name = fs::path(doc.file).stem().string();
+  engine::DataReader r(doc, problems);
+  if (!readHeader(r, doc.file, LEVEL_FORMAT)) return std::nullopt;
+  level.notes = r.text("notes", "");
+  level.parabolaPointsCount = r.integer("parabolaPointsCount", level.parabolaPointsCount, {0, 100});
+
+  LevelReading reading{level, archetypes, problems, {}, {}};
+  std::vector<std::string_view> sections;
+  for (const LevelKind& k : levelKinds())
+    if (std::find(sections.begin(), sections.end(), k.section) == sections.end()) sections.push_back(k.section);
+  for (std::string_view section : sections) readSection(r, reading, section);
+  r.finish();
+  if (r.has("waypoints") && r.raw().at("waypoints").is_array() && level.waypoints.empty())
+    problems.add(doc.file, "/waypoints", "the path needs at least one waypoint");
+  reading.checkReferences();
+
+  std::string error;
+  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), error);
+  if (!level.enemyController) problems.add(dataPath(ENEMY_CONTROLLER), "", error);
+  if (problems.count() != before) return std::nullopt;
+  return level;
+}
+
+}  // namespace
+
+std::optional<LevelDescription> readLevel(const std::string& path, ArchetypeShelf& archetypes,
+                                          engine::Problems& problems) {
+  auto doc = engine::loadDataFile(path, problems);
+  if (!doc) return std::nullopt;
+  return readDocument(*doc, archetypes, problems);
+}
+
+std::optional<LevelDescription> readLevelText(std::string_view text, const std::string& file,
+                                              ArchetypeShelf& archetypes, engine::Problems& problems) {
+  auto doc = engine::parseDataText(text, file, problems);
+  if (!doc) return std::nullopt;
+  return readDocument(*doc, archetypes, problems);
+}
+
+std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, engine::Problems& problems) {
+  const std::size_t before = problems.count();
+  auto doc = engine::loadDataFile(path, problems);
+  if (!doc) return std::nullopt;
+  engine::DataReader r(*doc, problems);
+  if (!readHeader(r, path, LEVEL_INDEX_FORMAT)) return std::nullopt;
+  r.allowNotes();
+  const fs::path folder = fs::path(path).parent_path();
+  std::vector<std::string> levels;
+  r.array("levels", [&](engine::DataReader& item, std::size_t) {
+    auto name = item.asText();
+    if (!name) return;
+    std::string why;
+    auto file = engine::resolveInside(folder, *name, why);
+    if (!file) item.fail(why);
+    else if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
+    else if (!fs::is_regular_file(*file)) item.fail("no level file \"" + *name + "\" in " + folder.string());
+    else levels.push_back(file->string());
+  });
+  r.finish();
+  if (r.has("levels") && r.raw().at("levels").is_array() && r.raw().at("levels").empty())
+    r.fail("levels", "the index needs at least one level");
+  if (problems.count() != before) return std::nullopt;
+  return levels;
+}
+
+std::string levelsDirectory() { return dataPath("levels"); }
+
+std::string levelPath(const std::string& nameOrFile) {
+  const bool plain = nameOrFile.find('/') == std::string::npos && fs::path(nameOrFile).extension() != ".json";
+  return plain ? levelsDirectory() + "/" + nameOrFile + ".json" : nameOrFile;
+}
+
+}  // namespace Quorral::content

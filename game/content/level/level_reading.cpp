@@ -1,0 +1,64 @@
+#include "game/content/level/level_reading.h"
+
+namespace Quorral::content {
+
+namespace {
+std::string article(std::string_view category) {
+  return (std::string_view("aeiou").find(category.front()) != std::string_view::npos ? "an " : "a ") +
+         std::string(category);
+}
+}  // namespace
+
+std::string LevelReading::name(engine::DataReader& object, std::string_view category, std::optional<std::string> def) {
+  const bool given = object.has("name");
+  std::string n = object.text("name", def);
+  if (given && n.empty()) {
+    object.fail("name", "a name cannot be empty");
+    return n;
+  }
+  if (n.empty()) return n;
+  const std::string pointer = given ? object.pointer() + "/name" : object.pointer();
+  auto [it, added] = names.emplace(n, Named{std::string(category), pointer});
+  if (!added) {
+    const std::string what = "\"" + n + "\" is already the name of " + it->second.pointer;
+    given ? object.fail("name", what) : object.fail(what);
+    skipReferencesTo(n);
+  }
+  return n;
+}
+
+void LevelReading::refer(const engine::DataReader& at, const std::string& name, std::string_view category) {
+  references.push_back({at.pointer(), name, std::string(category)});
+}
+
+void LevelReading::refer(const engine::DataReader& object, std::string_view key, const std::string& name,
+                         std::string_view category) {
+  references.push_back({object.pointer() + "/" + engine::pointerKey(key), name, std::string(category)});
+}
+
+void LevelReading::checkReferences() {
+  for (const auto& ref : references) {
+    if (reported.count(ref.name)) continue;
+    auto it = names.find(ref.name);
+    if (it == names.end())
+      problems.add(level.file, ref.pointer, "no object named \"" + ref.name + "\"");
+    else if (it->second.category != ref.category)
+      problems.add(level.file, ref.pointer,
+                   "\"" + ref.name + "\" is " + article(it->second.category) + ", not " + article(ref.category));
+  }
+}
+
+std::optional<float> readYaw(engine::DataReader& r) {
+  if (!r.has("yaw")) return std::nullopt;
+  return r.number("yaw", engine::required, ANGLE_RANGE);
+}
+
+glm::vec2 readVec2(engine::DataReader& r, std::string_view key, glm::vec2 def, engine::Range range) {
+  if (!r.has(key)) return def;
+  engine::DataReader value(r.raw().at(std::string(key)), r.file(), r.pointer() + "/" + engine::pointerKey(key),
+                           r.problems());
+  auto numbers = value.asNumbers(2, 2, range);
+  return numbers ? glm::vec2((*numbers)[0], (*numbers)[1]) : def;
+}
+
+}  // namespace Quorral::content

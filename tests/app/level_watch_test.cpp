@@ -1,0 +1,83 @@
+// --watch: a saved edit of the level file is reread and replayed; a broken one is shown and the last
+// good level keeps running.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/level_run.h"
+#include "engine/core/core.h"
+#include "engine/store/store.h"
+#include "game/flow/progress_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelWatch : public testing::Test {
+protected:
+  LevelWatch() {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ifstream in(std::string(QUORRAL_DATA_DIR) + "/levels/level_01.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    save(text);
+  }
+
+  // Writes the file and moves its time on, as an editor's save does.
+  void save(const std::string& t) {
+    std::ofstream(path) << t;
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(++saves));
+  }
+  void edit(const std::string& from, const std::string& to) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+    save(text);
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+      run.poll(engine_);
+      engine_.frame(1.0 / 60);
+    }
+  }
+  glm::vec3 at(const std::string& name) {
+    engine::Node* n = engine_.scene().find(name);
+    return n ? n->position() : glm::vec3(-999);
+  }
+
+  engine::Store store;
+  Quorral::ProgressStore boundStore{store};
+  engine::Engine engine_{1};
+  app::LevelRun run;
+  std::string path = testing::TempDir() + "quorral_watch/level.json";
+  std::string text;
+  int saves = 0;
+};
+
+TEST_F(LevelWatch, ASavedEditReplaysWithinASecondAndABrokenOneKeepsTheLastGoodLevel) {
+  std::string problems;
+  ASSERT_TRUE(run.load(path, problems)) << problems;
+  run.registerScene(engine_, 1);
+  engine_.loadSceneNow(1);
+  seconds(0.5);
+  EXPECT_NEAR(at("Enemy 1").x, -3, 1e-3f);
+
+  edit("\"name\": \"Enemy 1\", \"position\": [-3, 0, -6.5]", "\"name\": \"Enemy 1\", \"position\": [-4, 0, -5]");
+  seconds(1);
+  EXPECT_NEAR(at("Enemy 1").x, -4, 1e-3f);
+  EXPECT_EQ(engine_.scene().find("Level Problems"), nullptr);
+
+  edit("\"jumpHeight\": 1.6", "\"jumpHeight\": \"high\"");
+  seconds(1);
+  EXPECT_NEAR(at("Enemy 1").x, -4, 1e-3f);  // still the last good level
+  EXPECT_NE(engine_.scene().find("Level Problems"), nullptr);
+
+  edit("\"jumpHeight\": \"high\"", "\"jumpHeight\": 1.2");
+  seconds(1);
+  EXPECT_EQ(engine_.scene().find("Level Problems"), nullptr);
+  EXPECT_NE(engine_.scene().find("Stop 2"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Level files: a table of broken files, each with the exact message and place expected, and the
+// shipped levels read, checked and built.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/content/data_folder.h"
+#include "game/content/level/level_reader.h"
+
+namespace Quorral::content {
+namespace {
+
+using nlohmann::json;
+
+// A small valid level; each case breaks one thing of it.
+json validLevel() {
+  return json::parse(R"({
+    "format": "quorral-level", "version": 1, "notes": "a test level",
+    "scenery": [ { "name": "Ground", "position": [0, -0.5, -5], "size": [10, 1, 20] },
+                 { "name": "Ramp", "shape": "ramp", "from": [0, 0, -8], "to": [0, 1, -11] } ],
+    "pits": [ { "name": "Pit", "position": [4, 0, -5] } ],
+    "props": [ { "name": "Crate 1", "shape": "crate", "position": [2, 0, -3] } ],
+    "enemies": [ { "name": "Enemy 1", "position": [-2, 0, -6], "notes": "the first to fall" },
+                 { "name": "Enemy 2", "kind": "idle", "archetype": "enemy", "position": [2, 0, -6], "mass": 70 } ],
+    "waypoints": [ { "name": "Start", "position": [0, 0, 0], "targetEnemies": ["Enemy 1", "Enemy 2"] },
+                   { "name": "Jump", "position": [0, 0, -4], "actionType": "Jump", "jumpType": "FrontFlip", "jumpHeight": 1.5 },
+                   { "name": "End", "position": [0, 1, -11], "movementType": "Walking" } ]
+  })");
+}
+
+const std::string FILE_NAME = "data/levels/level_03.json";
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(json&)> breakIt;
+  std::vector<std::string> expected;  // every line, in order, without the file name
+};
+
+std::ostream& operator<<(std::ostream& os, const BrokenCase& c) { return os << c.name; }
+
+class BrokenLevel : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenLevel, IsRefusedWithEveryProblemAndItsPlace) {
+  json level = validLevel();
+  GetParam().breakIt(level);
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  auto read = readLevelText(level.dump(2), FILE_NAME, archetypes, problems);
+  EXPECT_FALSE(read.has_value());
+  std::vector<std::string> lines;
+  for (const auto& p : problems.list()) lines.push_back(p.text());
+  std::vector<std::string> expected;
+  for (const auto& e : GetParam().expected) expected.push_back(FILE_NAME + ": " + e);
+  EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenLevel,
+    testing::Values(
+        BrokenCase{"DanglingTarget", [](json& l) { l["waypoints"][0]["targetEnemies"][1] = "Gunner 7"; },
+                   {"/waypoints/0/targetEnemies/1: no object named \"Gunner 7\""}},
+        BrokenCase{"TargetOfTheWrongKind", [](json& l) { l["waypoints"][0]["targetEnemies"][0] = "Crate 1"; },
+                   {"/waypoints/0/targetEnemies/0: \"Crate 1\" is a prop, not an enemy"}},
+        BrokenCase{"ActionThatIsNoAction", [](json& l) { l["waypoints"][0]["action"] = "Enemy 1"; },
+                   {"/waypoints/0/action: \"Enemy 1\" is an enemy, not an action"}},
+        BrokenCase{"DuplicateName", [](json& l) { l["props"][0]["name"] = "Enemy 2"; },
+                   {"/enemies/1/name: \"Enemy 2\" is already the name of /props/0/name"}},
+        BrokenCase{"NewerVersion", [](json& l) { l["version"] = 2; l["surprise"] = true; },
+                   {"/version: level_03.json is version 2; this build reads version 1"}},
+        BrokenCase{"OtherFormat", [](json& l) { l["format"] = "quorral-levels"; },
+                   {"/format: expected \"quorral-level\" (got \"quorral-levels\")"}},
+        BrokenCase{"UnknownFieldsAnywhere",
+                   [](json& l) {
+                     l["waypoint"] = json::array();
+                     l["enemies"][0]["heigth"] = 2;
+                     l["scenery"][0]["from"] = {0, 0, 0};  // a box has no "from"
+                   },
+                   {"/scenery/0/from: unknown field", "/enemies/0/heigth: unknown field", "/waypoint: unknown field"}},
+        BrokenCase{"UnknownEnumerationValue", [](json& l) { l["waypoints"][0]["movementType"] = "Running"; },
+                   {"/waypoints/0/movementType: expected \"Runing\" or \"Walking\""}},
+        BrokenCase{"UnknownJumpType", [](json& l) { l["waypoints"][1]["jumpType"] = "Backflip"; },
+                   {"/waypoints/1/jumpType: expected \"NormalJump\", \"ThroughTheObstacleFirst\", "
+                    "\"ThroughTheObstacleSecond\", \"FrontFlip\", \"JumpOver\" or \"QuickRollToRun\""}},
+        BrokenCase{"UnknownEnemyKind", [](json& l) { l["enemies"][1]["kind"] = "dancer"; },
+                   {"/enemies/1/kind: expected \"idle\" (got \"dancer\")"}},
+        BrokenCase{"NegativeAndNotFinite",
+                   [](json& l) {
+                     l["waypoints"][1]["jumpHeight"] = -1;
+                     l["scenery"][0]["size"][1] = 0;
+                     l["enemies"][1]["mass"] = 1e300;
+                   },
+                   {"/scenery/0/size: expected [x, y, z], three numbers from 0.01 to 10000",
+                    "/enemies/1/mass: expected a number from 1 to 10000 (got 1e+300)",
+                    "/waypoints/1/jumpHeight: expected a number from 0 to 100 (got -1)"}},
+        BrokenCase{"EmptyPath", [](json& l) {
+                     l["waypoints"] = json::array();
+                     l["enemies"] = json::array();
+                   },
+                   {"/waypoints: the path needs at least one waypoint"}},
+        BrokenCase{"NoPath", [](json& l) { l.erase("waypoints"); l["enemies"] = json::array(); },
+                   {"/waypoints: missing (a list)"}},
+        BrokenCase{"MissingArchetype", [](json& l) { l["enemies"][0]["archetype"] = "ninja"; },
+                   {"/enemies/0/archetype: no archetype named \"ninja\" (" + dataPath("archetypes/ninja.json") +
+                    " does not exist)"}},
+        BrokenCase{"ArchetypeOfTheOtherKind", [](json& l) { l["enemies"][0]["archetype"] = "hero"; },
+                   {"/enemies/0/archetype: \"hero\" is a character archetype, not an enemy's"}},
+        BrokenCase{"ArchetypeNameLeavingTheFolder", [](json& l) { l["enemies"][0]["archetype"] = "../hero"; },
+                   {"/enemies/0/archetype: an archetype is named by letters, digits, '-' and '_' (got \"../hero\")"}},
+        BrokenCase{"RampOfNoLength", [](json& l) { l["scenery"][1]["to"] = {0, 0, -8}; },
+                   {"/scenery/1/to: a ramp needs \"to\" at least 0.05 m from \"from\""}},
+        BrokenCase{"ShallowPit", [](json& l) { l["pits"][0]["depth"] = 2; },
+                   {"/pits/0/depth: expected a number from 4 to 1000 (got 2)"}},
+        BrokenCase{"CharacterOverrideOutOfRange",
+                   [](json& l) { l["character"] = {{"runningSpeed", 0}, {"lasso", {{"throwingSpeed", -3}}}}; },
+                   {"/character/runningSpeed: expected a number from 0.01 to 10000 (got 0)",
+                    "/character/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got -3)"}}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelFile, SyntaxErrorsGiveLineAndColumn) {
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  EXPECT_FALSE(readLevelText("{\n  \"format\": \"quorral-level\",\n  \"version\": 1,,\n}", FILE_NAME, archetypes, problems));
+  ASSERT_EQ(problems.count(), 1u);
+  EXPECT_EQ(problems.list()[0].line, 3);
+  EXPECT_EQ(problems.list()[0].file, FILE_NAME);
+}
+
+TEST(LevelFile, AValidLevelKeepsWhatItSays) {
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  json l = validLevel();
+  l["character"] = {{"runningSpeed", 7.5}, {"lasso", {{"throwingSpeed", 4}}}};
+  auto read = readLevelText(l.dump(), FILE_NAME, archetypes, problems);
+  ASSERT_TRUE(read) << problems.text();
+  EXPECT_EQ(read->name, "level_03");
+  EXPECT_EQ(read->notes, "a test level");
+  ASSERT_EQ(read->waypoints.size(), 3u);
+  EXPECT_EQ(read->waypoints[1].actionType, WaypointActionType::Jump);
+  EXPECT_EQ(read->waypoints[1].jumpType, JumpType::FrontFlip);
+  EXPECT_EQ(read->waypoints[2].movementType, MovementType::Walking);
+  EXPECT_EQ(read->waypoints[0].targetEnemies, (std::vector<std::string>{"Enemy 1", "Enemy 2"}));
+  // Overrides change only what they name; the rest is the archetype's.
+  EXPECT_FLOAT_EQ(read->enemies[1].tuning.mass, 70);
+  EXPECT_FLOAT_EQ(read->enemies[1].tuning.height, read->enemies[0].tuning.height);
+  EXPECT_FLOAT_EQ(read->character.tuning.runningSpeed, 7.5f);
+  EXPECT_FLOAT_EQ(read->character.tuning.lasso.throwingSpeed, 4);
+  EXPECT_NE(read->character.tuning.controller, nullptr);
+  EXPECT_NE(read->enemyController, nullptr);
+}
+
+TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
+  engine::Problems problems;
+  auto levels = readLevelIndex(levelsDirectory() + "/index.json", problems);
+  ASSERT_TRUE(levels) << problems.text();
+  ASSERT_GE(levels->size(), 2u);
+  EXPECT_EQ(levels->front(), levelsDirectory() + "/level_01.json");
+  for (const auto& l : *levels) EXPECT_EQ(l.find("sandbox"), std::string::npos);
+
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "level_index_test";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "level_01.json") << "{}";
+  const std::string index = (folder / "index.json").string();
+  std::ofstream(index) << R"({"format": "quorral-level-index", "version": 1,
+                              "levels": ["level_01.json", "level_09.json", "../level_01.json"]})";
+  engine::Problems broken;
+  EXPECT_FALSE(readLevelIndex(index, broken));
+  ASSERT_EQ(broken.count(), 2u) << broken.text();
+  EXPECT_EQ(broken.list()[0].text(), index + ": /levels/1: no level file \"level_09.json\" in " + folder.string());
+  EXPECT_EQ(broken.list()[1].pointer, "/levels/2");
+}
+
+}  // namespace
+}  // namespace Quorral::content
