@@ -3,7 +3,7 @@
 // camera keeps its pace in slow motion.
 //
 //   controller->Setup(character);                       // when a level is set up
-//   controller->SetActive(true);
+//   controller->Active(true);
 //   controller->LookTarget(centreNode, encounterList);  // frame the encounter (the list is shared)
 //   controller->ThrowingMode(true);                     // a body swings: pull back to throwingOffset
 //   controller->LookAhead();                            // follow the path again
@@ -64,7 +64,7 @@ public:
   void Apply(const CameraTuning& tuning);
 
   bool Active() const { return active; }
-  void SetActive(bool value) { active = value; }
+  void Active(bool value) { active = value; }
   engine::Camera* Camera() const { return camera.get(); }
 
   // Read by tests, the trace and the overlay.

@@ -1,6 +1,8 @@
 // F1 in the sandbox: the designers' overlay draws its colliders, and nothing while it is off.
 #include <gtest/gtest.h>
 
+#include "game/flow/progress_store.h"
+
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
@@ -11,7 +13,7 @@ namespace {
 
 TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
   engine::Store store;
-  engine::Store::setActive(&store);
+  Quorral::ProgressStore bound(store);
   std::string error;
   auto data = loadSandboxData(error);
   ASSERT_TRUE(data.has_value()) << error;
@@ -26,7 +28,6 @@ TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
     // Six enemies, four props, the ground, the pit and the hero: well over a hundred lines.
     EXPECT_GT(dbg.lines().size(), 100u);
   }
-  engine::Store::setActive(nullptr);
 }
 
 }  // namespace
