@@ -25,7 +25,7 @@ void LevelPlayer::onDestroy() {
 // As the game shows a loss: the camera freezes and pushes in with a shake.
 void LevelPlayer::Level_OnLevelLosing() {
   if (cameraController && !ended) {
-    cameraController->SetActive(false);
+    cameraController->Active(false);
     cameraController->Shake();
   }
   Level_OnLevelEnded();
@@ -34,7 +34,7 @@ void LevelPlayer::Level_OnLevelLosing() {
 void LevelPlayer::Level_OnLevelLoaded() {
   if (auto* time = Quorral::TimeManager::Instance()) time->ResumeNormalTime();
   level->Setup(cameraController.get());
-  if (cameraController) cameraController->SetActive(true);
+  if (cameraController) cameraController->Active(true);
   level->StartLevel();
 }
 

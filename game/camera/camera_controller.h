@@ -3,7 +3,7 @@
 // camera keeps its pace in slow motion.
 //
 //   controller->Setup(character);                       // when a level is set up
-//   controller->SetActive(true);
+//   controller->Active(true);
 //   controller->LookTarget(centreNode, encounterList);  // frame the encounter (the list is shared)
 //   controller->ThrowingMode(true);                     // a body swings: pull back to throwingOffset
 //   controller->LookAhead();                            // follow the path again
@@ -65,7 +65,6 @@ public:
 
   bool Active() const { return active; }
   void Active(bool value) { active = value; }
-  void SetActive(bool value) { Active(value); }  // the name the game controller calls it by
   engine::Camera* Camera() const { return camera.get(); }
 
   // Read by tests, the trace and the overlay.

@@ -42,7 +42,7 @@ protected:
     controller->targetRotationSpeed = 3;
     controller->moveSpeed = 3;
     controller->Setup(character);
-    controller->SetActive(true);
+    controller->Active(true);
     frames(1);
   }
 
@@ -123,7 +123,7 @@ std::vector<glm::vec3> pathAtScale(float scale) {
   cc->moveSpeed = 2;
   cc->aheadRotationSpeed = 2;
   cc->Setup(c);
-  cc->SetActive(true);
+  cc->Active(true);
   std::vector<glm::vec3> out;
   for (int i = 0; i < 40; ++i) {
     e.frame(FRAME);

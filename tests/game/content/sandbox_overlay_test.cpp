@@ -1,19 +1,19 @@
 // F1 in the sandbox: the designers' overlay draws its colliders, and nothing while it is off.
 #include <gtest/gtest.h>
 
+#include "game/flow/progress_store.h"
+
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
 #include "game/content/sandbox.h"
-#include "game/flow/progress_store.h"
 
 namespace Quorral::content {
 namespace {
 
 TEST(SandboxOverlay, DrawsTheCollidersOnlyWhileOn) {
   engine::Store store;
-  ProgressStore bound(store);
+  Quorral::ProgressStore bound(store);
   std::string error;
   auto data = loadSandboxData(error);
   ASSERT_TRUE(data.has_value()) << error;

@@ -105,7 +105,7 @@ protected:
   void setUpAndStart() {
     frames(1);
     level->Setup(camera);
-    camera->SetActive(true);
+    camera->Active(true);
     level->StartLevel();
   }
   void frames(int n) {
