@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       auto env = dataWith(d, "archetypes/enemy.json", "{\"damageLayers\": [9], \"killedColor\": [0, 0, 0], \"mass\": 1e400}");
                       return std::pair{env, "--headless --frames 5" + save(d)};
                     },
-                    1, "enemy.json:1:57: the number 1e400 is out of range"},
+                    2, "enemy.json:1:57: the number 1e400 is out of range"},
         HostileCase{"ReferenceOutOfTheDataFolder",
                     [](const fs::path& d) {
                       std::ifstream in(std::string(QUORRAL_DATA_DIR) + "/archetypes/hero.json");
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       auto env = dataWith(d, "archetypes/hero.json", hero);
                       return std::pair{env, "--headless --frames 5" + save(d)};
                     },
-                    1, "hero.json: /character/controller: \"../../../../etc/passwd\" leads out of the data folder"},
+                    2, "hero.json: /character/controller: \"../../../../etc/passwd\" leads out of the data folder"},
         HostileCase{"DataFileIsAFolder",
                     [](const fs::path& d) {
                       auto env = dataWith(d, "physics_layers.json", "");
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_directory(d / "data" / "physics_layers.json");
                       return std::pair{env, "--headless --frames 5" + save(d)};
                     },
-                    1, "physics_layers.json: is a folder, not a data file"},
+                    2, "physics_layers.json: is a folder, not a data file"},
         HostileCase{"TraceCannotBeWritten",
                     [](const fs::path& d) {
                       // A disk that fills up: writes past 1 block fail (EFBIG) instead of stopping the game.

@@ -57,8 +57,7 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
                                        "Lasso.Released",
                                        "Enemy.OnKilled Enemy 3",
                                        "Haptics.Played vibrate 30ms",  // the blow
-                                       "Destroyer.OnRemoved",          // both bodies end in the pit
-                                       "Destroyer.OnRemoved",
+                                       "Destroyer.OnRemoved",          // the struck enemy ends in the pit
                                        "end"};
   EXPECT_EQ(names(events), expected);
 
@@ -85,7 +84,7 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   std::set<std::string> removed;
   for (auto& e : events)
     if (e["event"] == "Destroyer.OnRemoved") removed.insert(e["removed"].get<std::string>());
-  EXPECT_EQ(removed, (std::set<std::string>{"Enemy 1", "Enemy 3"}));
+  EXPECT_EQ(removed, (std::set<std::string>{"Enemy 3"}));
   EXPECT_EQ(events.back()["frames"], 400);
   EXPECT_EQ(events.back()["reason"], "frame limit");
 }

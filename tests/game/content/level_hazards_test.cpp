@@ -134,13 +134,20 @@ TEST_F(LevelHazards, TheOverlayDrawsRoutesRadiiAndAimLinesAndNamesEachKind) {
   frames(1);
   for (const char* text : {"Walker (walker)", "Chaser (chaser)", "Gunner (no shots)", "Boss (boss 0/3)", "Bomb 1", "Helicopter"})
     EXPECT_TRUE(labelled(text)) << text;
-  const std::size_t shapes = dbg.lines().size();
+  // The blast sphere's colour: other overlays (colliders of the blast's debris) come and go meanwhile.
+  auto blastLines = [&] {
+    std::size_t n = 0;
+    for (const auto& l : dbg.lines()) n += l.color == glm::vec4(1.0f, 0.2f, 0.15f, 1);
+    return n;
+  };
+  const std::size_t shapes = blastLines();
+  ASSERT_GT(shapes, 0u);
   find<Bomb>("Bomb 1")->Activate();
   find<BossStaticEnemy>("Boss")->Kill();
   frames(2);
   EXPECT_FALSE(labelled("Bomb 1")) << "gone with its blast";
   EXPECT_TRUE(labelled("Boss (boss 1/3)"));
-  EXPECT_LT(dbg.lines().size(), shapes) << "the blast sphere is no longer drawn";
+  EXPECT_LT(blastLines(), shapes) << "the blast sphere is no longer drawn";
 }
 
 }  // namespace
