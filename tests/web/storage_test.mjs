@@ -29,7 +29,7 @@ async function store(page, text) {
 async function play(page) {
   const warnings = [];
   page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
-  const trace = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1, frames: FRAMES, script: SCRIPT }), FRAMES);
+  const trace = await pageTrace(page, address(server.url, { sandbox: 1, seed: 7, fixed: 1, trace: 1, frames: FRAMES, script: SCRIPT }), FRAMES);
   const vibrations = await page.evaluate(() => window.vibrations);
   return { trace, vibrations, warnings };
 }

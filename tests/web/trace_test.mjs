@@ -53,11 +53,11 @@ function throughTheBlow(trace) {
 }
 
 test('a scripted run in the page gives the native headless trace, frame for frame', async () => {
-  const native = throughTheBlow(played(nativeTrace({ script: SCRIPT, seed: SEED, frames: FRAMES })));
+  const native = throughTheBlow(played(nativeTrace({ script: SCRIPT, seed: SEED, frames: FRAMES, extra: ['--sandbox'] })));
   const browser = await launch();
   try {
     const page = await browser.context.newPage();
-    const url = address(server.url, { seed: SEED, fixed: 1, trace: 1, frames: FRAMES, script: readFileSync(SCRIPT, 'utf8') });
+    const url = address(server.url, { sandbox: 1, seed: SEED, fixed: 1, trace: 1, frames: FRAMES, script: readFileSync(SCRIPT, 'utf8') });
     const web = throughTheBlow(played(await pageTrace(page, url, FRAMES)));
     for (const name of ['scene', 'Lasso.Caught', 'Lasso.OnRotating', 'Lasso.Released'])
       assert.ok(web.played.some((e) => e.event === name), `no ${name} in the page's trace`);
