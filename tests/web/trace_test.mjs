@@ -87,3 +87,33 @@ test('without WebGL 2 the page says so instead of staying blank', async () => {
     await browser.close();
   }
 });
+
+// The game itself, from a fresh save, through the scripted turns (a win by key, a loss, a restart, a win
+// by the bot's play): the page shows the same windows in the same order and loads the same levels.
+const TURNS = join(source, 'data', 'scripts', 'game_turns.jsonl');
+const TURN_FRAMES = 1000;  // past the win by play
+const WINDOWS = new Set(['GameWindow.OnEnableAll', 'VictoryWindow.OnEnableAll', 'LosingWindow.OnEnableAll']);
+
+function turns(trace) {
+  const shown = [];
+  for (const e of trace) {
+    if (e.event === 'Level.OnLevelLoaded') shown.push(`loaded ${e.level}`);
+    if (WINDOWS.has(e.event) && e.value === true && shown.at(-1) !== e.event) shown.push(e.event);
+    if (e.event === 'Store.Write') shown.push(`${e.key}=${e.value}`);
+  }
+  return shown;
+}
+
+test('the game plays its levels in the page as natively: the same windows, levels and stored progress', async () => {
+  const native = turns(nativeTrace({ script: TURNS, seed: SEED, frames: TURN_FRAMES }));
+  assert.equal(native.filter((s) => s === 'VictoryWindow.OnEnableAll').length, 2, native.join('\n'));
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    const url = address(server.url, { seed: SEED, fixed: 1, trace: 1, frames: TURN_FRAMES, script: readFileSync(TURNS, 'utf8') });
+    const web = turns(await pageTrace(page, url, TURN_FRAMES));
+    assert.deepEqual(web, native);
+  } finally {
+    await browser.close();
+  }
+});
