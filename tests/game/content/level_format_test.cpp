@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Hazards, BrokenLevel,
     testing::Values(
-        hazardCase("WalkerPathOfOnePoint", [](json& l) { l["enemies"][2]["path"].erase(1, 2); },
+        hazardCase("WalkerPathOfOnePoint", [](json& l) { auto& p = l["enemies"][2]["path"]; p.erase(p.begin() + 1, p.end()); },
                    {"/enemies/2/path: a walker's path needs at least two points (got 1)"}),
         hazardCase("WalkerWithoutPath", [](json& l) { l["enemies"][2].erase("path"); },
                    {"/enemies/2/path: missing (a list)"}),
