@@ -131,7 +131,9 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     drawListMs += renderer->lastDrawListMs();
     ++frames;
 
-    if (!options.screenshotPath.empty() && secondsBetween(first, Clock::now()) >= options.screenshotAt) {
+    // Fixed frames run on their own clock: the shot is of the frame a headless run reaches at that time.
+    const double shown = options.fixedFrames ? static_cast<double>(frames) * frameSeconds : secondsBetween(first, Clock::now());
+    if (!options.screenshotPath.empty() && shown >= options.screenshotAt) {
       std::string error;
       if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), error)) {
         std::fprintf(stderr, "window: %s\n", error.c_str());

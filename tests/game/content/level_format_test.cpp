@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                      l["enemies"][2]["path"][1]["jumpType"] = "FrontFlip";
                      l["enemies"][2]["path"][2].erase("position");
                    },
-                   {"/enemies/2/path/2/position: missing", "/enemies/2/path/1/jumpType: unknown field"}),
+                   {"/enemies/2/path/1/jumpType: unknown field", "/enemies/2/path/2/position: missing ([x, y, z])"}),
         hazardCase("RadiiAndSpeedsOfZero",
                    [](json& l) {
                      l["enemies"][2]["touchRadius"] = 0;
