@@ -20,7 +20,7 @@ Events play(const std::string& level) {
   o.level = level;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + level + "_win.jsonl";
   o.savePath = testing::TempDir() + "quorral_" + level + "_progress";
-  o.untilEvent = "never";  // a trace in memory only
+  o.untilEvent = "Level.OnLevelCompleted";  // the win ends the run; the trace stays in memory
   app::Session session(o);
   std::string error;
   EXPECT_TRUE(session.prepare(error)) << error;
@@ -42,12 +42,17 @@ std::vector<std::string> killed(const Events& events) {
   return out;
 }
 
-// How many nodes of the first scene record are of that kind.
+// How many nodes of the level's scene record (the one after its load) are of that kind.
 int built(const Events& events, const std::string& kind) {
-  const auto scenes = all(events, "scene");
-  int n = 0;
-  for (const auto& node : scenes.at(0)["nodes"]) n += node["kind"] == kind;
-  return n;
+  bool loaded = false;
+  for (const auto& e : events) {
+    loaded = loaded || e["event"] == "LevelManager.OnLevelLoaded";
+    if (!loaded || e["event"] != "scene") continue;
+    int n = 0;
+    for (const auto& node : e["nodes"]) n += node["kind"] == kind;
+    return n;
+  }
+  return -1;
 }
 
 struct LevelScript {
@@ -65,7 +70,7 @@ TEST_P(HazardLevel, ItsScriptWinsItAndTheTraceShowsTheKindAtWork) {
   EXPECT_EQ(all(events, "Level.OnLevelCompleted").size(), 1u);
   EXPECT_TRUE(all(events, "Character.OnKilled").empty());
   EXPECT_TRUE(all(events, "Level.OnLevelLosing").empty());
-  EXPECT_EQ(events.back()["reason"], "level ended");
+  EXPECT_EQ(events.back()["reason"], "until Level.OnLevelCompleted");
   GetParam().check(events);
 }
 
