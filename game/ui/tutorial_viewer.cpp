@@ -141,6 +141,8 @@ void TutorialViewer::Level_OnLevelCompleted() {
   if (level) level->OnLevelCompleted.unsubscribe(this, &TutorialViewer::Level_OnLevelCompleted);
   Statistics::TutorialViewed(true);
   resumeNormalTime();
+  // The completion stops every tween, a fade of the panel too: no hint may stay over the victory window.
+  node().setActive(false);
 }
 
 }  // namespace Quorral
