@@ -73,7 +73,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
   buildIndex_ = buildIndex;
   engine.registerScene(buildIndex, [layers = *layers_, level = level_, play = play_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
-    ensureTimeManager(scene);
+    keepTimeManager(scene);
     engine::Node* camera = buildLevelView(scene, *level);
     engine::Node* root = levelTemplate(level).instantiate(scene);
     if (play.play) {

@@ -50,7 +50,7 @@ void light(engine::Scene& scene) {
 
 void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Loader>(); }
 
-void ensureTimeManager(engine::Scene& scene) {
+void keepTimeManager(engine::Scene& scene) {
   if (TimeManager::Instance()) return;
   engine::Node* time = scene.createNode("TimeManager");
   time->addComponent<TimeManager>()->forcedSlowdownFactor = HELD_SLOWDOWN;
@@ -59,7 +59,7 @@ void ensureTimeManager(engine::Scene& scene) {
 
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
-  ensureTimeManager(scene);
+  keepTimeManager(scene);
   light(scene);
   CameraController* camera = cameraRig(scene, settings.camera);
 

@@ -46,8 +46,8 @@ void buildBootScene(engine::Scene& scene);
 // enough that the loop, the pull and the swing still move.
 inline constexpr float HELD_SLOWDOWN = 0.2f;
 
-// The slow-motion singleton, made once for the whole run; a scene that already has one keeps it.
-void ensureTimeManager(engine::Scene& scene);
+// The slow-motion singleton, made by the first scene that needs it; it outlives that scene.
+void keepTimeManager(engine::Scene& scene);
 
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings = {});

@@ -77,7 +77,7 @@ protected:
     auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error);
     ASSERT_TRUE(layers) << error;
     applyPhysicsLayers(*layers, engine_->system<engine::PhysicsWorld>());
-    ensureTimeManager(engine_->scene());
+    keepTimeManager(engine_->scene());
     engine::Node* cam = buildLevelView(engine_->scene(), *description);
     camera = cam->getComponent<engine::Camera>();
     auto* controller = cam->getComponentInParent<CameraController>();
@@ -221,7 +221,7 @@ TEST_F(TutorialLevel, TheFirstHintComesAtFiveMetresExactly) {
     file["waypoints"][1].erase("targetEnemies");
     auto description = readTutorialLevel(file, false);
     ASSERT_NE(description, nullptr);
-    ensureTimeManager(engine_->scene());
+    keepTimeManager(engine_->scene());
     buildLevelView(engine_->scene(), *description);
     engine::Node* root = levelTemplate(description).instantiate(engine_->scene());
     frames(2);
