@@ -217,8 +217,15 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
       lastBlow = causeOfLastBlow(name);
     } else if (name == LEVEL_COMPLETED || name == LEVEL_LOSING) {
       t.won = name == LEVEL_COMPLETED;
-      if (!t.won) t.deathCause = lastBlow.empty() ? "other" : lastBlow;
       t.seconds = at - loadedAt;
+      if (t.won) return t;
+      // The blow's own record can follow the loss within the same frame: the kill is raised inside it.
+      const long long frame = e.value("frame", 0LL);
+      for (auto later = std::next(&e); later != events.data() + events.size(); ++later) {
+        if (later->value("frame", 0LL) != frame) break;
+        if (auto cause = causeOfLastBlow(later->value("event", std::string())); !cause.empty()) lastBlow = cause;
+      }
+      t.deathCause = lastBlow.empty() ? "other" : lastBlow;
       return t;
     }
   }
