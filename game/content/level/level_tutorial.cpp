@@ -1,4 +1,4 @@
-// The tutorial: a TutorialViewer under the level's root with its screen panel (a caption at the top and
+// The tutorial: a TutorialViewer under the level's root with its screen panel (a caption near the bottom and
 // a pointing hand with a pulsing ring at its fingertip), pointing at objects of the level by name or at
 // points of its own. The overlay rings the two approach distances and marks the three hints.
 #include <algorithm>
@@ -92,7 +92,7 @@ engine::Node* targetNode(LevelBuild& b, engine::Node& tutorial, const TutorialTa
   return marker;
 }
 
-// The panel: a caption under the top bar and the hand, both inside one faded group that never takes a tap.
+// The panel: a caption near the bottom and the hand, both inside one faded group that never takes a tap.
 void buildPanel(LevelBuild& b, engine::Node& tutorial, TutorialViewer& viewer) {
   auto& ui = b.scene.engine().system<engine::UiSystem>();
   engine::CanvasSettings settings;
@@ -103,8 +103,9 @@ void buildPanel(LevelBuild& b, engine::Node& tutorial, TutorialViewer& viewer) {
   group->set(0, false);
   viewer.container = group;
 
-  engine::Node& banner = engine::createUiNode(panel, "Caption", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
-                                                                 .anchoredPosition = {0, -560}, .sizeDelta = {900, 150}})
+  // Low on the screen: the top holds the level's label and progress, the middle the fight.
+  engine::Node& banner = engine::createUiNode(panel, "Caption", {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
+                                                                 .anchoredPosition = {0, 330}, .sizeDelta = {900, 150}})
                              ->node();
   banner.addComponent<engine::Image>(ui.sprites().panel, glm::vec4(1, 1, 1, 0.92f))->raycastTarget = false;
   auto* caption = engine::createUiNode(banner, "Text", {.sizeDelta = {820, 110}})
