@@ -170,7 +170,7 @@ TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
   auto levels = readLevelIndex(levelsDirectory() + "/index.json", problems);
   ASSERT_TRUE(levels) << problems.text();
   ASSERT_GE(levels->size(), 2u);
-  EXPECT_EQ(levels->front(), levelsDirectory() + "/level_01.json");
+  EXPECT_EQ(levels->front(), levelsDirectory() + "/tutorial.json");
   for (const auto& l : *levels) EXPECT_EQ(l.find("sandbox"), std::string::npos);
 
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "level_index_test";
