@@ -8,9 +8,10 @@
 #include "engine/data/data.h"
 #include "game/content/level/level_reader.h"
 
+#include <unistd.h>
+
 #if !defined(__EMSCRIPTEN__)
 #include <sys/wait.h>
-#include <unistd.h>
 #define QUORRAL_BALANCE_FORKS 1
 #endif
 
