@@ -39,6 +39,7 @@ public:
   Trace* trace() { return trace_.get(); }
 
 private:
+  bool startLevels(std::string& error);
   bool feedScript(engine::InputSnapshot& snapshot);
   int finishRun(int status);  // the exit status, once the trace is closed
   bool feedInput(engine::InputSnapshot& snapshot);
@@ -59,7 +60,6 @@ private:
   std::vector<std::string> stopEvents_;
   bool untilReached_ = false;
   std::string stoppedBy_;  // the event that reached a stop
-  bool levelEnded_ = false;  // headless --level: won or lost
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = 0;
