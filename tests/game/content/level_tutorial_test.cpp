@@ -232,13 +232,15 @@ TEST_F(TutorialLevel, TheFirstHintComesAtFiveMetresExactly) {
   }
 }
 
-TEST_F(TutorialLevel, LosingLeavesTheFlagUnsetAndWinningSetsItEvenWithoutTheLastHint) {
+TEST_F(TutorialLevel, LosingDuringAHintLeavesTheFlagUnsetAndWinningSetsItEvenWithoutTheLastHint) {
   play(readTutorialLevel(tutorialLevel(), false));
-  frames(2);
+  ASSERT_TRUE(runUntil([&] { return tutorial->Begined(); }));
   level->Character()->Kill();
   frames(10);
   EXPECT_EQ(level->CurrentState(), Level::State::Lost);
   EXPECT_FALSE(Statistics::TutorialViewed());
+  EXPECT_FLOAT_EQ(timeScale(), 1) << "the loss plays at normal speed";
+  EXPECT_FALSE(tutorial->node().activeSelf()) << "no hand over the losing window";
 
   engine_ = std::make_unique<engine::Engine>(7);
   play(readTutorialLevel(tutorialLevel(), false));
