@@ -146,11 +146,11 @@ try {
               `native ${heaviest.nativeMs.toFixed(3)} ms, ratio ${(webMs / heaviest.nativeMs).toFixed(2)}`);
 
   if (shots) {
-    // The first level: before the start tap, once the camera has come round to the character (from
-    // frame 60), and mid-swing (the first enemy is caught at frame 126 and swung from 130; at 165 it
-    // flies round overhead).
+    // The game as it opens (the first level of the index, the tutorial): before the start tap, once the
+    // camera has come round to the character (from frame 60), and mid-swing (the first enemy is caught
+    // at frame 130 and swung from 137, slowed down under the hint that points at the next one).
     const script = '{"t": 0.5, "tap": "StartButton"}\n{"t": 2.0, "press_at": "Enemy 1"}\n';
-    for (const [name, frames, withScript] of [['browser_start', 90, false], ['browser_swing', 165, true]]) {
+    for (const [name, frames, withScript] of [['browser_start', 90, false], ['browser_swing', 170, true]]) {
       const s = await launch({ scale: 2 });
       const p = await s.context.newPage();
       await p.goto(address(server.url, { seed: 7, fixed: 1, frames, ...(withScript ? { script } : {}) }));

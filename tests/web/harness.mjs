@@ -65,8 +65,9 @@ export function address(base, params) {
 }
 
 // Waits until the page has shown `frames` frames in all; returns its trace so far as parsed lines.
-export async function traceAt(page, frames, { timeoutMs = 240000 } = {}) {
-  await page.waitForFunction((n) => window.quorralFrames >= n || window.quorralFailed, frames, { timeout: timeoutMs, polling: 50 });
+// polling: 'raf' answers on the page's own frame, for a real event that must reach a given frame.
+export async function traceAt(page, frames, { timeoutMs = 240000, polling = 50 } = {}) {
+  await page.waitForFunction((n) => window.quorralFrames >= n || window.quorralFailed, frames, { timeout: timeoutMs, polling });
   const failed = await page.evaluate(() => window.quorralFailed);
   if (failed) throw new Error(`the page failed: ${failed}`);
   return (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));

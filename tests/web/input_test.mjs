@@ -2,9 +2,11 @@
 // window's do. A tap that begins and ends between two frames still throws, in the frame it began; in
 // the game's first level a real tap on the start button and a real press on an enemy catch it.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { address, launch, nativeTrace, pageTrace, serve, traceAt } from './harness.mjs';
+import { address, launch, nativeTrace, pageTrace, serve, source, traceAt } from './harness.mjs';
 
 let server;
 before(async () => { server = await serve(); });
@@ -41,18 +43,24 @@ for (const kind of ['touch', 'mouse']) {
   });
 }
 
-// The first level of the shipped set: the character walks to its first stop and waits there for the
-// two enemies in front of it. Where the enemy stands on the screen comes from the native game (a
-// scripted press at it); the page gets the same point from a real finger or mouse, once the camera
-// has settled, at device pixel ratio 2 for the finger (a phone) and 1 for the mouse.
+// The first level of the shipped set, started by a real tap on START. Where an enemy stands on the
+// screen comes from the native game: the same run, START clicked on the frame the page's tap was (a
+// scripted tap goes down on its frame and clicks on the next),
+// then a scripted press at the enemy; the page gets a real finger or mouse press at that point on the
+// frame before (a real event acts on the next frame, or a few later on a busy machine: the character is
+// slowed down by the first hint by then, so the enemy has hardly moved). A finger at device pixel
+// ratio 2 (a phone), the mouse at 1.
 const START = { x: 270, y: 768 };    // CSS pixels: the start button's middle at 540x960
 const SCREEN = { x: 540, y: 960 };   // the native headless screen
 const ENEMY = 'Enemy 1';
-const SETTLED = 40;                  // frames after the character stops
+const PRESS_AFTER = 89;              // frames after the start tap
+const FIRST = JSON.parse(readFileSync(join(source, 'data', 'levels', 'index.json'), 'utf8')).levels[0].replace(/\.json$/, '');
 
-function nativePress() {
-  const trace = nativeTrace({ seed: 7, frames: 300, scriptText:
-    `{"t": 0.5, "tap": "StartButton"}\n{"t": 2.0, "press_at": "${ENEMY}"}\n` });
+function nativePress(started) {
+  const trace = nativeTrace({ seed: 7, frames: started + PRESS_AFTER + 60, scriptText:
+    `{"frame": ${started - 1}, "tap": "StartButton"}\n{"frame": ${started + PRESS_AFTER}, "press_at": "${ENEMY}"}\n` });
+  const click = trace.find((e) => e.event === 'MyButton.OnClick' && e.button === 'StartButton');
+  assert.equal(click?.frame, started, 'natively the start tap acts on the same frame');
   const pressed = trace.find((e) => e.event === 'Lasso.Pressed');
   const caught = trace.find((e) => e.event === 'Lasso.Caught');
   assert.ok(pressed && caught, 'natively the scripted press catches something');
@@ -62,20 +70,20 @@ function nativePress() {
 
 for (const [kind, scale] of [['touch', 2], ['mouse', 1]]) {
   test(`in the first level a ${kind} tap starts the run and a ${kind} press on an enemy catches it`, async () => {
-    const at = nativePress();
     const browser = await launch({ touch: kind === 'touch', scale });
     try {
       const page = await browser.context.newPage();
       const shown = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1 }), 20);
-      assert.ok(shown.some((e) => e.event === 'Level.OnLevelLoaded' && e.level === 'level_01'), 'the set opens on level_01');
+      assert.ok(shown.some((e) => e.event === 'Level.OnLevelLoaded' && e.level === FIRST), `the set opens on ${FIRST}`);
       await press(page, kind, START);
-      await page.waitForFunction(() => window.quorralTrace.some((l) => l.includes('"Character.OnMovementFinished"')),
-                                 null, { timeout: 60000, polling: 50 });
-      const stopped = await page.evaluate(() => window.quorralFrames);
-      const settled = await traceAt(page, stopped + SETTLED);
-      assert.ok(settled.some((e) => e.event === 'MyButton.OnClick' && e.button === 'StartButton'), 'the tap pressed START');
-      assert.equal(throws(settled).length, 0, 'the tap on START throws nothing');
+      await page.waitForFunction(() => window.quorralTrace.some((l) => l.includes('"MyButton.OnClick"')), null,
+                                 { timeout: 60000, polling: 50 });
+      const click = (await traceAt(page, 1)).find((e) => e.event === 'MyButton.OnClick');
+      assert.equal(click.button, 'StartButton', 'the tap pressed START');
+      const at = nativePress(click.frame);
 
+      const before = await traceAt(page, click.frame + PRESS_AFTER - 1, { polling: 'raf' });
+      assert.equal(throws(before).length, 0, 'the tap on START throws nothing');
       await press(page, kind, { x: at.x * SCREEN.x, y: at.y * SCREEN.y });
       const frame = await page.evaluate(() => window.quorralFrames);
       const trace = await traceAt(page, frame + 30);
@@ -86,7 +94,7 @@ for (const [kind, scale] of [['touch', 2], ['mouse', 1]]) {
       assert.ok(Math.abs(pressed[0].screen[0] - at.x * SCREEN.x * scale) <= scale &&
                 Math.abs(pressed[0].screen[1] - at.y * SCREEN.y * scale) <= scale, JSON.stringify(pressed[0]));
       const caught = trace.find((e) => e.event === 'Lasso.Caught');
-      assert.ok(caught, 'the press catches');
+      assert.ok(caught, `the press catches (pressed on frame ${pressed[0].frame}, natively ${click.frame + PRESS_AFTER})`);
       assert.equal(caught.body, ENEMY);
       assert.ok(trace.some((e) => e.event === 'Enemy.OnKilled' && e.enemy === ENEMY && e.cause === 'lasso'));
     } finally {
