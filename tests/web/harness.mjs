@@ -46,13 +46,12 @@ export async function serve() {
   return { url, close: () => server.kill('SIGTERM') };
 }
 
-// Software WebGL: headless Chromium has no GPU here. webgl: false turns WebGL off altogether; extra
-// arguments go to Chromium as they stand.
-export async function launch({ webgl = true, touch = false, scale = 1, extra = [] } = {}) {
+// Software WebGL: headless Chromium has no GPU here. webgl: false turns WebGL off altogether.
+export async function launch({ webgl = true, touch = false, scale = 1 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorral-chromium-'));
   const args = ['--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-gpu'];
-  args.push(...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-webgl']), ...extra);
+  args.push(...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-webgl']));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, viewport: { width: 540, height: 960 }, deviceScaleFactor: scale,
     hasTouch: touch, isMobile: touch,
