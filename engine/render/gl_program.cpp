@@ -308,12 +308,18 @@ std::string overlayVertex() {
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutlineColor;
+layout(location = 4) in vec2 aGlyph;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutlineColor;
+out vec2 vGlyph;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vOutlineColor = aOutlineColor;
+  vGlyph = aGlyph;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -324,9 +330,26 @@ std::string overlayFragment() {
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutlineColor;
+in vec2 vGlyph;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (vGlyph.x < 0.5) {
+    fragColor = t * vColor;
+    return;
+  }
+  // A glyph's distance field: 0.5 on its edge. The glyph lies over its outline, both from one lookup.
+  float d = t.a;
+  float soft = max(fwidth(d) * 0.7, 0.004);
+  float fill = smoothstep(0.5 - soft, 0.5 + soft, d) * vColor.a;
+  float rimEdge = 0.5 - vGlyph.y;
+  float rim = vGlyph.y > 0.0 ? smoothstep(rimEdge - soft, rimEdge + soft, d) * vOutlineColor.a : 0.0;
+  float a = fill + rim * (1.0 - fill);
+  vec3 rgb = (vColor.rgb * fill + vOutlineColor.rgb * rim * (1.0 - fill)) / max(a, 0.0001);
+  fragColor = vec4(rgb, a);
+}
 )";
 }
 

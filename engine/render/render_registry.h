@@ -84,7 +84,8 @@ public:
     if (registry_) registered<T>(*registry_).remove(this);
   }
   void onAttach() final {
-    registry_ = &engine().system<RenderRegistry>();
+    Engine& owner = Component::engine();
+    registry_ = &owner.system<RenderRegistry>();
     registered<T>(*registry_).add(static_cast<T*>(this));
   }
 

@@ -95,7 +95,11 @@ struct Renderer::Impl {
                             sizeof(QuadVertex));
     lineVao = makeStreamVao(lineVbo, {{3, 0}, {4, 3 * sizeof(float)}}, 7 * sizeof(float));
     overlayVao = makeStreamVao(overlayVbo,
-                               {{2, offsetof(OverlayVertex, position)}, {2, offsetof(OverlayVertex, uv)}, {4, offsetof(OverlayVertex, color)}},
+                               {{2, offsetof(OverlayVertex, position)},
+                                {2, offsetof(OverlayVertex, uv)},
+                                {4, offsetof(OverlayVertex, color)},
+                                {4, offsetof(OverlayVertex, outlineColor)},
+                                {2, offsetof(OverlayVertex, glyph)}},
                                sizeof(OverlayVertex));
     if (!ready) std::fprintf(stderr, "render: shaders unavailable; the 3D scene is not drawn\n");
     return ready;
