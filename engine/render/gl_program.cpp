@@ -303,8 +303,10 @@ void main() { fragColor = vColor; }
 )";
 }
 
-std::string overlayVertex() {
-  return header() + R"(
+// The overlay's two programs share one vertex layout: images and panels, and text from a
+// distance-field atlas (a software rasteriser would pay for the text's work on every panel pixel).
+std::string overlayVertex(bool text) {
+  return header() + (text ? "#define TEXT 1\n" : "#define TEXT 0\n") + R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -313,39 +315,46 @@ layout(location = 4) in vec2 aGlyph;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+#if TEXT
 out vec4 vOutlineColor;
-out vec2 vGlyph;
+out float vRimEdge;
+#endif
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vOutlineColor = aOutlineColor;
-  vGlyph = aGlyph;
+#if TEXT
+  vOutlineColor = aGlyph.y > 0.0 ? aOutlineColor : vec4(0.0);
+  vRimEdge = 0.5 - aGlyph.y;
+#endif
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 }
 
-std::string overlayFragment() {
+std::string overlayFragment(bool text) {
+  if (!text)
+    return header() + R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
   return header() + R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutlineColor;
-in vec2 vGlyph;
+in float vRimEdge;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTexture, vUv);
-  if (vGlyph.x < 0.5) {
-    fragColor = t * vColor;
-    return;
-  }
-  // A glyph's distance field: 0.5 on its edge. The glyph lies over its outline, both from one lookup.
-  float d = t.a;
+  // The glyph's distance field: 0.5 on its edge. The glyph lies over its outline, both from one lookup.
+  float d = texture(uTexture, vUv).a;
   float soft = max(fwidth(d) * 0.7, 0.004);
   float fill = smoothstep(0.5 - soft, 0.5 + soft, d) * vColor.a;
-  float rimEdge = 0.5 - vGlyph.y;
-  float rim = vGlyph.y > 0.0 ? smoothstep(rimEdge - soft, rimEdge + soft, d) * vOutlineColor.a : 0.0;
+  float rim = smoothstep(vRimEdge - soft, vRimEdge + soft, d) * vOutlineColor.a;
   float a = fill + rim * (1.0 - fill);
   vec3 rgb = (vColor.rgb * fill + vOutlineColor.rgb * rim * (1.0 - fill)) / max(a, 0.0001);
   fragColor = vec4(rgb, a);

@@ -38,8 +38,8 @@ std::string quadVertex();
 std::string quadFragment();
 std::string lineVertex();
 std::string lineFragment();
-std::string overlayVertex();
-std::string overlayFragment();
+std::string overlayVertex(bool text);
+std::string overlayFragment(bool text);
 std::string edgeSmoothVertex();
 std::string edgeSmoothFragment();
 

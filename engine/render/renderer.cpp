@@ -53,7 +53,8 @@ struct Renderer::Impl {
   bool initialised = false;
   bool ready = false;
   gl::Program lit[2][2];  // [shadows][skinned]
-  gl::Program depth, depthSkinned, sky, quad, line, overlay;
+  gl::Program depth, depthSkinned, sky, quad, line;
+  gl::Program overlay[2];  // [text]
   render::GpuCache cache;
   render::ShadowPass shadows;
   render::EdgeSmoothPass smoothing;
@@ -84,7 +85,8 @@ struct Renderer::Impl {
             depthSkinned.build("skinned shadow", gl::depthVertex(true), gl::depthFragment()) &&
             sky.build("sky", gl::skyVertex(), gl::skyFragment()) && quad.build("quad", gl::quadVertex(), gl::quadFragment()) &&
             line.build("line", gl::lineVertex(), gl::lineFragment()) &&
-            overlay.build("overlay", gl::overlayVertex(), gl::overlayFragment());
+            overlay[0].build("overlay", gl::overlayVertex(false), gl::overlayFragment(false)) &&
+            overlay[1].build("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
     cache.init();
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
     if (!smoothing.init()) std::fprintf(stderr, "render: edge smoothing unavailable; edges are drawn as they fall\n");
@@ -207,9 +209,11 @@ struct Renderer::Impl {
     overlayVerts.clear();
     for (const OverlayBatch& b : batches) overlayVerts.insert(overlayVerts.end(), b.vertices.begin(), b.vertices.end());
     if (overlayVerts.empty()) return;
-    overlay.use();
-    glUniform2f(overlay.uniform("uScreen"), static_cast<float>(screen.x), static_cast<float>(screen.y));
-    glUniform1i(overlay.uniform("uTexture"), 0);
+    for (gl::Program& p : overlay) {
+      p.use();
+      glUniform2f(p.uniform("uScreen"), static_cast<float>(screen.x), static_cast<float>(screen.y));
+      glUniform1i(p.uniform("uTexture"), 0);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -218,11 +222,15 @@ struct Renderer::Impl {
     glBindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
-    // Neighbouring batches of one texture go in one draw.
+    const gl::Program* bound = nullptr;
+    // Neighbouring batches of one texture go in one draw; a batch of glyphs (one texture, the font's)
+    // takes the text program.
     for (std::size_t i = 0; i < batches.size();) {
       TextureId texture = batches[i].texture;
+      bool text = !batches[i].vertices.empty() && batches[i].vertices.front().glyph.x > 0.5f;
       GLsizei n = 0;
       for (; i < batches.size() && batches[i].texture == texture; ++i) n += static_cast<GLsizei>(batches[i].vertices.size());
+      if (bound != &overlay[text]) (bound = &overlay[text])->use();
       glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
       glDrawArrays(GL_TRIANGLES, first, n);
       first += n;
