@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/content/data_folder.h"
+#include "game/content/game_scene.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
 #include "game/camera/camera_controller.h"
@@ -72,6 +73,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
   buildIndex_ = buildIndex;
   engine.registerScene(buildIndex, [layers = *layers_, level = level_, play = play_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
+    keepTimeManager(scene);
     engine::Node* camera = buildLevelView(scene, *level);
     engine::Node* root = levelTemplate(level).instantiate(scene);
     if (play.play) {

@@ -66,6 +66,7 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 struct LevelKind {
   std::string_view section;  // the level file's field that holds this kind: a list of objects, or one
   bool list = true;
+  bool optional = false;  // one object that a level may leave out, and then has none (else: every default)
   // Within a list shared by several kinds, the value of the objects' "kind" field that picks this one
   // (the first kind of a section is the default); empty when the section has one kind.
   std::string_view kind;
