@@ -111,6 +111,7 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   double frameSeconds = 1.0 / frameRate();
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
+  double played = 0;  // seconds the engine has been stepped
   double drawListMs = 0;
   for (;;) {
     sdlInput.beginFrame();
@@ -125,13 +126,17 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     glm::ivec2 drawable = gl.drawableSize();
     engine.setScreenSize(drawable);
     Clock::time_point now = Clock::now();
-    engine.frame(frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now));
+    const double step = frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now);
+    engine.frame(step);
+    played += step;
     last = now;
     renderer->draw(engine, drawable);
     drawListMs += renderer->lastDrawListMs();
     ++frames;
 
-    if (!options.screenshotPath.empty() && secondsBetween(first, Clock::now()) >= options.screenshotAt) {
+    // On fixed frames the shot is of the moment of play, however slowly the frames were drawn.
+    const double shownAt = options.fixedFrames ? played : secondsBetween(first, Clock::now());
+    if (!options.screenshotPath.empty() && shownAt >= options.screenshotAt - 1e-9) {
       std::string error;
       if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), error)) {
         std::fprintf(stderr, "window: %s\n", error.c_str());
