@@ -19,6 +19,7 @@ struct Playthrough {
 };
 
 const Playthrough PLAYTHROUGHS[] = {
+    {"level_01", "level_01_playthrough.jsonl"},
     {"level_03", "level_03_playthrough.jsonl"},
 };
 
