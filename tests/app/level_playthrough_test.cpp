@@ -104,6 +104,6 @@ TEST_P(LevelPlaythrough, ClearsEveryEncounterHitsTheBonusTargetAndCompletes) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlaythrough,
                          testing::Values(Playthrough{"level_01", "level_01_playthrough.jsonl"},
                                          Playthrough{"level_03", "level_03_playthrough.jsonl"}),
-                         [](const auto& info) { return std::string(info.param.level); });
+                         [](const testing::TestParamInfo<Playthrough>& p) { return std::string(p.param.level); });
 
 }  // namespace
