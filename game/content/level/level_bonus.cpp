@@ -27,13 +27,21 @@ bool clearOf(const glm::vec3& a, const glm::vec3& platform) {
   return glm::length(glm::vec2(a.x - platform.x, a.z - platform.z)) >= CLEARANCE;
 }
 
+// A required position, held clear of the platform once it has been read without a problem.
+glm::vec3 readClearPosition(engine::DataReader& r, std::string_view key, const glm::vec3& platform,
+                            const std::string& what) {
+  const std::size_t before = r.problems().count();
+  const glm::vec3 p = r.vec3(key, engine::required, POSITION_RANGE);
+  if (r.problems().count() == before && !clearOf(p, platform))
+    r.fail(key, what + " must stand at least 1 m across from the path's end, where the platform is");
+  return p;
+}
+
 void readEnemy(LevelReading& reading, engine::DataReader& r, BonusGameDescription& d) {
   d.enemyName = reading.name(r, "bonus enemy", d.enemyName);
-  d.enemy = r.vec3("position", engine::required, POSITION_RANGE);
+  d.enemy = readClearPosition(r, "position", d.platform, "the bonus enemy");
   d.enemyTuning = reading.archetype(r, d.enemyArchetype, &ArchetypeShelf::enemy);
   readEnemyArchetypeFields(r, d.enemyTuning, true);
-  if (r.has("position") && !clearOf(d.enemy, d.platform))
-    r.fail("position", "the bonus enemy must stand at least 1 m across from the path's end, where the platform is");
 }
 
 void read(LevelReading& reading, engine::DataReader& r) {
@@ -44,9 +52,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   d.endHeightPlatform = r.number("endHeightPlatform", d.endHeightPlatform, {0, 100});
   d.fadeDuration = r.number("fadeDuration", d.fadeDuration, {0.01, 60});
   r.child("enemy", [&](engine::DataReader& e) { readEnemy(reading, e, d); }, true);
-  d.target = r.vec3("target", engine::required, POSITION_RANGE);
-  if (r.has("target") && !clearOf(d.target, d.platform))
-    r.fail("target", "the target must stand at least 1 m across from the path's end, where the platform is");
+  d.target = readClearPosition(r, "target", d.platform, "the target");
   d.targetRadius = r.number("targetRadius", d.targetRadius, RADIUS);
   d.magnetRadius = r.number("magnetRadius", d.magnetRadius, RADIUS);
   d.missSize = r.vec3("missSize", d.missSize, SIZE_RANGE);

@@ -145,8 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                      l["bonusGame"]["coinsVariants"][1] = -100;
                      l["bonusGame"]["fadeDuration"] = 0;
                      l["bonusGame"]["magnetRadius"] = 0;
+                     l["bonusGame"]["target"] = {0, 1e6, -24};
                    },
                    {"/bonusGame/fadeDuration: expected a number from 0.01 to 60 (got 0)",
+                    "/bonusGame/target: expected [x, y, z], three numbers from -10000 to 10000",
                     "/bonusGame/magnetRadius: expected a number from 0.1 to 50 (got 0)",
                     "/bonusGame/coinsVariants/1: expected a whole number from 0 to 1000000 (got -100)"}},
         BrokenCase{"BonusGameAboveThePathsEnd",
