@@ -62,7 +62,7 @@ ParseResult parseOptions(int argc, char** argv) {
   auto* save = cli.add_option("--save", o.savePath, "Progress file");
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
   cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame shown at --at seconds, then exit");
-  cli.add_option("--at", o.screenshotAt, "Seconds after start for --screenshot (0 to 86400; of play with --fixed-frames)")
+  cli.add_option("--at", o.screenshotAt, "Seconds after start for --screenshot (0 to 86400)")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             // Parsed here as well, since a range check lets NaN through.

@@ -42,9 +42,6 @@ struct GameSceneSettings {
 
 void buildBootScene(engine::Scene& scene);
 
-// The slow-motion singleton, made by the first scene that needs it; it outlives that scene.
-void keepTimeManager(engine::Scene& scene);
-
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings = {});
 

@@ -111,7 +111,6 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   double frameSeconds = 1.0 / frameRate();
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
-  double played = 0;  // seconds the engine has been stepped
   double drawListMs = 0;
   for (;;) {
     sdlInput.beginFrame();
@@ -126,17 +125,15 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     glm::ivec2 drawable = gl.drawableSize();
     engine.setScreenSize(drawable);
     Clock::time_point now = Clock::now();
-    const double step = frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now);
-    engine.frame(step);
-    played += step;
+    engine.frame(frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now));
     last = now;
     renderer->draw(engine, drawable);
     drawListMs += renderer->lastDrawListMs();
     ++frames;
 
-    // On fixed frames the shot is of the moment of play, however slowly the frames were drawn.
-    const double shownAt = options.fixedFrames ? played : secondsBetween(first, Clock::now());
-    if (!options.screenshotPath.empty() && shownAt >= options.screenshotAt - 1e-9) {
+    // On the fixed clock the picture is taken at that time of the run, however slowly the frames draw.
+    const double shownFor = options.fixedFrames ? static_cast<double>(frames) * frameSeconds : secondsBetween(first, Clock::now());
+    if (!options.screenshotPath.empty() && shownFor >= options.screenshotAt) {
       std::string error;
       if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), error)) {
         std::fprintf(stderr, "window: %s\n", error.c_str());
