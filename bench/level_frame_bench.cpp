@@ -1,5 +1,6 @@
-// The mean simulated frame (no drawing) of shipped levels played headless from start to finish by
-// their scripts, as `quorral --headless --level NAME --input SCRIPT` plays them. Goal: under 2 ms.
+// The mean simulated frame (no drawing) of shipped levels played headless in the game, from the start
+// button to the completion, by their scripts, as `quorral --headless --level NAME --input SCRIPT
+// --until Level.OnLevelCompleted` plays them. Goal: under 2 ms.
 // A row per level, then `level frame: NAME X ms` for the heaviest. A new level with a playthrough
 // script is one more line of PLAYTHROUGHS.
 #include <chrono>
@@ -39,6 +40,7 @@ bool play(const Playthrough& p, double& seconds, long long& frames) {
   o.level = p.level;
   o.inputPath = Quorral::content::dataPath(std::string("scripts/") + p.script);
   o.savePath = "/tmp/quorral_level_frame_bench_progress";
+  o.untilEvent = "Level.OnLevelCompleted";  // the game would go on to the victory window
   app::Session session(o);
   std::string error;
   if (!session.prepare(error)) {

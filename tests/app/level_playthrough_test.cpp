@@ -1,5 +1,6 @@
-// Shipped levels played headless from start to finish by their scripts in data/scripts/: every
-// encounter cleared, the bonus hit paid, slow motion and its recovery, the completion 2 s later.
+// Shipped levels played headless in the game from the start button to the end by their scripts in
+// data/scripts/: every encounter cleared, the bonus hit paid, slow motion and its recovery, the
+// completion 2 s later.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -29,7 +30,7 @@ std::vector<nlohmann::json> play(const Playthrough& p) {
   o.level = p.level;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + p.script;
   o.savePath = testing::TempDir() + "quorral_playthrough_progress_" + p.level;
-  o.untilEvent = "never";  // a trace in memory only
+  o.untilEvent = "Level.OnLevelCompleted";  // the game would go on to the victory window
   app::Session session(o);
   std::string error;
   EXPECT_TRUE(session.prepare(error)) << error;
@@ -58,7 +59,7 @@ TEST_P(LevelPlaythrough, ClearsEveryEncounterHitsTheBonusTargetAndCompletes) {
 
   const auto events = play(GetParam());
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back()["reason"], "level ended");
+  EXPECT_EQ(events.back()["reason"], "until Level.OnLevelCompleted");
   EXPECT_TRUE(named(events, "Level.OnLevelLosing").empty());
   ASSERT_EQ(named(events, "Level.OnLevelCompleted").size(), 1u);
 
@@ -97,8 +98,11 @@ TEST_P(LevelPlaythrough, ClearsEveryEncounterHitsTheBonusTargetAndCompletes) {
   // The completion comes 2 s of real time after the hit, the handler's report first.
   const long long completedFrame = named(events, "Level.OnLevelCompleted")[0]["frame"];
   EXPECT_NEAR(static_cast<double>(completedFrame - hitFrame), 2.0 * FPS, 1);
-  EXPECT_EQ(named(events, "GameplayHandler.OnLevelCompleted").size(), 1u);
-  EXPECT_EQ(events[events.size() - 2]["event"], "Level.OnLevelCompleted");
+  std::vector<std::string> completions;
+  for (auto& e : events)
+    if (e["event"].get<std::string>().find("OnLevelCompleted") != std::string::npos) completions.push_back(e["event"]);
+  EXPECT_EQ(completions, (std::vector<std::string>{"GameplayHandler.OnLevelCompleted", "Level.OnLevelCompleted",
+                                                   "LevelManager.OnLevelCompleted"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlaythrough,
