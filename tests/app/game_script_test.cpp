@@ -79,10 +79,11 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
   ASSERT_GE(p.shown.size(), 7u);
   const std::vector<Shown> turns(p.shown.begin(), p.shown.begin() + 7);
   // The coins a bonus game pays fly into the counter after the victory window is up; they are stored
-  // by the time the next level is ready.
+  // by the time the next level is ready. Counted up to the win by play (the second win): what the
+  // bot earns on the level after it is not stored yet when that level is ready.
   int paid = 0, won = 0;
   for (const auto& e : p.events) {
-    if (e["event"] == "LevelManager.OnLevelCompleted" && ++won == 3) break;
+    if (e["event"] == "LevelManager.OnLevelCompleted" && ++won == 2) break;
     if (e["event"] == "Level.OnCoinsAvailable") paid += e["coins"].get<int>();
   }
   const int drawn = index.size() > 2 ? 2 : turns[5].index;  // after the last template: a draw
