@@ -48,6 +48,14 @@ void LevelReading::checkReferences() {
   }
 }
 
+void readLeg(engine::DataReader& r, WaypointDescription& w) {
+  w.actionType = r.enumeration<WaypointActionType>(
+      "actionType", {{"Movement", WaypointActionType::Movement}, {"Jump", WaypointActionType::Jump}}, w.actionType);
+  w.movementType = r.enumeration<MovementType>(
+      "movementType", {{"Runing", MovementType::Runing}, {"Walking", MovementType::Walking}}, w.movementType);
+  w.jumpHeight = r.number("jumpHeight", w.jumpHeight, {0, 100});
+}
+
 std::optional<float> readYaw(engine::DataReader& r) {
   if (!r.has("yaw")) return std::nullopt;
   return r.number("yaw", engine::required, ANGLE_RANGE);
