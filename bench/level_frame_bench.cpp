@@ -1,7 +1,7 @@
 // The mean simulated frame (no drawing) of shipped levels played headless in the game, from the start
 // button to the completion, by their scripts, as `quorral --headless --level NAME --input SCRIPT
 // --until Level.OnLevelCompleted` plays them. Goal: under 2 ms.
-// A row per level, then `level frame: NAME X ms` for the heaviest. A new level with a playthrough
+// A row per level, then `level frame: NAME X ms` for the heaviest. A new level with a winning
 // script is one more line of PLAYTHROUGHS.
 #include <chrono>
 #include <cstdio>
@@ -22,6 +22,12 @@ struct Playthrough {
 const Playthrough PLAYTHROUGHS[] = {
     {"level_01", "level_01_playthrough.jsonl"},
     {"level_03", "level_03_playthrough.jsonl"},
+    {"level_walkers", "level_walkers_win.jsonl"},
+    {"level_chasers", "level_chasers_win.jsonl"},
+    {"level_gunners", "level_gunners_win.jsonl"},
+    {"level_bombs", "level_bombs_win.jsonl"},
+    {"level_helicopter", "level_helicopter_win.jsonl"},
+    {"level_boss", "level_boss_win.jsonl"},
 };
 
 constexpr int RUNS = 3;                  // each level is played this many times; the mean is over all frames
@@ -70,7 +76,7 @@ int main() {
     for (int i = 0; i < RUNS; ++i)
       if (!play(p, seconds, frames)) return 1;
     const Measured m{seconds * 1000.0 / static_cast<double>(frames), frames / RUNS};
-    std::printf("  %-12s %7.3f ms a frame over %lld frames (%s)\n", p.level, m.ms, m.frames, p.script);
+    std::printf("  %-17s %7.3f ms a frame over %lld frames (%s)\n", p.level, m.ms, m.frames, p.script);
     if (!heaviest || m.ms > worst.ms) {
       heaviest = &p;
       worst = m;
