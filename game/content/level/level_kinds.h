@@ -93,7 +93,8 @@ extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
 extern const LevelKind CAMERA_KIND;
 extern const LevelKind BONUS_GAME_KIND;
-extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built last
+extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built once the rest exists
+extern const LevelKind TUTORIAL_KIND;  // needs the Level, its character and the enemies it names
 extern const LevelKind COLLIDER_KIND;  // overlay only: colliders by layer and the lasso
 
 }  // namespace Quorral::content

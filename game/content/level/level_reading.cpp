@@ -42,7 +42,7 @@ void LevelReading::checkReferences() {
     auto it = names.find(ref.name);
     if (it == names.end())
       problems.add(level.file, ref.pointer, "no object named \"" + ref.name + "\"");
-    else if (it->second.category != ref.category)
+    else if (!ref.category.empty() && it->second.category != ref.category)
       problems.add(level.file, ref.pointer,
                    "\"" + ref.name + "\" is " + article(it->second.category) + ", not " + article(ref.category));
   }

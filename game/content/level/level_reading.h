@@ -31,7 +31,7 @@ struct LevelReading {
   // what references ask for ("enemy", "prop", "waypoint", ...).
   std::string name(engine::DataReader& object, std::string_view category,
                    std::optional<std::string> def = std::nullopt);
-  // A value (a list item) or a field naming another object of `category`.
+  // A value (a list item) or a field naming another object of `category` (empty: of any category).
   void refer(const engine::DataReader& at, const std::string& name, std::string_view category);
   void refer(const engine::DataReader& object, std::string_view key, const std::string& name, std::string_view category);
   // Reports names that no object has and objects of the wrong category.

@@ -193,7 +193,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CharacterOverrideOutOfRange",
                    [](json& l) { l["character"] = {{"runningSpeed", 0}, {"lasso", {{"throwingSpeed", -3}}}}; },
                    {"/character/runningSpeed: expected a number from 0.01 to 10000 (got 0)",
-                    "/character/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got -3)"}}),
+                    "/character/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got -3)"}},
+        BrokenCase{"TutorialWithoutItsTargets",
+                   [](json& l) { l["tutorial"] = {{"firstTargetObject", 3}, {"enemy", "Crate 1"}}; },
+                   {"/tutorial/firstTargetObject: expected the name of an object or a point [x, y, z]",
+                    "/tutorial/secondTargetObject: missing (the name of an object or a point [x, y, z])",
+                    "/tutorial/enemy: \"Crate 1\" is a prop, not an enemy"}},
+        BrokenCase{"TutorialBanningAnIdleEnemy",
+                   [](json& l) {
+                     l["tutorial"] = {{"firstTargetObject", "Crate 1"}, {"secondTargetObject", {0, 0, -9}},
+                                      {"enemy", "Enemy 2"}, {"staticEnemies", {"Enemy 1", "Gunner 9"}}, {"targetFOV", 5}};
+                   },
+                   {"/tutorial/targetFOV: expected a number from 10 to 120 (got 5)",
+                    "/tutorial/staticEnemies/0: \"Enemy 1\" is not a gunner: only gunners can be kept from firing",
+                    "/tutorial/staticEnemies/1: no object named \"Gunner 9\""}}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // Enemies 2 to 5 are the walker, the chaser, the gunner and the boss.
@@ -372,7 +385,7 @@ TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
   auto levels = readLevelIndex(levelsDirectory() + "/index.json", problems);
   ASSERT_TRUE(levels) << problems.text();
   ASSERT_GE(levels->size(), 2u);
-  EXPECT_EQ(levels->front(), levelsDirectory() + "/level_01.json");
+  EXPECT_EQ(levels->front(), levelsDirectory() + "/tutorial.json");
   for (const auto& l : *levels) EXPECT_EQ(l.find("sandbox"), std::string::npos);
 
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "level_index_test";
