@@ -55,6 +55,10 @@ public:
   PhysicsWorld& world() const { return *world_; }
   JointKind kind() const { return kind_; }
 
+  // Metres between the joint's point on its own body and on the connected one (or the world) after
+  // the last step: how far the solver let the joint come apart. 0 while not in the simulation.
+  float anchorGap() const;
+
 protected:
   void rebuild();  // settings changed: the constraint is made again at the next step
   const JointRecord& record() const { return *record_; }

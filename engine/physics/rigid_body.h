@@ -30,10 +30,12 @@ enum class ForceMode {
   Acceleration,    // metres per second squared, spread over one step, whatever the mass
 };
 
+// Continuous is Bullet's own: each step sweeps a fast body's core sphere along its motion, stops it
+// at the first thing in the way and adds a contact predicted ahead of it, so a fast body neither
+// tunnels nor stops short.
 enum class CollisionDetection {
-  Discrete,               // cheapest; fast thin objects may tunnel
-  Continuous,             // swept test against everything: fast bodies do not pass through walls
-  ContinuousSpeculative,  // contacts predicted ahead along the motion, kinematic bodies too
+  Discrete,    // cheapest; fast thin objects may tunnel
+  Continuous,  // swept and predicted: fast bodies do not pass through walls
 };
 
 struct Pose {
