@@ -85,6 +85,8 @@ struct BodyRecord {
   Pose previous, current;          // node poses after the last two steps
   glm::mat4 drawCorrection{1.0f};  // from current to the pose drawn between previous and current
   btTransform kinematicTarget = btTransform::getIdentity();  // where a kinematic body ends the next step
+  btTransform kinematicStart = btTransform::getIdentity();   // where it starts it
+  btVector3 kinematicVelocity{0, 0, 0}, kinematicSpin{0, 0, 0};  // from start to target over the step
   glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
   std::uint64_t signature = 0;
   int depth = 0;

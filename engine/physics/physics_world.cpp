@@ -145,13 +145,18 @@ void PhysicsWorld::physicsStep(float dt) {
   if (dt <= 0) return;
   WorldRecord& w = *world_;
   w.sync(dt);
+  const int substeps = w.substepsWanted();
+  if (substeps > 1) w.limitPulls(dt / static_cast<float>(substeps));
   {
     BulletCallbacks callbacks;
-    w.world.stepSimulation(dt, 0);  // exactly one step of dt
+    for (int k = 0; k < substeps; ++k) {
+      if (k > 0) w.placeKinematicBodies(k, substeps, dt);
+      w.world.stepSimulation(dt / static_cast<float>(substeps), 0);  // exactly one step of that length
+      ++w.stepCount;
+      w.gatherEvents();  // a contact that begins and ends within the step is heard too
+    }
   }
-  ++w.stepCount;
   w.writeBack();
-  w.gatherEvents();
   w.deliverEvents();
 }
 

@@ -197,13 +197,16 @@ void WorldRecord::syncBodies(float dt) {
       // Bullet derives that velocity from the interpolation pose: put it one step back.
       btVector3 v, w;
       btTransformUtil::calculateVelocity(b.getWorldTransform(), r.kinematicTarget, dt, v, w);
-      if (v.length() > kJumpSpeed) {  // a jump, not a motion: be there from the start of the step
+      if (rb->movesByJumps_ || v.length() > kJumpSpeed) {  // a jump, not a motion: be there from the start of the step
         b.setWorldTransform(r.kinematicTarget);
         v = w = btVector3(0, 0, 0);
       }
       btTransform before;
       btTransformUtil::integrateTransform(b.getWorldTransform(), -v, -w, dt, before);
       b.setInterpolationWorldTransform(before);
+      r.kinematicStart = b.getWorldTransform();
+      r.kinematicVelocity = v;
+      r.kinematicSpin = w;
       r.stepVelocity = toGlm(v);
     } else {
       r.stepVelocity = toGlm(b.getLinearVelocity());
@@ -212,6 +215,27 @@ void WorldRecord::syncBodies(float dt) {
       const btTransform bodyToNode = b.getWorldTransform() * r.offset.inverse();
       for (Collider* t : r.triggers) t->record_->object->setWorldTransform(bodyToNode * t->record_->inNode);
     }
+  }
+}
+
+int WorldRecord::substepsWanted() const {
+  int n = 1;
+  for (RigidBody* rb : bodies.all)
+    if (rb && rb->substeps_ > n && rb->record_->inWorld && !rb->kinematic_ && rb->record_->body->isActive()) n = rb->substeps_;
+  return n;
+}
+
+void WorldRecord::placeKinematicBodies(int substep, int substeps, float dt) {
+  // Each kinematic body moves along its step's motion, a share of it per substep, at the same speed.
+  const float h = dt / static_cast<float>(substeps);
+  for (RigidBody* rb : bodies.all) {
+    if (!rb || !rb->kinematic_ || !rb->record_->inWorld) continue;
+    BodyRecord& r = *rb->record_;
+    btTransform at, before;
+    btTransformUtil::integrateTransform(r.kinematicStart, r.kinematicVelocity, r.kinematicSpin, h * static_cast<float>(substep), at);
+    btTransformUtil::integrateTransform(at, -r.kinematicVelocity, -r.kinematicSpin, h, before);
+    r.body->setWorldTransform(at);
+    r.body->setInterpolationWorldTransform(before);
   }
 }
 

@@ -109,7 +109,6 @@ void WorldRecord::forgetPairsOf(std::uint32_t serial) {
 }
 
 void WorldRecord::gatherEvents() {
-  contacts.events.clear();
   std::unordered_map<std::uint64_t, std::size_t> fresh;  // pair key -> its event this step
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {

@@ -112,6 +112,8 @@ struct WorldRecord {
   void configureBody(RigidBody* rb);  // applyBodyConfig on a body out of the Bullet world
   void addBody(RigidBody* rb);
   void removeBody(RigidBody* rb);
+  int substepsWanted() const;  // the most any awake dynamic body asks for
+  void placeKinematicBodies(int substep, int substeps, float dt);
   void writeBack();
   void correctDrawing(float fraction);
 
