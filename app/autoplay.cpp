@@ -23,8 +23,11 @@ namespace app {
 
 namespace {
 
-// Buttons that move play on; the bot leaves the vibration switch alone.
+// Buttons that move play on; the bot leaves the vibration switch and the game window's restart (which
+// gives up the level in play) alone.
 constexpr const char* kPlayButtons[] = {"StartButton", "ContinueButton", "RestartButton"};
+constexpr const char* kRestart = "RestartButton";
+constexpr const char* kGameWindow = "GameWindow";
 constexpr double kReactionSeconds = 0.35;  // between two actions, as a quick player
 constexpr double kButtonSeconds = 0.6;     // a window is read before it is tapped
 constexpr float kDefaultReach = 8.0f;      // until a throw has been seen
@@ -37,8 +40,13 @@ bool onScreen(glm::vec3 p, glm::vec2 screen) {
   return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y;
 }
 
-bool isPlayButton(const std::string& name) {
-  return std::any_of(std::begin(kPlayButtons), std::end(kPlayButtons), [&](const char* b) { return name == b; });
+bool isPlayButton(const engine::Node& button) {
+  const std::string& name = button.name();
+  if (!std::any_of(std::begin(kPlayButtons), std::end(kPlayButtons), [&](const char* b) { return name == b; })) return false;
+  if (name != kRestart) return true;
+  for (const engine::Node* n = button.parent(); n; n = n->parent())
+    if (n->name() == kGameWindow) return false;
+  return true;
 }
 
 // A button counts as shown when a tap at its centre would reach it.
@@ -46,7 +54,7 @@ void lookAtButtons(engine::Engine& engine, Sight& sight) {
   auto& ui = engine.system<engine::UiSystem>();
   for (auto* receiver : engine.scene().findAll<engine::TapReceiver>()) {
     auto* component = dynamic_cast<engine::Component*>(receiver);
-    if (!component || !isPlayButton(component->node().name())) continue;
+    if (!component || !isPlayButton(component->node())) continue;
     auto centre = ui.screenCenterOf(component->node());
     if (!centre) continue;
     engine::Graphic* hit = ui.raycast(*centre);

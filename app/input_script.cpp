@@ -90,7 +90,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       a.kind = kind;
       a.name = j[key].get<std::string>();
     }
-    if (kinds != 1) return fail("needs exactly one action: press, press_at, tap, key, down or up");
+    if (j.contains("autoplay")) {
+      ++kinds;
+      if (j["autoplay"] != true) return fail("\"autoplay\" must be true");
+      a.kind = ScriptAction::Kind::Autoplay;
+    }
+    if (kinds != 1) return fail("needs exactly one action: press, press_at, tap, key, down, up or autoplay");
     if (a.kind == ScriptAction::Kind::Key) {
       auto k = keyByName(a.name);
       if (!k) return fail("unknown key \"" + a.name + "\" (Space, Backspace, 1, 2, F1, Escape)");
@@ -114,7 +119,8 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     const bool due = a.frame >= 0 ? frame >= a.frame : seconds + kEps >= a.t;
     if (!due) break;
     const bool held = a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::Up;
-    if (s.pointer.released && a.kind != ScriptAction::Kind::Key && !held) break;  // a press waits for the release
+    const bool pointless = a.kind == ScriptAction::Kind::Key || a.kind == ScriptAction::Kind::Autoplay;
+    if (s.pointer.released && !pointless && !held) break;  // a press waits for the release
     ++next_;
     if (held) {
       const glm::vec2 at = atFraction(a.point, screen);
@@ -135,6 +141,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     glm::vec2 at{0};
     switch (a.kind) {
       case ScriptAction::Kind::Key: s.keysPressed[static_cast<std::size_t>(a.key)] = true; continue;
+      case ScriptAction::Kind::Autoplay: botPlays_ = true; continue;
       case ScriptAction::Kind::Down:
       case ScriptAction::Kind::Up: break;
       case ScriptAction::Kind::Press: at = atFraction(a.point, screen); break;

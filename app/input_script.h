@@ -9,6 +9,8 @@
 //   {"frame": 40, "down": [0.5, 0.4]}   the pointer goes down there and stays down ...
 //   {"frame": 52, "up": [0.5, 0.4]}     ... until it goes up (recordings use these; a down and an up
 //                                       in one frame make a tap)
+//   {"t": 9.0, "autoplay": true}        from here on the bot plays (as --autoplay) wherever the
+//                                       script leaves a frame empty
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -24,7 +26,7 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Press, PressAt, Tap, Key, Down, Up };
+  enum class Kind { Press, PressAt, Tap, Key, Down, Up, Autoplay };
   int line = 0;           // 1-based line in the file, for messages
   double t = -1;          // seconds; < 0 when given as a frame
   long long frame = -1;   // frame number (the first frame is 1); < 0 when given as a time
@@ -50,6 +52,7 @@ public:
   bool apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& snapshot, std::string& error);
 
   bool finished() const { return next_ >= actions_.size() && !releasePending_; }
+  bool botPlays() const { return botPlays_; }  // an "autoplay" line has been reached
   const std::vector<ScriptAction>& actions() const { return actions_; }
 
 private:
@@ -57,6 +60,7 @@ private:
   std::string source_;
   std::size_t next_ = 0;
   bool releasePending_ = false;
+  bool botPlays_ = false;
   glm::vec2 releaseAt_{0};
 };
 

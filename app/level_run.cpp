@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/level_player.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/content/data_folder.h"
+#include "game/content/game_scene.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
-#include "game/camera/camera_controller.h"
-#include "game/flow/level.h"
 #include "game/player/character.h"
 
 namespace app {
@@ -44,8 +42,8 @@ public:
 
 }  // namespace
 
-bool LevelRun::load(const std::string& path, std::string& problems) {
-  path_ = path;
+bool LevelRun::load(std::vector<std::string> paths, std::string& problems) {
+  paths_ = std::move(paths);
   std::string layersError;
   layers_ = loadPhysicsLayers(dataPath("physics_layers.json"), layersError);
   if (!layers_) {
@@ -55,36 +53,43 @@ bool LevelRun::load(const std::string& path, std::string& problems) {
   return read(problems);
 }
 
+// All or nothing: one broken file keeps every level as it was.
 bool LevelRun::read(std::string& problems) {
-  stamp_ = stampOf(path_);
+  std::vector<fs::file_time_type> stamps;
+  for (const auto& path : paths_) stamps.push_back(stampOf(path));
+  stamps_ = stamps;
   engine::Problems found;
   ArchetypeShelf archetypes;  // fresh, so an edited archetype is read again too
-  auto level = readLevel(path_, archetypes, found);
-  if (!level) {
-    problems = found.text();
+  Levels levels;
+  for (const auto& path : paths_)
+    if (auto level = readLevel(path, archetypes, found))
+      levels.push_back(std::make_shared<const LevelDescription>(std::move(*level)));
+  if (!found.list().empty() || levels.empty()) {
+    problems = levels.empty() && found.list().empty() ? std::string("no level to play") : found.text();
     return false;
   }
-  level_ = std::make_shared<const LevelDescription>(std::move(*level));
+  levels_ = std::move(levels);
   return true;
 }
 
 void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
   buildIndex_ = buildIndex;
-  engine.registerScene(buildIndex, [layers = *layers_, level = level_, play = play_](engine::Scene& scene) {
+  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
-    engine::Node* camera = buildLevelView(scene, *level);
-    engine::Node* root = levelTemplate(level).instantiate(scene);
-    if (play.play) {
-      auto* player = scene.createNode("LevelPlayer")->addComponent<LevelPlayer>();
-      player->level = root->getComponent<Quorral::Level>();
-      player->cameraController = camera->getComponentInParent<Quorral::CameraController>();
-      player->replay = play.replay;
-      player->onFinished = play.onFinished;
-    } else {
+    if (mode == Mode::Sandbox) {
+      const LevelDescription& level = *levels.front();
+      buildLevelView(scene, level);
+      engine::Node* root = levelTemplate(levels.front()).instantiate(scene);
       auto* starter = scene.createNode("CharacterStarter")->addComponent<CharacterStarter>();
-      engine::Node* hero = root->findDescendant(level->character.name);
+      engine::Node* hero = root->findDescendant(level.character.name);
       starter->character = hero ? hero->getComponent<Quorral::Character>() : nullptr;
+      return;
     }
+    std::vector<engine::NodeTemplate> templates;
+    for (const auto& level : levels) templates.push_back(levelTemplate(level));
+    GameSceneSettings settings;
+    settings.debug = mode == Mode::OneLevel;
+    buildGameScene(scene, std::move(templates), settings);
   });
 }
 
@@ -92,14 +97,16 @@ void LevelRun::poll(engine::Engine& engine) {
   const double now = engine.time().unscaledTime;
   if (now < nextLook_) return;
   nextLook_ = now + LOOK_EVERY;
-  if (stampOf(path_) == stamp_) return;
+  bool changed = false;
+  for (std::size_t i = 0; i < paths_.size(); ++i) changed = changed || stampOf(paths_[i]) != stamps_[i];
+  if (!changed) return;
   std::string problems;
   if (!read(problems)) {
     std::fprintf(stderr, "%s\n", problems.c_str());
     showProblems(engine, problems);
     return;
   }
-  std::fprintf(stderr, "quorral: %s reloaded\n", path_.c_str());
+  for (const auto& path : paths_) std::fprintf(stderr, "quorral: %s reloaded\n", path.c_str());
   registerScene(engine, buildIndex_);
   engine.loadScene(buildIndex_);
 }

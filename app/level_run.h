@@ -1,13 +1,17 @@
-// LevelRun: the game scene of one level file (--level, --sandbox). The file is read and checked once;
-// every load of the scene builds a fresh copy from it, and a LevelPlayer starts its play at once. With --watch the file is polled: a saved edit
-// is reread and replayed within a second, and a broken one shows its problems on screen and on
-// stderr while the last good level keeps running.
+// LevelRun: the game scene of level files, read and checked once; every load of the scene builds it
+// afresh from them. The game (the index, or --level) plays them through the game flow: the boot scene,
+// the game controller with its windows and the level manager with one template a file. The sandbox
+// (--sandbox) is one level with its character switched on and no path play. With --watch the files
+// are polled: a saved edit is reread and replayed within a second, and a broken one shows its problems
+// on screen and on stderr while the last good level keeps running.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "game/content/level/archetype_shelf.h"
@@ -18,36 +22,33 @@ namespace app {
 
 class LevelRun {
 public:
-  // Reads the level; false with every problem in `problems` (one a line) otherwise.
-  bool load(const std::string& path, std::string& problems);
+  // Reads the levels, in play order; false with every problem in `problems` (one a line) otherwise.
+  bool load(std::vector<std::string> paths, std::string& problems);
 
-  // How the scene runs the level: played from its first frame (--level), or only with the character
-  // switched on (the sandbox, whose one waypoint would end play at once).
-  struct Play {
-    bool play = true;
-    bool replay = false;               // played: start again after a win or a loss (windowed)
-    std::function<void()> onFinished;  // played, not replayed: the level is won or lost
+  enum class Mode {
+    Game,       // the game flow over the levels in turn, from the stored template index
+    OneLevel,   // the game flow in the level manager's test mode: the first level again after a win or a loss
+    Sandbox,    // the first level without the flow: the character switched on, no path play
   };
-  void setPlay(Play play) { play_ = std::move(play); }
+  void setMode(Mode mode) { mode_ = mode; }
 
-  // Makes the game scene build this level.
+  // Makes the game scene build these levels.
   void registerScene(engine::Engine& engine, int buildIndex);
 
-  // Rereads the file once it has changed on disk (--watch). Call every frame; it looks at the file
+  // Rereads the files once one has changed on disk (--watch). Call every frame; it looks at the files
   // a few times a second.
   void poll(engine::Engine& engine);
 
-  const std::string& path() const { return path_; }
-
 private:
+  using Levels = std::vector<std::shared_ptr<const Quorral::content::LevelDescription>>;
   bool read(std::string& problems);
   void showProblems(engine::Engine& engine, const std::string& problems);
 
-  std::string path_;
-  Play play_;
+  std::vector<std::string> paths_;
+  Mode mode_ = Mode::Game;
   std::optional<Quorral::content::PhysicsLayers> layers_;
-  std::shared_ptr<const Quorral::content::LevelDescription> level_;
-  std::filesystem::file_time_type stamp_{};
+  Levels levels_;
+  std::vector<std::filesystem::file_time_type> stamps_;
   double nextLook_ = 0;
   int buildIndex_ = -1;
 };

@@ -11,7 +11,7 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/loader.h"
+#include "game/content/game_scene.h"
 
 namespace app {
 
@@ -20,9 +20,45 @@ namespace {
 constexpr int BOOT_SCENE = 0;
 constexpr int GAME_SCENE = 1;
 
-void buildBoot(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Quorral::Loader>(); }
-
 }  // namespace
+
+// The levels the game scene plays: the index's (the game), one named (--level) or the sandbox. A broken
+// level never starts: every problem goes to stderr, the same lines as `quorral check`.
+bool Session::startLevels(std::string& error) {
+  std::vector<std::string> paths;
+  LevelRun::Mode mode = LevelRun::Mode::Game;
+  std::string failure = "the level has problems and was not started";
+  if (options_.sandbox) {
+    paths.push_back(Quorral::content::levelPath("sandbox"));
+    mode = LevelRun::Mode::Sandbox;
+  } else if (!options_.level.empty()) {
+    paths.push_back(Quorral::content::levelPath(options_.level));
+    mode = LevelRun::Mode::OneLevel;
+  } else {
+    const std::string index = Quorral::content::levelsDirectory() + "/index.json";
+    engine::Problems problems;
+    auto listed = Quorral::content::readLevelIndex(index, problems);
+    if (!listed) {
+      std::fprintf(stderr, "%s\n", problems.text().c_str());
+      error = index + ": the level index has problems; the game was not started";
+      exitCode_ = 2;
+      return false;
+    }
+    paths = *listed;
+    failure = "the game's levels have problems; the game was not started";
+  }
+  level_.emplace();
+  level_->setMode(mode);
+  std::string problems;
+  if (!level_->load(paths, problems)) {
+    std::fprintf(stderr, "%s\n", problems.c_str());
+    error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
+    exitCode_ = 2;
+    return false;
+  }
+  level_->registerScene(*engine_, GAME_SCENE);
+  return true;
+}
 
 Session::Session(const Options& options) : options_(options) {}
 
@@ -73,7 +109,7 @@ bool Session::prepare(std::string& error) {
     }));
   }
 
-  e.registerScene(BOOT_SCENE, buildBoot);
+  e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
   if (options_.demo == "render") {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
@@ -87,24 +123,8 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { demos::buildScreens(scene, data); });
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
-  } else {
-    // A broken level never starts: every problem goes to stderr, the same lines as `quorral check`.
-    // Until the game flow plays the index, the game scene is the lasso sandbox unless --level names one.
-    level_.emplace();
-    std::string problems;
-    const std::string path = Quorral::content::levelPath(options_.level.empty() ? "sandbox" : options_.level);
-    if (!level_->load(path, problems)) {
-      std::fprintf(stderr, "%s\n", problems.c_str());
-      error = path + ": the level has problems and was not started";
-      exitCode_ = 2;
-      return false;
-    }
-    LevelRun::Play play;
-    play.play = !options_.level.empty();
-    play.replay = !options_.headless;
-    play.onFinished = [this] { levelEnded_ = true; };
-    level_->setPlay(play);
-    level_->registerScene(e, GAME_SCENE);
+  } else if (!startLevels(error)) {
+    return false;
   }
 
   if (script_) {
@@ -159,6 +179,7 @@ int Session::finishRun(int status) {
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
 bool Session::feedInput(engine::InputSnapshot& snapshot) {
   if (!feedScript(snapshot)) return false;
+  if (script_ && script_->botPlays() && !autoplay_) autoplay_.emplace(options_.seed);
   if (autoplay_ && !snapshot.pointer.pressed && !snapshot.pointer.released) {
     engine::InputSnapshot bot = autoplay_->decide(look(*engine_), engine_->time().unscaledTime);
     bot.keysPressed = snapshot.keysPressed;
@@ -177,7 +198,10 @@ bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
 }
 
 void Session::emitRun() {
-  std::string scene = !options_.demo.empty() ? "demo " + options_.demo : options_.level.empty() ? "sandbox" : "level";
+  std::string scene = !options_.demo.empty() ? "demo " + options_.demo
+                      : options_.sandbox     ? "sandbox"
+                      : options_.level.empty() ? "game"
+                                               : "level";
   trace_->emit("run", {{"version", QUORRAL_VERSION},
                        {"seed", options_.seed},
                        {"scene", scene},
@@ -196,11 +220,10 @@ int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
-  h.shouldStop = [this] { return untilReached_ || levelEnded_; };
+  h.shouldStop = [this] { return untilReached_; };
   const int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0      ? "script error"
           : untilReached_  ? "until " + options_.untilEvent
-          : levelEnded_    ? "level ended"
                            : "frame limit");
   return finishRun(status);
 }

@@ -35,6 +35,7 @@ public:
   Trace* trace() { return trace_.get(); }
 
 private:
+  bool startLevels(std::string& error);
   bool feedScript(engine::InputSnapshot& snapshot);
   int finishRun(int status);  // the exit status, once the trace is closed
   bool feedInput(engine::InputSnapshot& snapshot);
@@ -53,7 +54,6 @@ private:
   std::optional<LevelRun> level_;
   std::unique_ptr<InputRecorder> recorder_;
   bool untilReached_ = false;
-  bool levelEnded_ = false;  // headless --level: won or lost
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = 0;

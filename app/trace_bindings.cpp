@@ -113,7 +113,10 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
       tr.keep(d->OnRemoved.listen([&tr, d](engine::Node& removed) {
         tr.emit("Destroyer.OnRemoved", {{"volume", d->node().name()}, {"removed", removed.name()}});
       }));
-    on(c, tr, &Level::OnLevelLoaded, "Level.OnLevelLoaded", none);
+    if (auto* level = dynamic_cast<Level*>(&c)) {
+      const std::string name = c.node().name();  // the template's: "level_02"
+      tr.keep(level->OnLevelLoaded.listen([&tr, name] { tr.emit("Level.OnLevelLoaded", {{"level", name}}); }));
+    }
     on(c, tr, &Level::OnLevelCompleted, "Level.OnLevelCompleted", none);
     on(c, tr, &Level::OnLevelLosing, "Level.OnLevelLosing", none);
     on(c, tr, &Level::OnCoinsAvailable, "Level.OnCoinsAvailable", coins);

@@ -74,6 +74,7 @@ try {
   const nativeRun = async (params) => {
     const args = ['--headless', '--frames', String(params.frames), '--seed', '7', '--save', '/dev/null/none'];
     if (params.script) args.push('--input', SCRIPT);
+    if (params.sandbox) args.push('--sandbox');
     if (params.demo) args.push('--demo', params.demo);
     const t = process.hrtime.bigint();
     execFileSync(release, args, { stdio: 'ignore' });
@@ -82,7 +83,7 @@ try {
   const best = async (run, params) => Math.min(await run(params), await run(params), await run(params));
   const perFrame = async (run, params, from, to) =>
     ((await best(run, { ...params, frames: to })) - (await best(run, { ...params, frames: from }))) / (to - from);
-  for (const [name, params, from, to] of [['sandbox catch and hurl, frames 1-240', { script }, 1, 240],
+  for (const [name, params, from, to] of [['sandbox catch and hurl, frames 1-240', { script, sandbox: 1 }, 1, 240],
                                           ['render demo, frames 600-1800', { demo: 'render' }, 600, 1800]]) {
     const webMs = await perFrame(webRun, params, from, to), nativeMs = await perFrame(nativeRun, params, from, to);
     console.log(`simulated frame, ${name}: browser ${webMs.toFixed(3)} ms, native ${nativeMs.toFixed(3)} ms, ` +
@@ -93,7 +94,7 @@ try {
   // The same inside the live page (engine.frame only, the UI's batches included), fixed frames.
   const live = await launch();
   const livePage = await live.context.newPage();
-  await livePage.goto(address(server.url, { seed: 7, fixed: 1, frames: FRAMES, script }));
+  await livePage.goto(address(server.url, { sandbox: 1, seed: 7, fixed: 1, frames: FRAMES, script }));
   await livePage.waitForFunction((n) => window.quorralFrames >= n, FRAMES, { timeout: 240000 });
   const liveMs = await livePage.evaluate((n) => window.quorralSimMs / n, FRAMES);
   await live.close();
@@ -104,7 +105,7 @@ try {
     for (const [name, frames] of [['web_start', 3], ['web_swing', 80]]) {
       const s = await launch({ scale: 2 });
       const p = await s.context.newPage();
-      await p.goto(address(server.url, { seed: 7, fixed: 1, frames, script: readFileSync(SCRIPT, 'utf8') }));
+      await p.goto(address(server.url, { sandbox: 1, seed: 7, fixed: 1, frames, script: readFileSync(SCRIPT, 'utf8') }));
       await p.waitForFunction((n) => window.quorralFrames >= n, frames, { timeout: 120000 });
       await p.waitForTimeout(300);
       await p.screenshot({ path: join(shots, `${name}.png`) });

@@ -27,14 +27,42 @@ CameraController* cameraRig(engine::Scene& scene, const GameCameraSettings& s) {
   return controller;
 }
 
-// Fireworks hang in front of the camera, so they burst behind the victory window whatever the finish
-// view looks at.
+// Shells burst at a round of spots instead of at one point: the emitter hops to the next spot after
+// each burst (sparks, once out, stay where they burst).
+class FireworksShells : public engine::Component {
+public:
+  engine::Ref<engine::ParticleSystem> fireworks;
+  std::vector<glm::vec3> spots;  // local positions under the emitter's parent
+
+  void update() override {
+    engine::ParticleSystem* fx = fireworks.get();
+    if (!fx || spots.empty()) return;
+    const std::size_t alive = fx->particles().size();
+    if (alive > seen) {
+      next = (next + 1) % spots.size();
+      fx->node().setLocalPosition(spots[next]);
+    }
+    seen = alive;
+  }
+
+private:
+  std::size_t seen = 0, next = 0;
+};
+
+// Fireworks hang in front of the camera, so they burst around the victory window whatever the finish
+// view looks at: above it, beside its title and below its button (metres at 16 m from the camera).
 engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera) {
+  static const std::vector<glm::vec3> spots{{-3.4f, 6.6f, -16}, {3.6f, 5.4f, -16}, {0.3f, 8.0f, -16},
+                                            {-3.2f, -6.2f, -16}, {3.4f, -5.4f, -16}, {-0.6f, 6.2f, -16}};
   engine::Node* fx = scene.createNode("Fireworks", &camera.Camera()->node());
-  fx->setLocalPosition({0, 3.5f, -16});
+  fx->setLocalPosition(spots.front());
   auto settings = engine::particlePresets::fireworks();
   settings.playOnStart = false;
+  settings.colorVariation = 1;  // every spark its own bright hue: no pale blobs against the sky
   auto* system = fx->addComponent<engine::ParticleSystem>(settings);
+  auto* shells = fx->addComponent<FireworksShells>();
+  shells->fireworks = system;
+  shells->spots = spots;
   fx->setActive(false);
   return system;
 }

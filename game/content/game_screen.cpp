@@ -144,21 +144,22 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
   return w;
 }
 
-CoinsPanel* coinsPanel(engine::UiSystem& ui, engine::Node& parent) {
+// The coin counter: a pill at the top of the screen that the won coins fly up into.
+CoinsPanel* coinsPanel(engine::UiSystem& ui, engine::Node& window) {
   const auto& sp = ui.sprites();
-  engine::Node& node = engine::createUiNode(parent, "CoinsPanel", centred({0, 60}, {520, 150}))->node();
+  engine::Node& node = engine::createUiNode(window, "CoinsPanel", top({0, -190}, {460, 150}))->node();
   auto* panel = node.addComponent<CoinsPanel>();
   panelGroup(node, *panel);
-  node.addComponent<engine::Image>(sp.roundedRect, glm::vec4(kInk.r, kInk.g, kInk.b, 0.1f))->raycastTarget = false;
-  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-180, 0}, {120, 120}))->node().addComponent<engine::Image>(sp.coin);
+  node.addComponent<engine::Image>(sp.bar, glm::vec4(kInk.r, kInk.g, kInk.b, 0.8f))->raycastTarget = false;
+  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-160, 0}, {130, 130}))->node().addComponent<engine::Image>(sp.coin);
   coin->raycastTarget = false;
-  engine::Text* count = label(node, "CoinsText", centred({80, 0}, {330, 120}), "0", 96, kInk);
+  engine::Text* count = label(node, "CoinsText", centred({70, 0}, {290, 110}), "0", 90, kWhite);
   count->align = engine::TextAlign::Left;
   count->shrinkToFit = true;
   panel->coinsText = count;
-  panel->endPos = engine::createUiNode(node, "CoinsEnd", centred({-180, 0}, {0, 0}));
-  // The coins come up from the middle of the screen below the panel, where the bonus target stood.
-  panel->startPos = engine::createUiNode(node, "CoinsStart", centred({60, -700}, {0, 0}));
+  panel->endPos = engine::createUiNode(node, "CoinsEnd", centred({-160, 0}, {0, 0}));
+  // The coins come up from below the result panel, where the bonus target stood.
+  panel->startPos = engine::createUiNode(window, "CoinsStart", centred({0, -560}, {0, 0}));
   const engine::Sprite coinSprite = sp.coin;
   panel->coinImageExample = {"FlyingCoin", [coinSprite](engine::Node& c) {
                                c.addComponent<engine::RectTransform>(centred({0, 0}, {96, 96}));
@@ -179,13 +180,13 @@ VictoryWindow* victoryWindow(engine::UiSystem& ui, engine::Node& canvas, float d
   panelGroup(root, *w);
   w->showDuration = delay;
   backdrop(root, glm::vec4(0.05f, 0.06f, 0.18f, 0.35f));
-  engine::Node& panel = engine::createUiNode(root, "Panel", centred({0, 40}, {880, 900}))->node();
+  engine::Node& panel = engine::createUiNode(root, "Panel", centred({0, 0}, {880, 700}))->node();
   panel.addComponent<engine::Image>(sp.panel);
-  title(panel, "VictoryTitle", centred({0, 450}, {760, 170}), "VICTORY!", 140, kGold, glm::vec4(0.55f, 0.3f, 0.0f, 1));
-  w->completedLevelNumberText = label(panel, "CompletedLevelText", centred({0, 250}, {760, 100}), "LEVEL 1 COMPLETED", 68, kInk);
+  title(panel, "VictoryTitle", centred({0, 350}, {760, 170}), "VICTORY!", 140, kGold, glm::vec4(0.55f, 0.3f, 0.0f, 1));
+  w->completedLevelNumberText = label(panel, "CompletedLevelText", centred({0, 120}, {760, 100}), "LEVEL 1 COMPLETED", 68, kInk);
   w->completedLevelNumberText->shrinkToFit = true;
-  w->coinsPanel = coinsPanel(ui, panel);
-  w->continueButton = captionButton(ui, panel, "ContinueButton", centred({0, -250}, {580, 190}), kGreen, "CONTINUE");
+  w->continueButton = captionButton(ui, panel, "ContinueButton", centred({0, -150}, {580, 190}), kGreen, "CONTINUE");
+  w->coinsPanel = coinsPanel(ui, root);
   return w;
 }
 

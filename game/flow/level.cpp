@@ -1,6 +1,7 @@
 #include "game/flow/level.h"
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "game/bonus/bonus_game.h"
 #include "game/camera/camera_controller.h"
 #include "game/path/gameplay_handler.h"
@@ -18,6 +19,7 @@ void Level::onDestroy() { unsubscribePlayHandlers(); }
 
 void Level::Setup(CameraController* cameraController) {
   if (cameraController && cameraTuning) cameraController->Apply(*cameraTuning);
+  if (cameraController && cameraController->Camera() && fieldOfView) cameraController->Camera()->fieldOfView = *fieldOfView;
   if (gameplayHandler) gameplayHandler->Setup(character.get(), waypoints, cameraController, bonusGame.get());
   if (character && cameraController) character->Setup(cameraController->Camera());
 }

@@ -46,6 +46,7 @@ public:
   engine::Ref<GameplayHandler> gameplayHandler;
   engine::Ref<BonusGame> bonusGame;
   std::optional<CameraTuning> cameraTuning;  // this level's camera offsets and speeds, given to the controller at Setup
+  std::optional<float> fieldOfView;          // degrees, vertical; given to the controller's camera at Setup
 
   void Setup(CameraController* cameraController);
   void StartLevel();

@@ -12,6 +12,7 @@ namespace {
 std::vector<nlohmann::json> autoplay(std::uint64_t seed, long long frames) {
   app::Options o;
   o.headless = true;
+  o.sandbox = true;
   o.autoplay = true;
   o.seed = seed;
   o.frames = frames;

@@ -105,7 +105,7 @@ TEST(Cli, HeadlessRunOfSixHundredFramesExitsZero) {
 TEST(Cli, UntilStopsTheRunAtTheFirstEventOfThatName) {
   const std::string dir = testing::TempDir();
   const std::string trace = dir + "quorral_until_trace.jsonl";
-  RunResult r = run("--headless --frames 600 --save " + dir + "quorral_until_progress --input " + QUORRAL_DATA_DIR +
+  RunResult r = run("--headless --sandbox --frames 600 --save " + dir + "quorral_until_progress --input " + QUORRAL_DATA_DIR +
                     "/scripts/sandbox_catch_and_hurl.jsonl --trace " + trace + " --until Enemy.OnKilled");
   ASSERT_EQ(r.status, 0) << r.err;
   // The run ends with the frame in which the first kill was traced.

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A disk that fills up: writes past 1 block fail (EFBIG) instead of stopping the game.
                       return std::pair<std::string, std::string>{
                           "ulimit -f 1; trap '' XFSZ;",
-                          "--headless --frames 120 --trace " + (d / "save-trace.jsonl").string() + save(d) + " --input " +
+                          "--headless --sandbox --frames 120 --trace " + (d / "save-trace.jsonl").string() + save(d) + " --input " +
                               QUORRAL_DATA_DIR + "/scripts/sandbox_catch_and_hurl.jsonl"};
                     },
                     1, "the trace could not be written"}),

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"FramePast64Bits", "{\"frame\": 18446744073709551615, \"key\": \"Space\"}", "\"frame\""},
                     BrokenLine{"FrameFraction", "{\"frame\": 2.5, \"key\": \"Space\"}", "\"frame\""},
                     BrokenLine{"PressHuge", "{\"t\": 1, \"press\": [1e308, 0.5]}", "[0, 1]"},
-                    BrokenLine{"PressNotNumbers", "{\"t\": 1, \"press\": [\"a\", 0.5]}", "[u, v]"}),
+                    BrokenLine{"PressNotNumbers", "{\"t\": 1, \"press\": [\"a\", 0.5]}", "[u, v]"},
+                    BrokenLine{"AutoplayOff", "{\"t\": 1, \"autoplay\": false}", "\"autoplay\" must be true"}),
     [](const testing::TestParamInfo<BrokenLine>& i) { return std::string(i.param.name); });
 
 TEST(Script, SkipsBlankAndCommentLines) {

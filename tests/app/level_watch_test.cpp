@@ -58,7 +58,8 @@ protected:
 
 TEST_F(LevelWatch, ASavedEditReplaysWithinASecondAndABrokenOneKeepsTheLastGoodLevel) {
   std::string problems;
-  ASSERT_TRUE(run.load(path, problems)) << problems;
+  ASSERT_TRUE(run.load({path}, problems)) << problems;
+  run.setMode(app::LevelRun::Mode::OneLevel);
   run.registerScene(engine_, 1);
   engine_.loadSceneNow(1);
   seconds(0.5);

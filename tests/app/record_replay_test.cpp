@@ -16,6 +16,7 @@ struct RecordCase {
   const char* name;
   const char* script;  // under data/scripts, or empty
   bool autoplay;       // the bot's presses are recorded like a player's
+  bool sandbox;        // the sandbox, else the game with its windows
 };
 
 std::vector<nlohmann::json> run(app::Options o, const std::string& save) {
@@ -40,6 +41,7 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
   app::Options first;
   if (*GetParam().script) first.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + GetParam().script;
   first.autoplay = GetParam().autoplay;
+  first.sandbox = GetParam().sandbox;
   first.recordPath = recording;
   const auto original = run(first, dir + "quorral_record_a_" + name);
 
@@ -50,6 +52,7 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
 
   app::Options second;
   second.inputPath = recording;
+  second.sandbox = GetParam().sandbox;
   const auto replayed = run(second, dir + "quorral_record_b_" + name);
   int throws = 0;
   for (auto& e : original) throws += e["event"] == "Lasso.OnThrowing";
@@ -61,8 +64,8 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordReplay,
-                         testing::Values(RecordCase{"Script", "sandbox_catch_and_hurl.jsonl", false},
-                                         RecordCase{"Autoplay", "", true}),
+                         testing::Values(RecordCase{"Script", "sandbox_catch_and_hurl.jsonl", false, true},
+                                         RecordCase{"GameByTheBot", "", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordReplay, AnUnwritableRecordingStopsTheSessionWithTheFileNamed) {

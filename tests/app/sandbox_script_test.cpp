@@ -12,6 +12,7 @@ namespace {
 std::vector<nlohmann::json> play(const std::string& script, long long frames) {
   app::Options o;
   o.headless = true;
+  o.sandbox = true;
   o.frames = frames;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + script;
   o.savePath = testing::TempDir() + "quorral_sandbox_progress";

@@ -17,7 +17,7 @@ for (const kind of ['touch', 'mouse']) {
     const browser = await launch({ touch: kind === 'touch' });
     try {
       const page = await browser.context.newPage();
-      const before = await pageTrace(page, address(server.url, { fixed: 1, trace: 1 }), 20);
+      const before = await pageTrace(page, address(server.url, { sandbox: 1, fixed: 1, trace: 1 }), 20);
       assert.equal(throws(before).length, 0);
       // The last frame shown when the press reached the page: the next one must act on it.
       await page.evaluate((type) => document.getElementById('canvas').addEventListener(type, () => {

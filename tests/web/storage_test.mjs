@@ -29,7 +29,7 @@ async function store(page, text) {
 async function play(page) {
   const warnings = [];
   page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
-  const trace = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1, frames: FRAMES, script: SCRIPT }), FRAMES);
+  const trace = await pageTrace(page, address(server.url, { sandbox: 1, seed: 7, fixed: 1, trace: 1, frames: FRAMES, script: SCRIPT }), FRAMES);
   const vibrations = await page.evaluate(() => window.vibrations);
   return { trace, vibrations, warnings };
 }
@@ -74,5 +74,31 @@ test('a damaged save in the browser is set aside and the game plays from default
     const files = await page.evaluate(() => window.Module.FS.readdir('/persistent/quorral'));
     assert.ok(files.some((f) => f.startsWith('progress.damaged-')), files.join(' '));
     assert.deepEqual(haptics(run.trace), ['LightImpact', 'LightImpact', 'vibrate 30ms'], 'vibration is on by default');
+  });
+});
+
+// The game's own screen: a finger on the switch at the top right (540x960 CSS pixels, the canvas 1080
+// units wide), the page reloaded, then a start tap and a loss, neither of which may vibrate.
+const SWITCH = { x: 485, y: 60 };
+const START_AND_LOSE = '{"t": 0.5, "tap": "StartButton"}\n{"t": 1.5, "key": "Backspace"}\n';
+const LOSS_FRAMES = 240;  // past the losing window's delay
+
+test('the vibration switch tapped off in the game stays off after a reload: no haptic event afterwards', async () => {
+  await withPage(async (page) => {
+    await pageTrace(page, address(server.url, { seed: 7, trace: 1 }), 30);
+    await page.touchscreen.tap(SWITCH.x, SWITCH.y);
+    // The switch's write, and the sync to IndexedDB after it, before the page goes away.
+    await page.waitForFunction(() => {
+      const lines = window.quorralTrace.map((l) => JSON.parse(l));
+      const write = lines.findIndex((e) => e.event === 'Store.Write' && e.key === 'Vibration' && e.value === 0);
+      return write >= 0 && lines.slice(write).some((e) => e.event === 'Store.Saved');
+    }, null, { timeout: 60000, polling: 50 });
+
+    const trace = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1, frames: LOSS_FRAMES,
+      script: START_AND_LOSE }), LOSS_FRAMES);
+    assert.ok(trace.some((e) => e.event === 'MyButton.OnClick' && e.button === 'StartButton'), 'the start tap reached the game');
+    assert.ok(trace.some((e) => e.event === 'LosingWindow.OnEnableAll' && e.value === true), 'the level was lost');
+    assert.deepEqual(haptics(trace), []);
+    assert.deepEqual(await page.evaluate(() => window.vibrations), []);
   });
 });

@@ -53,11 +53,11 @@ function throughTheBlow(trace) {
 }
 
 test('a scripted run in the page gives the native headless trace, frame for frame', async () => {
-  const native = throughTheBlow(played(nativeTrace({ script: SCRIPT, seed: SEED, frames: FRAMES })));
+  const native = throughTheBlow(played(nativeTrace({ script: SCRIPT, seed: SEED, frames: FRAMES, extra: ['--sandbox'] })));
   const browser = await launch();
   try {
     const page = await browser.context.newPage();
-    const url = address(server.url, { seed: SEED, fixed: 1, trace: 1, frames: FRAMES, script: readFileSync(SCRIPT, 'utf8') });
+    const url = address(server.url, { sandbox: 1, seed: SEED, fixed: 1, trace: 1, frames: FRAMES, script: readFileSync(SCRIPT, 'utf8') });
     const web = throughTheBlow(played(await pageTrace(page, url, FRAMES)));
     for (const name of ['scene', 'Lasso.Caught', 'Lasso.OnRotating', 'Lasso.Released'])
       assert.ok(web.played.some((e) => e.event === name), `no ${name} in the page's trace`);
@@ -83,6 +83,36 @@ test('without WebGL 2 the page says so instead of staying blank', async () => {
     const text = await page.locator('#status').innerText();
     assert.match(text, /needs WebGL 2/);
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the module should not load');
+  } finally {
+    await browser.close();
+  }
+});
+
+// The game itself, from a fresh save, through the scripted turns (a win by key, a loss, a restart, a win
+// by the bot's play): the page shows the same windows in the same order and loads the same levels.
+const TURNS = join(source, 'data', 'scripts', 'game_turns.jsonl');
+const TURN_FRAMES = 1000;  // past the win by play
+const WINDOWS = new Set(['GameWindow.OnEnableAll', 'VictoryWindow.OnEnableAll', 'LosingWindow.OnEnableAll']);
+
+function turns(trace) {
+  const shown = [];
+  for (const e of trace) {
+    if (e.event === 'Level.OnLevelLoaded') shown.push(`loaded ${e.level}`);
+    if (WINDOWS.has(e.event) && e.value === true && shown.at(-1) !== e.event) shown.push(e.event);
+    if (e.event === 'Store.Write') shown.push(`${e.key}=${e.value}`);
+  }
+  return shown;
+}
+
+test('the game plays its levels in the page as natively: the same windows, levels and stored progress', async () => {
+  const native = turns(nativeTrace({ script: TURNS, seed: SEED, frames: TURN_FRAMES }));
+  assert.equal(native.filter((s) => s === 'VictoryWindow.OnEnableAll').length, 2, native.join('\n'));
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    const url = address(server.url, { seed: SEED, fixed: 1, trace: 1, frames: TURN_FRAMES, script: readFileSync(TURNS, 'utf8') });
+    const web = turns(await pageTrace(page, url, TURN_FRAMES));
+    assert.deepEqual(web, native);
   } finally {
     await browser.close();
   }

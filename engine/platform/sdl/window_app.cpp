@@ -131,7 +131,9 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     drawListMs += renderer->lastDrawListMs();
     ++frames;
 
-    if (!options.screenshotPath.empty() && secondsBetween(first, Clock::now()) >= options.screenshotAt) {
+    // On the fixed clock the picture is taken at that time of the run, however slowly the frames draw.
+    const double shownFor = options.fixedFrames ? static_cast<double>(frames) * frameSeconds : secondsBetween(first, Clock::now());
+    if (!options.screenshotPath.empty() && shownFor >= options.screenshotAt) {
       std::string error;
       if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), error)) {
         std::fprintf(stderr, "window: %s\n", error.c_str());

@@ -26,6 +26,7 @@ void build(LevelBuild& b) {
   if (b.level.bonusGame)
     if (engine::Node* n = b.find(b.level.bonusGame->name)) level->bonusGame = n->getComponent<BonusGame>();
   level->cameraTuning = b.level.camera.tuning;
+  level->fieldOfView = b.level.camera.fieldOfView;
   b.add(HANDLER, handler);
 }
 

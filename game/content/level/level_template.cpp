@@ -41,7 +41,8 @@ const std::vector<LevelKind>& levelKinds() {
 }
 
 engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level) {
-  return {"Level", [level = std::move(level)](engine::Node& root) { buildLevel(root, level); }};
+  std::string name = level->name.empty() ? std::string("Level") : level->name;
+  return {std::move(name), [level = std::move(level)](engine::Node& root) { buildLevel(root, level); }};
 }
 
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level) {

@@ -1,5 +1,5 @@
 // Level templates: a checked LevelDescription turned into an engine::NodeTemplate. Every copy builds
-// a fresh node tree (root "Level") from the description: scenery, pits, props, enemies, the path with
+// a fresh node tree (its root named as the level file, "level_02") from the description: scenery, pits, props, enemies, the path with
 // its preview, the character, the bonus game, the designers' overlay, and the Level with its gameplay
 // handler that plays it once set up and started (by the game flow, or by --level).
 //
