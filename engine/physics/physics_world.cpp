@@ -92,6 +92,7 @@ void PhysicsWorld::adopt(RigidBody* b) {
   r.tag.body = b;
   r.body->setUserPointer(&r.tag);
   r.slot = w.bodies.all.size();
+  if (b->substeps_ > 1) ++w.bodies.askingForSubsteps;
   w.bodies.all.push_back(b);
   w.structureChanged = true;
 }
@@ -125,6 +126,7 @@ void PhysicsWorld::forget(RigidBody* b) {
   for (Joint* j : w.joints.all)
     if (j && j->record_->own == b) j->record_->own = nullptr;
   w.bodies.all[r.slot] = nullptr;
+  if (b->substeps_ > 1) --w.bodies.askingForSubsteps;
   w.listsHaveHoles = w.structureChanged = w.bodies.orderDirty = true;
 }
 
@@ -136,6 +138,8 @@ void PhysicsWorld::forget(Joint* j) {
   w.joints.all[jr.slot] = nullptr;
   w.listsHaveHoles = true;
 }
+
+void PhysicsWorld::substepsAsked(int before, int now) { world_->bodies.askingForSubsteps += (now > 1) - (before > 1); }
 
 // ---- stepping ----
 

@@ -124,6 +124,7 @@ Pose RigidBody::renderPose(float fraction) const {
 
 void RigidBody::setSubsteps(int perStep) {
   assert(perStep >= 1 && perStep <= 8 && "a body asks for 1 to 8 steps per world step");
+  if (world_) world_->substepsAsked(substeps_, perStep);
   substeps_ = perStep;
 }
 

@@ -220,6 +220,7 @@ void WorldRecord::syncBodies(float dt) {
 
 int WorldRecord::substepsWanted() const {
   int n = 1;
+  if (bodies.askingForSubsteps == 0) return n;
   for (RigidBody* rb : bodies.all)
     if (rb && rb->substeps_ > n && rb->record_->inWorld && !rb->kinematic_ && rb->record_->body->isActive()) n = rb->substeps_;
   return n;

@@ -63,6 +63,7 @@ struct WorldRecord {
     std::vector<RigidBody*> written;     // scratch: bodies whose nodes the last step moved
     std::vector<Ref<Node>> corrected;    // nodes drawn between their bodies' last two steps this frame
     bool orderDirty = true;
+    int askingForSubsteps = 0;  // bodies whose substeps are above 1: none, and no step looks for them
   } bodies;
 
   struct Colliders {
