@@ -83,7 +83,7 @@ enum class JointMotion { Locked, Limited, Free };
 
 // Six degrees of freedom, each locked, limited or free, along and around the joint frame's axes.
 // A gap between the two anchors (a body connected away from where it is held) closes at no more
-// than 10 m/s, so the body is reeled in rather than thrown.
+// than 20 m/s, so the body is reeled in rather than thrown.
 class ConfigurableJoint final : public Joint {
 public:
   ConfigurableJoint() : Joint(JointKind::Configurable) {}

@@ -72,7 +72,7 @@ public:
 
   // Kinematic and moving by jumps: placed where its node is at each step without the speed of getting
   // there, so it pushes nothing; what it holds by a configurable joint is reeled after it (at most
-  // 10 m/s) instead of being whipped along at its speed. For a rope's end swung round a ragdoll.
+  // 20 m/s) instead of being whipped along at its speed. For a rope's end swung round a ragdoll.
   bool movesByJumps() const { return movesByJumps_; }
   void setMovesByJumps(bool jumps) { movesByJumps_ = jumps; }
 

@@ -12,8 +12,9 @@ namespace {
 
 constexpr float kHoldErp = 0.8f;  // share of a configurable joint's error corrected per step
 // Metres per second at which a configurable joint closes a gap between its anchors, so a body held
-// far from its anchor is reeled in instead of flung.
-constexpr float kPullSpeed = 10.0f;
+// far from its anchor is reeled in instead of flung; and, held on a rope end that moves by jumps,
+// follows the lasso's 15 m/s swing within a body's length.
+constexpr float kPullSpeed = 20.0f;
 
 // A joint frame in a node's local space: origin at the anchor, X along axis, Y along the secondary axis.
 btTransform jointFrame(const Joint& j) {

@@ -17,6 +17,7 @@ namespace {
 std::map<std::string, float> worstGaps(long long frames) {
   app::Options o;
   o.headless = true;
+  o.sandbox = true;
   o.frames = frames;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/sandbox_catch_and_hurl.jsonl";
   o.savePath = testing::TempDir() + "quorral_ragdoll_progress";
