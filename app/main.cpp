@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/balance.h"
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -10,6 +11,11 @@ int main(int argc, char** argv) {
   auto parsed = app::parseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   if (parsed.options->check) return app::runCheck(parsed.options->checkPaths, stdout);
+  if (parsed.options->balance) {
+    const app::Options& o = *parsed.options;
+    return app::runBalance({.index = o.balanceIndex, .tries = o.balanceTries, .seed = o.seed, .jobs = o.balanceJobs},
+                           stdout);
+  }
   // Outside main's frame: in a browser the page's animation frames go on running the session after
   // main has handed control back to the page, and nothing on the way out may take it down.
   static std::unique_ptr<app::Session> session;

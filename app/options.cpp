@@ -89,6 +89,13 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--overlay", o.overlay, "Turn the designers' overlay on from the start (F1 toggles it)");
   CLI::App* check = cli.add_subcommand("check", "Check level files (default: the data/levels folder); exit 2 on a problem");
   check->add_option("paths", o.checkPaths, "Level files, level folders, index files or archetype files");
+  CLI::App* balance = cli.add_subcommand(
+      "balance", "The bot plays every level of the index headless from a fresh state; exit 1 unless each was won once");
+  std::string balanceSeed;
+  balance->add_option("index", o.balanceIndex, "A level index (default data/levels/index.json)");
+  balance->add_option("--tries", o.balanceTries, "Tries a level (default 5)")->check(CLI::Range(1, 1000));
+  balance->add_option("--seed", balanceSeed, "Seed of the first try; try n plays with seed + n (default 1)");
+  balance->add_option("--jobs", o.balanceJobs, "Tries played side by side (default: one per core)")->check(CLI::Range(1, 256));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -102,7 +109,9 @@ ParseResult parseOptions(int argc, char** argv) {
     return {std::nullopt, 2};
   }
   o.saveGiven = save->count() > 0;
-  if (cli.count("--seed")) {
+  o.balance = balance->parsed();
+  if (o.balance && !balanceSeed.empty()) seed = balanceSeed;
+  if (cli.count("--seed") || !balanceSeed.empty()) {
     auto v = parseSeed(seed);
     if (!v) {
       std::fprintf(stderr, "quorral: --seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",

@@ -32,6 +32,10 @@ struct Options {
   bool overlay = false;          // the designers' overlay on from the start (F1 toggles it in a window)
   bool check = false;            // quorral check [PATH...]: check level and archetype files, run nothing
   std::vector<std::string> checkPaths;
+  bool balance = false;          // quorral balance: the bot plays every level of the index, a table of how it went
+  int balanceTries = 5;          // per level
+  int balanceJobs = 0;           // tries side by side; 0: one per core
+  std::string balanceIndex;      // default data/levels/index.json
 };
 
 // Parses argv. Returns the options, or an exit status after printing help, the version, or one line

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,7 +91,7 @@ bool Session::prepare(std::string& error) {
   engine::Engine& e = *engine_;
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
 
-  if (!options_.tracePath.empty() || !options_.untilEvent.empty()) {
+  if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
     if (!trace_->open(options_.tracePath, error)) {
       exitCode_ = 1;
@@ -102,8 +103,13 @@ bool Session::prepare(std::string& error) {
       trace_->emit("Store.Write", {{"key", key}, {"value", value}});
     }));
     trace_->keep(store_->onSaved.listen([this] { trace_->emit("Store.Saved"); }));
-    if (!options_.untilEvent.empty())
-      trace_->onEvent = [this](const std::string& ev) { untilReached_ = untilReached_ || ev == options_.untilEvent; };
+    if (!options_.untilEvent.empty()) stopEvents_.push_back(options_.untilEvent);
+    if (!stopEvents_.empty())
+      trace_->onEvent = [this](const std::string& ev) {
+        if (untilReached_ || std::find(stopEvents_.begin(), stopEvents_.end(), ev) == stopEvents_.end()) return;
+        untilReached_ = true;
+        stoppedBy_ = ev;
+      };
     trace_->keep(e.onSceneLoaded.listen([this](int index) {
       if (index == GAME_SCENE) trace_->emitScene();
     }));
@@ -223,7 +229,7 @@ int Session::runHeadless() {
   h.shouldStop = [this] { return untilReached_; };
   const int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0      ? "script error"
-          : untilReached_  ? "until " + options_.untilEvent
+          : untilReached_  ? "until " + stoppedBy_
                            : "frame limit");
   return finishRun(status);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/input_recorder.h"
@@ -27,6 +28,9 @@ public:
   // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path, 3 bad script.
   bool prepare(std::string& error);
   int exitCode() const { return exitCode_; }
+
+  // Headless: the run also stops at the first trace event of any of these names (call before prepare).
+  void stopOn(std::vector<std::string> events) { stopEvents_ = std::move(events); }
 
   int runHeadless();
   int runWindowed();
@@ -53,7 +57,9 @@ private:
   std::optional<Autoplay> autoplay_;
   std::optional<LevelRun> level_;
   std::unique_ptr<InputRecorder> recorder_;
+  std::vector<std::string> stopEvents_;
   bool untilReached_ = false;
+  std::string stoppedBy_;  // the event that reached a stop
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = 0;

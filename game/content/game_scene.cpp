@@ -78,13 +78,16 @@ void light(engine::Scene& scene) {
 
 void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Loader>(); }
 
+void keepTimeManager(engine::Scene& scene) {
+  if (TimeManager::Instance()) return;
+  engine::Node* time = scene.createNode("TimeManager");
+  time->addComponent<TimeManager>()->forcedSlowdownFactor = HELD_SLOWDOWN;
+  scene.keepAcrossLoads(time);
+}
+
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
-  if (!TimeManager::Instance()) {
-    engine::Node* time = scene.createNode("TimeManager");
-    time->addComponent<TimeManager>();
-    scene.keepAcrossLoads(time);
-  }
+  keepTimeManager(scene);
   light(scene);
   CameraController* camera = cameraRig(scene, settings.camera);
 

@@ -42,6 +42,13 @@ struct GameSceneSettings {
 
 void buildBootScene(engine::Scene& scene);
 
+// Time runs at this scale while the tutorial holds its hints up: slow enough to read the hint, quick
+// enough that the loop, the pull and the swing still move.
+inline constexpr float HELD_SLOWDOWN = 0.2f;
+
+// The slow-motion singleton, made by the first scene that needs it; it outlives that scene.
+void keepTimeManager(engine::Scene& scene);
+
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings = {});
 

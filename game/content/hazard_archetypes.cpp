@@ -34,15 +34,20 @@ constexpr double BIG = 1e6;
 
 }  // namespace
 
-static void readMover(engine::DataReader& r, MoverArchetype& a) {
-  a.figure = readFigure(r);
-  a.characterLayer = r.mask("characterLayer", engine::required);
-  a.runningSpeed = r.number("runningSpeed", engine::required, {0.01, BIG});
-  a.walkingSpeed = r.number("walkingSpeed", engine::required, {0.01, BIG});
-  a.attackRange = r.number("attackRange", engine::required, {0, BIG});
-  a.attackRate = r.number("attackRate", engine::required, {0, BIG});
+void readMoverFields(engine::DataReader& r, MoverArchetype& a, bool overriding) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  a.characterLayer = r.mask("characterLayer", given(a.characterLayer));
+  a.runningSpeed = r.number("runningSpeed", given(a.runningSpeed), {0.01, BIG});
+  a.walkingSpeed = r.number("walkingSpeed", given(a.walkingSpeed), {0.01, BIG});
+  a.attackRange = r.number("attackRange", given(a.attackRange), {0, BIG});
+  a.attackRate = r.number("attackRate", given(a.attackRate), {0, BIG});
   a.targetingSpeed = r.number("targetingSpeed", a.targetingSpeed, {0, BIG});
   a.touchRadius = r.number("touchRadius", a.touchRadius, {0.05, 10});
+}
+
+static void readMover(engine::DataReader& r, MoverArchetype& a) {
+  a.figure = readFigure(r);
+  readMoverFields(r, a, false);
 }
 
 MoverArchetype readMoverArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
@@ -53,13 +58,18 @@ std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::s
   return loadWith<MoverArchetype>(path, error, readMover);
 }
 
+void readGunnerFields(engine::DataReader& r, GunnerArchetype& a, bool overriding, bool withHealth) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  a.targetingSpeed = r.number("targetingSpeed", given(a.targetingSpeed), {0, BIG});
+  a.timeBetweenShooting = r.number("timeBetweenShooting", given(a.timeBetweenShooting), {0.05, BIG});
+  a.shootForce = r.number("shootForce", given(a.shootForce), {0.1, BIG});
+  a.shootDeviation = r.number("shootDeviation", given(a.shootDeviation), {0, 10});
+  if (withHealth) a.health = r.integer("health", a.health, {1, 1000});
+}
+
 static void readGunner(engine::DataReader& r, GunnerArchetype& a) {
   a.figure = readFigure(r);
-  a.targetingSpeed = r.number("targetingSpeed", engine::required, {0, BIG});
-  a.timeBetweenShooting = r.number("timeBetweenShooting", engine::required, {0.05, BIG});
-  a.shootForce = r.number("shootForce", engine::required, {0.1, BIG});
-  a.shootDeviation = r.number("shootDeviation", engine::required, {0, 10});
-  a.health = r.integer("health", a.health, {1, 1000});
+  readGunnerFields(r, a, false, true);
 }
 
 GunnerArchetype readGunnerArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
@@ -90,13 +100,16 @@ std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std:
   return loadWith<BulletArchetype>(path, error, readBullet);
 }
 
-static void readBomb(engine::DataReader& r, BombArchetype& a) {
-  a.damageLayerMask = r.mask("damageLayerMask", engine::required);
-  a.explodeRange = r.number("explodeRange", engine::required, {0.1, 100});
-  a.explodeForce = r.number("explodeForce", engine::required, {0, BIG});
+void readBombFields(engine::DataReader& r, BombArchetype& a, bool overriding) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  a.damageLayerMask = r.mask("damageLayerMask", given(a.damageLayerMask));
+  a.explodeRange = r.number("explodeRange", given(a.explodeRange), {0.1, 100});
+  a.explodeForce = r.number("explodeForce", given(a.explodeForce), {0, BIG});
   a.radius = r.number("radius", a.radius, {0.05, 5});
   a.mass = r.number("mass", a.mass, {0.1, 10000});
 }
+
+static void readBomb(engine::DataReader& r, BombArchetype& a) { readBombFields(r, a, false); }
 
 BombArchetype readBombArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
   return readWith<BombArchetype>(doc, problems, readBomb);
@@ -106,11 +119,14 @@ std::optional<BombArchetype> loadBombArchetype(const std::string& path, std::str
   return loadWith<BombArchetype>(path, error, readBomb);
 }
 
-static void readHelicopter(engine::DataReader& r, HelicopterArchetype& a) {
-  a.speedMultyply = r.number("speedMultyply", engine::required, {0.01, BIG});
+void readHelicopterFields(engine::DataReader& r, HelicopterArchetype& a, bool overriding) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  a.speedMultyply = r.number("speedMultyply", given(a.speedMultyply), {0.01, BIG});
   a.rotorSpeed = r.number("rotorSpeed", a.rotorSpeed, {0, BIG});
   a.colour = r.colour("colour", a.colour);
 }
+
+static void readHelicopter(engine::DataReader& r, HelicopterArchetype& a) { readHelicopterFields(r, a, false); }
 
 HelicopterArchetype readHelicopterArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
   return readWith<HelicopterArchetype>(doc, problems, readHelicopter);

@@ -63,6 +63,13 @@ struct HelicopterArchetype {
   glm::vec4 colour{0.25f, 0.32f, 0.28f, 1.0f};
 };
 
+// The kind's own fields (not the figure's) into `a`. With `overriding` every field is optional and
+// keeps what `a` holds: a level's object overrides its archetype this way. Only the boss reads "health".
+void readMoverFields(engine::DataReader& r, MoverArchetype& a, bool overriding);
+void readGunnerFields(engine::DataReader& r, GunnerArchetype& a, bool overriding, bool withHealth);
+void readBombFields(engine::DataReader& r, BombArchetype& a, bool overriding);
+void readHelicopterFields(engine::DataReader& r, HelicopterArchetype& a, bool overriding);
+
 // Readers add every problem of a parsed file to `problems`; loaders return nullopt with them in `error`.
 MoverArchetype readMoverArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 GunnerArchetype readGunnerArchetype(const engine::DataDocument& doc, engine::Problems& problems);

@@ -38,6 +38,7 @@ void TutorialViewer::start() {
   if (container) container->alpha = 0;
   level = getComponentInParent<Level>();
   if (level) level->OnLevelCompleted.subscribe(this, &TutorialViewer::Level_OnLevelCompleted);
+  if (level) level->OnLevelLosing.subscribe(this, &TutorialViewer::Level_OnLevelLosing);
   camera = engine::Camera::main(scene());
   if (camera) camera->fieldOfView = originalFOV;
   if (level) character = level->Character();
@@ -53,6 +54,7 @@ void TutorialViewer::onDestroy() { unsubscribe(); }
 
 void TutorialViewer::unsubscribe() {
   if (level) level->OnLevelCompleted.unsubscribe(this, &TutorialViewer::Level_OnLevelCompleted);
+  if (level) level->OnLevelLosing.unsubscribe(this, &TutorialViewer::Level_OnLevelLosing);
   if (enemy) enemy->OnKilled.unsubscribe(this, &TutorialViewer::Enemy_OnKilled);
   if (lasso) lasso->OnRotating.unsubscribe(this, &TutorialViewer::Lasso_OnRotating);
 }
@@ -141,6 +143,15 @@ void TutorialViewer::Level_OnLevelCompleted() {
   if (level) level->OnLevelCompleted.unsubscribe(this, &TutorialViewer::Level_OnLevelCompleted);
   Statistics::TutorialViewed(true);
   resumeNormalTime();
+  // The completion stops every tween, a fade of the panel too: no hint may stay over the victory window.
+  node().setActive(false);
+}
+
+// A loss during a hint must not leave the losing window slowed down under the hand; the flag stays unset.
+void TutorialViewer::Level_OnLevelLosing() {
+  unsubscribe();
+  resumeNormalTime();
+  node().setActive(false);
 }
 
 }  // namespace Quorral

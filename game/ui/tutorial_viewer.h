@@ -2,6 +2,7 @@
 // held slow and the camera narrows its view: what to catch first (on approach), where to hurl it (while
 // it swings), what to catch next (on approach to the tutorial enemy). The listed gunners never fire in
 // this level. Completing the level stores "TutorialViewed"; from then on the tutorial switches itself off.
+// A loss closes it at normal speed, the flag unset.
 //
 //   auto* tutorial = levelRoot->createChild("Tutorial")->addComponent<TutorialViewer>();
 //   tutorial->handContainer = hand; tutorial->container = panelGroup; tutorial->enemy = lastEnemy; ...
@@ -51,6 +52,7 @@ public:
 
 private:
   void Level_OnLevelCompleted();
+  void Level_OnLevelLosing();
   void Enemy_OnKilled(Enemy* killed);
   void Lasso_OnRotating(bool rotating);
   void ShowHint();

@@ -19,14 +19,26 @@ bool plainName(const std::string& name) {
   return true;
 }
 
-const char* kindName(ArchetypeKind k) {
-  switch (k) {
-    case ArchetypeKind::Character: return "a character";
-    case ArchetypeKind::Camera: return "a camera";
-    case ArchetypeKind::Enemy: break;
-  }
-  return "an enemy";
+struct KindNames {
+  ArchetypeKind kind;
+  const char* what;   // "\"bomb\" is a bomb archetype"
+  const char* whose;  // "not a walker's or chaser's"
+};
+
+const KindNames& namesOf(ArchetypeKind k) {
+  static const KindNames names[] = {{ArchetypeKind::Character, "a character", "a character's"},
+                                    {ArchetypeKind::Camera, "a camera", "a camera's"},
+                                    {ArchetypeKind::Enemy, "an enemy", "an enemy's"},
+                                    {ArchetypeKind::Mover, "a walker or chaser", "a walker's or chaser's"},
+                                    {ArchetypeKind::Gunner, "a gunner or boss", "a gunner's or boss's"},
+                                    {ArchetypeKind::Bullet, "a bullet", "a bullet's"},
+                                    {ArchetypeKind::Bomb, "a bomb", "a bomb's"},
+                                    {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"}};
+  for (const auto& n : names)
+    if (n.kind == k) return n;
+  return names[2];
 }
+
 
 }  // namespace
 
@@ -34,9 +46,12 @@ ArchetypeShelf::ArchetypeShelf(std::string folder) : folder_(std::move(folder)) 
 ArchetypeShelf::ArchetypeShelf() : ArchetypeShelf(dataPath("archetypes")) {}
 
 ArchetypeKind ArchetypeShelf::kindOf(const std::string& name) {
-  if (name == "hero") return ArchetypeKind::Character;
-  if (name == "camera") return ArchetypeKind::Camera;
-  return ArchetypeKind::Enemy;
+  static const std::map<std::string, ArchetypeKind, std::less<>> byWord{
+      {"hero", ArchetypeKind::Character}, {"camera", ArchetypeKind::Camera},   {"walker", ArchetypeKind::Mover},
+      {"chaser", ArchetypeKind::Mover},   {"gunner", ArchetypeKind::Gunner},   {"boss", ArchetypeKind::Gunner},
+      {"bullet", ArchetypeKind::Bullet},  {"bomb", ArchetypeKind::Bomb},       {"helicopter", ArchetypeKind::Helicopter}};
+  auto it = byWord.find(std::string_view(name).substr(0, name.find_first_of("_-")));
+  return it == byWord.end() ? ArchetypeKind::Enemy : it->second;
 }
 
 std::optional<engine::DataDocument> ArchetypeShelf::open(const std::string& name, ArchetypeKind kind,
@@ -46,7 +61,7 @@ std::optional<engine::DataDocument> ArchetypeShelf::open(const std::string& name
     return std::nullopt;
   }
   if (kindOf(name) != kind) {
-    why = "\"" + name + "\" is " + kindName(kindOf(name)) + " archetype, not " + kindName(kind) + "'s";
+    why = "\"" + name + "\" is " + namesOf(kindOf(name)).what + " archetype, not " + namesOf(kind).whose;
     return std::nullopt;
   }
   const std::string path = folder_ + "/" + name + ".json";
@@ -95,6 +110,27 @@ const CameraArchetype* ArchetypeShelf::camera(const std::string& name, engine::P
               });
 }
 
+const MoverArchetype* ArchetypeShelf::mover(const std::string& name, engine::Problems& problems, std::string& why) {
+  return find(movers_, name, ArchetypeKind::Mover, problems, why, readMoverArchetype);
+}
+
+const GunnerArchetype* ArchetypeShelf::gunner(const std::string& name, engine::Problems& problems, std::string& why) {
+  return find(gunners_, name, ArchetypeKind::Gunner, problems, why, readGunnerArchetype);
+}
+
+const BulletArchetype* ArchetypeShelf::bullet(const std::string& name, engine::Problems& problems, std::string& why) {
+  return find(bullets_, name, ArchetypeKind::Bullet, problems, why, readBulletArchetype);
+}
+
+const BombArchetype* ArchetypeShelf::bomb(const std::string& name, engine::Problems& problems, std::string& why) {
+  return find(bombs_, name, ArchetypeKind::Bomb, problems, why, readBombArchetype);
+}
+
+const HelicopterArchetype* ArchetypeShelf::helicopter(const std::string& name, engine::Problems& problems,
+                                                      std::string& why) {
+  return find(helicopters_, name, ArchetypeKind::Helicopter, problems, why, readHelicopterArchetype);
+}
+
 const CharacterArchetype* ArchetypeShelf::character(const std::string& name, engine::Problems& problems,
                                                     std::string& why) {
   return find(characters_, name, ArchetypeKind::Character, problems, why,
@@ -109,15 +145,12 @@ std::vector<std::string> ArchetypeShelf::check(const std::string& path) {
       return load(file, error) ? std::string() : error;
     };
   };
-  static const std::map<std::string, Loader> loaders{
-      {"hero", with(loadCharacterArchetype)},   {"enemy", with(loadEnemyArchetype)},
-      {"camera", with(loadCameraArchetype)},    {"walker", with(loadMoverArchetype)},
-      {"chaser", with(loadMoverArchetype)},     {"gunner", with(loadGunnerArchetype)},
-      {"boss", with(loadGunnerArchetype)},      {"bullet", with(loadBulletArchetype)},
-      {"bomb", with(loadBombArchetype)},        {"helicopter", with(loadHelicopterArchetype)}};
-  const std::string name = std::filesystem::path(path).stem().string();
-  auto it = loaders.find(name);
-  std::string error = it != loaders.end() ? it->second(path) : with(loadEnemyArchetype)(path);
+  static const std::map<ArchetypeKind, Loader> loaders{
+      {ArchetypeKind::Character, with(loadCharacterArchetype)}, {ArchetypeKind::Camera, with(loadCameraArchetype)},
+      {ArchetypeKind::Enemy, with(loadEnemyArchetype)},         {ArchetypeKind::Mover, with(loadMoverArchetype)},
+      {ArchetypeKind::Gunner, with(loadGunnerArchetype)},       {ArchetypeKind::Bullet, with(loadBulletArchetype)},
+      {ArchetypeKind::Bomb, with(loadBombArchetype)},           {ArchetypeKind::Helicopter, with(loadHelicopterArchetype)}};
+  const std::string error = loaders.at(kindOf(std::filesystem::path(path).stem().string()))(path);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < error.size()) {

@@ -1,7 +1,8 @@
 // ArchetypeShelf: the archetypes and animation controllers that levels name, each file read and
 // checked once however many levels or objects use it. An archetype is named by its file in
-// data/archetypes without ".json"; "hero" is the character's, "camera" the camera's, every other name
-// an enemy's.
+// data/archetypes without ".json"; its kind is told by the name's first word (up to a '_' or '-'):
+// "hero", "camera", "walker" and "chaser", "gunner" and "boss", "bullet", "bomb", "helicopter"
+// ("gunner_fast" is a gunner's); every other name is an idle enemy's.
 #pragma once
 
 #include <map>
@@ -15,10 +16,11 @@
 #include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/hazard_archetypes.h"
 
 namespace Quorral::content {
 
-enum class ArchetypeKind { Character, Camera, Enemy };
+enum class ArchetypeKind { Character, Camera, Enemy, Mover, Gunner, Bullet, Bomb, Helicopter };
 
 class ArchetypeShelf {
 public:
@@ -32,9 +34,14 @@ public:
   const EnemyArchetype* enemy(const std::string& name, engine::Problems& problems, std::string& why);
   const CharacterArchetype* character(const std::string& name, engine::Problems& problems, std::string& why);
   const CameraArchetype* camera(const std::string& name, engine::Problems& problems, std::string& why);
+  const MoverArchetype* mover(const std::string& name, engine::Problems& problems, std::string& why);
+  const GunnerArchetype* gunner(const std::string& name, engine::Problems& problems, std::string& why);
+  const BulletArchetype* bullet(const std::string& name, engine::Problems& problems, std::string& why);
+  const BombArchetype* bomb(const std::string& name, engine::Problems& problems, std::string& why);
+  const HelicopterArchetype* helicopter(const std::string& name, engine::Problems& problems, std::string& why);
 
-  // Reads an archetype file on its own (quorral check) with the reader of its name (an unknown name
-  // is an enemy's); its problems, one a line, or nothing.
+  // Reads an archetype file on its own (quorral check) with the reader of its name's kind; its
+  // problems, one a line, or nothing.
   std::vector<std::string> check(const std::string& path);
 
   // A controller by its full path, read once; null with `error` set.
@@ -58,6 +65,11 @@ private:
   std::map<std::string, Entry<EnemyArchetype>> enemies_;
   std::map<std::string, Entry<CharacterArchetype>> characters_;
   std::map<std::string, Entry<CameraArchetype>> cameras_;
+  std::map<std::string, Entry<MoverArchetype>> movers_;
+  std::map<std::string, Entry<GunnerArchetype>> gunners_;
+  std::map<std::string, Entry<BulletArchetype>> bullets_;
+  std::map<std::string, Entry<BombArchetype>> bombs_;
+  std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
 };
 

@@ -2,12 +2,22 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/hazard_template.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 
 namespace Quorral::content {
 
 namespace {
 
 const glm::vec4 BLAST_COLOUR{1.0f, 0.2f, 0.15f, 1};
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  BombDescription d;
+  d.name = reading.name(r, "bomb");
+  d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::bomb);
+  readBombFields(r, d.tuning, true);
+  reading.level.bombs.push_back(d);
+}
 
 void build(LevelBuild& b) {
   for (const auto& d : b.level.bombs) {
@@ -28,6 +38,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind BOMB_KIND{.section = "bombs", .build = build, .overlay = overlay};
+const LevelKind BOMB_KIND{.section = "bombs", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

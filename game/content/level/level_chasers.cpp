@@ -3,6 +3,7 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/enemy_template.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 #include "game/enemies/targeting_moving_enemy.h"
 
 namespace Quorral::content {
@@ -11,6 +12,19 @@ namespace {
 
 constexpr float LABEL_HEIGHT = 2.2f;  // metres above the feet
 const glm::vec4 CHASE_COLOUR{0.95f, 0.25f, 0.3f, 1};
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  ChaserDescription d;
+  d.name = reading.name(r, "enemy");
+  d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.yaw = readYaw(r);
+  d.movementType = r.enumeration<MovementType>(
+      "movementType", {{"Runing", MovementType::Runing}, {"Walking", MovementType::Walking}}, d.movementType);
+  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::mover);
+  readEnemyArchetypeFields(r, d.tuning.figure, true);
+  readMoverFields(r, d.tuning, true);
+  reading.level.chasers.push_back(d);
+}
 
 void build(LevelBuild& b) {
   for (const auto& d : b.level.chasers) {
@@ -39,6 +53,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .build = build, .overlay = overlay};
+const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

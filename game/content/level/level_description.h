@@ -152,6 +152,27 @@ struct CameraDescription {
   CameraTuning tuning;     // how the camera follows, frames and celebrates in play (data/archetypes/camera.json)
 };
 
+// What a tutorial hint points at: an object of the level by name, or a point of its own.
+struct TutorialTarget {
+  std::string object;
+  std::optional<glm::vec3> point;  // set when no object is named
+};
+
+// The first level's hints (TutorialViewer): the hand on the first target as the character comes near
+// it, on the second while the first body swings, on the tutorial enemy as the character comes near it.
+// The listed gunners never fire in the level.
+struct TutorialDescription {
+  std::string name = "Tutorial";
+  TutorialTarget firstTargetObject;
+  TutorialTarget secondTargetObject;
+  std::string enemy;
+  float originalFOV = 62;          // degrees; default: the level camera's
+  float originalFOVDuration = 0.5f;  // seconds
+  float targetFOV = 50;            // degrees
+  float targetFOVDuration = 0.1f;  // seconds of game time, run slowed
+  std::vector<std::string> staticEnemies;  // names of gunners
+};
+
 struct LevelDescription {
   std::string file;  // as given, for messages
   std::string name;  // the file's name without .json
@@ -171,6 +192,7 @@ struct LevelDescription {
   std::vector<HelicopterDescription> helicopters;
   std::vector<WaypointDescription> waypoints;
   std::optional<BonusGameDescription> bonusGame;  // at the end of the path, when the level has one
+  std::optional<TutorialDescription> tutorial;     // the first level's hints
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
 };
 

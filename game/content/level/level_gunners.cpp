@@ -3,6 +3,7 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/enemy_template.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 #include "game/player/character.h"
 
 namespace Quorral::content {
@@ -12,6 +13,29 @@ namespace {
 constexpr float LABEL_HEIGHT = 2.6f;  // metres above the feet
 const glm::vec4 AIM_COLOUR{1.0f, 0.85f, 0.2f, 1};
 const glm::vec4 WARNING_COLOUR{1.0f, 0.15f, 0.1f, 1};
+
+// The fields a gunner and a boss share; `boss` reads the boss's own ("health") in place of "banShots".
+GunnerDescription readShooter(LevelReading& reading, engine::DataReader& r, bool boss) {
+  GunnerDescription d;
+  if (boss) d.archetype = "boss";
+  d.name = reading.name(r, "enemy");
+  d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.yaw = readYaw(r);
+  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::gunner);
+  readEnemyArchetypeFields(r, d.tuning.figure, true);
+  readGunnerFields(r, d.tuning, true, boss);
+  d.bulletTuning = reading.archetype(r, d.bullet, &ArchetypeShelf::bullet, "bullet");
+  if (!boss) d.banShots = r.boolean("banShots", false);
+  return d;
+}
+
+void readGunner(LevelReading& reading, engine::DataReader& r) {
+  reading.level.gunners.push_back(readShooter(reading, r, false));
+}
+
+void readBoss(LevelReading& reading, engine::DataReader& r) {
+  reading.level.bosses.push_back(readShooter(reading, r, true));
+}
 
 void place(LevelBuild& b, const GunnerDescription& d, engine::Node& n) {
   placeFacingStart(b.level, n, d.position, d.yaw);
@@ -57,7 +81,7 @@ void overlayBosses(LevelOverlayDraw& o) { drawShooters(o, o.level.bosses); }
 
 }  // namespace
 
-const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .build = buildGunners, .overlay = overlayGunners};
-const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .build = buildBosses, .overlay = overlayBosses};
+const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .read = readGunner, .build = buildGunners, .overlay = overlayGunners};
+const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .read = readBoss, .build = buildBosses, .overlay = overlayBosses};
 
 }  // namespace Quorral::content

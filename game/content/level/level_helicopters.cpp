@@ -4,6 +4,7 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/hazard_template.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 
 namespace Quorral::content {
 
@@ -11,6 +12,24 @@ namespace {
 
 const glm::vec4 ROUTE_COLOUR{0.3f, 0.85f, 1.0f, 1};
 const glm::vec4 WAY_IN_COLOUR{0.3f, 0.85f, 1.0f, 0.5f};
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  HelicopterDescription d;
+  d.name = reading.name(r, "action");
+  d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.yaw = r.number("yaw", d.yaw, ANGLE_RANGE);
+  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::helicopter);
+  readHelicopterFields(r, d.tuning, true);
+  const bool listed = r.array("route", [&](engine::DataReader& p, std::size_t) {
+    p.allowNotes();
+    HelicopterDescription::RoutePoint point;
+    point.position = p.vec3("position", engine::required, POSITION_RANGE);
+    point.yaw = p.number("yaw", point.yaw, ANGLE_RANGE);
+    d.route.push_back(point);
+  });
+  if (listed && r.raw().at("route").empty()) r.fail("route", "a helicopter's route needs at least one point");
+  reading.level.helicopters.push_back(d);
+}
 
 void build(LevelBuild& b) {
   for (const auto& d : b.level.helicopters) {
@@ -42,6 +61,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind HELICOPTER_KIND{.section = "actions", .kind = "helicopter", .build = build, .overlay = overlay};
+const LevelKind HELICOPTER_KIND{.section = "actions", .kind = "helicopter", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -66,6 +66,7 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 struct LevelKind {
   std::string_view section;  // the level file's field that holds this kind: a list of objects, or one
   bool list = true;
+  bool optional = false;  // one object that a level may leave out, and then has none (else: every default)
   // Within a list shared by several kinds, the value of the objects' "kind" field that picks this one
   // (the first kind of a section is the default); empty when the section has one kind.
   std::string_view kind;
@@ -92,7 +93,8 @@ extern const LevelKind WAYPOINT_KIND;
 extern const LevelKind CHARACTER_KIND;
 extern const LevelKind CAMERA_KIND;
 extern const LevelKind BONUS_GAME_KIND;
-extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built last
+extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built once the rest exists
+extern const LevelKind TUTORIAL_KIND;  // needs the Level, its character and the enemies it names
 extern const LevelKind COLLIDER_KIND;  // overlay only: colliders by layer and the lasso
 
 }  // namespace Quorral::content

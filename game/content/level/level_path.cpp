@@ -24,10 +24,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   WaypointDescription w;
   w.name = reading.name(r, "waypoint");
   w.position = r.vec3("position", engine::required, POSITION_RANGE);
-  w.actionType = r.enumeration<WaypointActionType>(
-      "actionType", {{"Movement", WaypointActionType::Movement}, {"Jump", WaypointActionType::Jump}}, w.actionType);
-  w.movementType = r.enumeration<MovementType>(
-      "movementType", {{"Runing", MovementType::Runing}, {"Walking", MovementType::Walking}}, w.movementType);
+  readLeg(r, w);
   w.jumpType = r.enumeration<JumpType>("jumpType",
                                        {{"NormalJump", JumpType::NormalJump},
                                         {"ThroughTheObstacleFirst", JumpType::ThroughTheObstacleFirst},
@@ -36,7 +33,6 @@ void read(LevelReading& reading, engine::DataReader& r) {
                                         {"JumpOver", JumpType::JumpOver},
                                         {"QuickRollToRun", JumpType::QuickRollToRun}},
                                        w.jumpType);
-  w.jumpHeight = r.number("jumpHeight", w.jumpHeight, {0, 100});
   w.waitingTime = r.number("waitingTime", w.waitingTime, {0, 3600});
   r.array("targetEnemies", [&](engine::DataReader& item, std::size_t) {
     if (auto name = item.asText()) {

@@ -64,7 +64,7 @@ void readSection(engine::DataReader& r, LevelReading& reading, std::string_view 
   };
   if (kinds.front()->list) {
     r.array(section, [&](engine::DataReader& item, std::size_t) { readObject(item); }, section == "waypoints");
-  } else if (!r.child(section, readObject)) {
+  } else if (!r.child(section, readObject) && !kinds.front()->optional) {
     // Absent: the object takes every default (its archetype included).
     static const nlohmann::json empty = nlohmann::json::object();
     engine::DataReader defaults(empty, r.file(), r.pointer() + "/" + engine::pointerKey(section), r.problems());

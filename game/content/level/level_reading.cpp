@@ -42,10 +42,18 @@ void LevelReading::checkReferences() {
     auto it = names.find(ref.name);
     if (it == names.end())
       problems.add(level.file, ref.pointer, "no object named \"" + ref.name + "\"");
-    else if (it->second.category != ref.category)
+    else if (!ref.category.empty() && it->second.category != ref.category)
       problems.add(level.file, ref.pointer,
                    "\"" + ref.name + "\" is " + article(it->second.category) + ", not " + article(ref.category));
   }
+}
+
+void readLeg(engine::DataReader& r, WaypointDescription& w) {
+  w.actionType = r.enumeration<WaypointActionType>(
+      "actionType", {{"Movement", WaypointActionType::Movement}, {"Jump", WaypointActionType::Jump}}, w.actionType);
+  w.movementType = r.enumeration<MovementType>(
+      "movementType", {{"Runing", MovementType::Runing}, {"Walking", MovementType::Walking}}, w.movementType);
+  w.jumpHeight = r.number("jumpHeight", w.jumpHeight, {0, 100});
 }
 
 std::optional<float> readYaw(engine::DataReader& r) {

@@ -31,21 +31,23 @@ struct LevelReading {
   // what references ask for ("enemy", "prop", "waypoint", ...).
   std::string name(engine::DataReader& object, std::string_view category,
                    std::optional<std::string> def = std::nullopt);
-  // A value (a list item) or a field naming another object of `category`.
+  // A value (a list item) or a field naming another object of `category` (empty: of any category).
   void refer(const engine::DataReader& at, const std::string& name, std::string_view category);
   void refer(const engine::DataReader& object, std::string_view key, const std::string& name, std::string_view category);
   // Reports names that no object has and objects of the wrong category.
   void checkReferences();
 
-  // The object's "archetype" (`name` holds the default and then the name read), taken from the
-  // shelf; the type's own defaults, with the problem reported, when there is no such archetype.
+  // The object's "archetype", or another field naming one (`name` holds the default and then the
+  // name read), taken from the shelf; the type's own defaults, with the problem reported, when there
+  // is no such archetype.
   template <class T>
   T archetype(engine::DataReader& object, std::string& name,
-              const T* (ArchetypeShelf::*find)(const std::string&, engine::Problems&, std::string&)) {
-    name = object.text("archetype", name);
+              const T* (ArchetypeShelf::*find)(const std::string&, engine::Problems&, std::string&),
+              std::string_view key = "archetype") {
+    name = object.text(key, name);
     std::string why;
     if (const T* found = (archetypes.*find)(name, problems, why)) return *found;
-    object.fail("archetype", why);
+    object.fail(key, why);
     return T{};
   }
 
@@ -64,6 +66,9 @@ struct LevelReading {
   std::vector<Reference> references;
 };
 
+// How a leg that starts at this point is travelled: "actionType", "movementType", "jumpHeight". The
+// character's path and a walker's own path read them alike.
+void readLeg(engine::DataReader& r, WaypointDescription& w);
 // An optional "yaw" in degrees about +Y.
 std::optional<float> readYaw(engine::DataReader& r);
 // A field of two numbers, [x, z].

@@ -3,6 +3,7 @@
 #include "engine/render/debug_draw.h"
 #include "game/content/enemy_template.h"
 #include "game/content/level/level_kinds.h"
+#include "game/content/level/level_reading.h"
 #include "game/enemies/moving_enemy.h"
 
 namespace Quorral::content {
@@ -12,6 +13,26 @@ namespace {
 constexpr float LABEL_HEIGHT = 2.2f;  // metres above the feet
 constexpr float ROUTE_LIFT = 0.1f;    // metres: the route is drawn just over the ground
 const glm::vec4 ROUTE_COLOUR{0.3f, 0.9f, 0.35f, 1};
+
+void read(LevelReading& reading, engine::DataReader& r) {
+  WalkerDescription d;
+  d.name = reading.name(r, "enemy");
+  if (r.has("position")) d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.yaw = readYaw(r);
+  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::mover);
+  readEnemyArchetypeFields(r, d.tuning.figure, true);
+  readMoverFields(r, d.tuning, true);
+  const bool listed = r.array("path", [&](engine::DataReader& p, std::size_t) {
+    p.allowNotes();
+    WaypointDescription w;
+    w.position = p.vec3("position", engine::required, POSITION_RANGE);
+    readLeg(p, w);
+    d.path.push_back(w);
+  });
+  if (listed && r.raw().at("path").size() < 2)
+    r.fail("path", "a walker's path needs at least two points (got " + std::to_string(r.raw().at("path").size()) + ")");
+  reading.level.walkers.push_back(d);
+}
 
 void build(LevelBuild& b) {
   for (const auto& d : b.level.walkers) {
@@ -52,6 +73,6 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .build = build, .overlay = overlay};
+const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

@@ -32,6 +32,24 @@ json validLevel() {
   })");
 }
 
+// One object of every fighting kind and hazard, each in the first encounter, the helicopter its action.
+void addHazards(json& l) {
+  auto& enemies = l["enemies"];
+  enemies.push_back(json::parse(R"({ "name": "Walker 1", "kind": "walker", "walkingSpeed": 1.2,
+    "path": [ { "position": [3, 0, -5], "movementType": "Walking", "notes": "slow first" },
+              { "position": [3, 0, -8], "actionType": "Jump", "jumpHeight": 1 }, { "position": [0, 0, -8] } ] })"));
+  enemies.push_back(json::parse(R"({ "name": "Chaser 1", "kind": "chaser", "position": [-3, 0, -9],
+    "movementType": "Walking", "colour": [0.2, 0.2, 0.9] })"));
+  enemies.push_back(json::parse(R"({ "name": "Gunner 1", "kind": "gunner", "position": [-4, 0, -7], "banShots": true,
+    "bullet": "bullet", "shootDeviation": 0 })"));
+  enemies.push_back(json::parse(R"({ "name": "Boss 1", "kind": "boss", "position": [0, 0, -10], "yaw": 180, "health": 5 })"));
+  l["bombs"] = json::parse(R"([ { "name": "Bomb 1", "position": [1, 0, -6], "explodeRange": 2.5 } ])");
+  l["actions"] = json::parse(R"([ { "name": "Helicopter 1", "kind": "helicopter", "position": [-20, 10, -5], "yaw": 90,
+    "speedMultyply": 8, "route": [ { "position": [-4, 7, -8], "yaw": 90 }, { "position": [4, 7, -8] } ] } ])");
+  for (const char* name : {"Walker 1", "Chaser 1", "Gunner 1", "Boss 1"}) l["waypoints"][0]["targetEnemies"].push_back(name);
+  l["waypoints"][0]["action"] = "Helicopter 1";
+}
+
 const std::string FILE_NAME = "data/levels/level_03.json";
 
 struct BrokenCase {
@@ -39,6 +57,11 @@ struct BrokenCase {
   std::function<void(json&)> breakIt;
   std::vector<std::string> expected;  // every line, in order, without the file name
 };
+
+// A case that breaks the level with every hazard kind in it.
+BrokenCase hazardCase(const char* name, std::function<void(json&)> breakIt, std::vector<std::string> expected) {
+  return {name, [breakIt](json& l) { addHazards(l); breakIt(l); }, std::move(expected)};
+}
 
 std::ostream& operator<<(std::ostream& os, const BrokenCase& c) { return os << c.name; }
 
@@ -86,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/waypoints/1/jumpType: expected \"NormalJump\", \"ThroughTheObstacleFirst\", "
                     "\"ThroughTheObstacleSecond\", \"FrontFlip\", \"JumpOver\" or \"QuickRollToRun\""}},
         BrokenCase{"UnknownEnemyKind", [](json& l) { l["enemies"][1]["kind"] = "dancer"; },
-                   {"/enemies/1/kind: expected \"idle\" (got \"dancer\")"}},
+                   {"/enemies/1/kind: expected \"idle\", \"walker\", \"chaser\", \"gunner\" or \"boss\" (got \"dancer\")"}},
         BrokenCase{"NegativeAndNotFinite",
                    [](json& l) {
                      l["waypoints"][1]["jumpHeight"] = -1;
@@ -117,8 +140,137 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CharacterOverrideOutOfRange",
                    [](json& l) { l["character"] = {{"runningSpeed", 0}, {"lasso", {{"throwingSpeed", -3}}}}; },
                    {"/character/runningSpeed: expected a number from 0.01 to 10000 (got 0)",
-                    "/character/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got -3)"}}),
+                    "/character/lasso/throwingSpeed: expected a number from 0.01 to 10000 (got -3)"}},
+        BrokenCase{"TutorialWithoutItsTargets",
+                   [](json& l) { l["tutorial"] = {{"firstTargetObject", 3}, {"enemy", "Crate 1"}}; },
+                   {"/tutorial/firstTargetObject: expected the name of an object or a point [x, y, z]",
+                    "/tutorial/secondTargetObject: missing (the name of an object or a point [x, y, z])",
+                    "/tutorial/enemy: \"Crate 1\" is a prop, not an enemy"}},
+        BrokenCase{"TutorialBanningAnIdleEnemy",
+                   [](json& l) {
+                     l["tutorial"] = {{"firstTargetObject", "Crate 1"}, {"secondTargetObject", {0, 0, -9}},
+                                      {"enemy", "Enemy 2"}, {"staticEnemies", {"Enemy 1", "Gunner 9"}}, {"targetFOV", 5}};
+                   },
+                   {"/tutorial/targetFOV: expected a number from 10 to 120 (got 5)",
+                    "/tutorial/staticEnemies/0: \"Enemy 1\" is not a gunner: only gunners can be kept from firing",
+                    "/tutorial/staticEnemies/1: no object named \"Gunner 9\""}}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Enemies 2 to 5 are the walker, the chaser, the gunner and the boss.
+INSTANTIATE_TEST_SUITE_P(
+    Hazards, BrokenLevel,
+    testing::Values(
+        hazardCase("WalkerPathOfOnePoint", [](json& l) { auto& p = l["enemies"][2]["path"]; p.erase(p.begin() + 1, p.end()); },
+                   {"/enemies/2/path: a walker's path needs at least two points (got 1)"}),
+        hazardCase("WalkerWithoutPath", [](json& l) { l["enemies"][2].erase("path"); },
+                   {"/enemies/2/path: missing (a list)"}),
+        hazardCase("WalkerPointWithTheCharactersFields",
+                   [](json& l) {
+                     l["enemies"][2]["path"][1]["jumpType"] = "FrontFlip";
+                     l["enemies"][2]["path"][2].erase("position");
+                   },
+                   {"/enemies/2/path/1/jumpType: unknown field", "/enemies/2/path/2/position: missing ([x, y, z])"}),
+        hazardCase("RadiiAndSpeedsOfZero",
+                   [](json& l) {
+                     l["enemies"][2]["touchRadius"] = 0;
+                     l["enemies"][3]["runningSpeed"] = 0;
+                     l["bombs"][0]["explodeRange"] = 0;
+                   },
+                   {"/enemies/2/touchRadius: expected a number from 0.05 to 10 (got 0)",
+                    "/enemies/3/runningSpeed: expected a number from 0.01 to 1000000 (got 0)",
+                    "/bombs/0/explodeRange: expected a number from 0.1 to 100 (got 0)"}),
+        hazardCase("HelicopterWithoutARoute", [](json& l) { l["actions"][0]["route"] = json::array(); },
+                   {"/actions/0/route: a helicopter's route needs at least one point"}),
+        hazardCase("HelicopterOfNoKnownKind", [](json& l) { l["actions"][0]["kind"] = "plane"; },
+                   {"/actions/0/kind: expected \"helicopter\" (got \"plane\")"}),
+        hazardCase("ActionNamingNothingOrABomb",
+                   [](json& l) {
+                     l["waypoints"][0]["action"] = "Helicopter 2";
+                     l["waypoints"][1]["action"] = "Bomb 1";
+                     l["waypoints"][1]["targetEnemies"] = {"Helicopter 1"};
+                   },
+                   {"/waypoints/0/action: no object named \"Helicopter 2\"",
+                    "/waypoints/1/targetEnemies/0: \"Helicopter 1\" is an action, not an enemy",
+                    "/waypoints/1/action: \"Bomb 1\" is a bomb, not an action"}),
+        hazardCase("FieldsOfTheOtherShooter",
+                   [](json& l) {
+                     l["enemies"][4]["health"] = 3;
+                     l["enemies"][5]["banShots"] = true;
+                   },
+                   {"/enemies/4/health: unknown field", "/enemies/5/banShots: unknown field"}),
+        hazardCase("ArchetypesOfTheWrongKind",
+                   [](json& l) {
+                     l["enemies"][2]["archetype"] = "gunner";
+                     l["enemies"][4]["bullet"] = "bomb";
+                     l["actions"][0]["archetype"] = "bullet_slow";
+                   },
+                   {"/enemies/2/archetype: \"gunner\" is a gunner or boss archetype, not a walker's or chaser's",
+                    "/enemies/4/bullet: \"bomb\" is a bomb archetype, not a bullet's",
+                    "/actions/0/archetype: \"bullet_slow\" is a bullet archetype, not a helicopter's"}),
+        hazardCase("UnknownMoverGait", [](json& l) { l["enemies"][3]["movementType"] = "Crawling"; },
+                   {"/enemies/3/movementType: expected \"Runing\" or \"Walking\""})),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelFile, EveryHazardKindKeepsWhatItSays) {
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  json l = validLevel();
+  addHazards(l);
+  auto read = readLevelText(l.dump(), FILE_NAME, archetypes, problems);
+  ASSERT_TRUE(read) << problems.text();
+  ASSERT_EQ(read->walkers.size(), 1u);
+  const WalkerDescription& walker = read->walkers[0];
+  ASSERT_EQ(walker.path.size(), 3u);
+  EXPECT_FALSE(walker.position) << "stands on its first point";
+  EXPECT_EQ(walker.path[0].movementType, MovementType::Walking);
+  EXPECT_EQ(walker.path[1].actionType, WaypointActionType::Jump);
+  EXPECT_FLOAT_EQ(walker.path[1].jumpHeight, 1);
+  EXPECT_FLOAT_EQ(walker.tuning.walkingSpeed, 1.2f);
+  EXPECT_GT(walker.tuning.runningSpeed, walker.tuning.walkingSpeed) << "the rest is the archetype's";
+  ASSERT_EQ(read->chasers.size(), 1u);
+  EXPECT_EQ(read->chasers[0].movementType, MovementType::Walking);
+  EXPECT_EQ(read->chasers[0].tuning.figure.colour, glm::vec4(0.2f, 0.2f, 0.9f, 1));
+  ASSERT_EQ(read->gunners.size(), 1u);
+  EXPECT_TRUE(read->gunners[0].banShots);
+  EXPECT_FLOAT_EQ(read->gunners[0].tuning.shootDeviation, 0);
+  EXPECT_EQ(read->gunners[0].bulletTuning.allowableCollisionsCount, 3);
+  ASSERT_EQ(read->bosses.size(), 1u);
+  EXPECT_EQ(read->bosses[0].archetype, "boss");
+  EXPECT_EQ(read->bosses[0].tuning.health, 5);
+  EXPECT_GT(read->bosses[0].tuning.figure.height, read->gunners[0].tuning.figure.height);
+  ASSERT_EQ(read->bombs.size(), 1u);
+  EXPECT_FLOAT_EQ(read->bombs[0].tuning.explodeRange, 2.5f);
+  ASSERT_EQ(read->helicopters.size(), 1u);
+  const HelicopterDescription& heli = read->helicopters[0];
+  EXPECT_FLOAT_EQ(heli.tuning.speedMultyply, 8);
+  ASSERT_EQ(heli.route.size(), 2u);
+  EXPECT_FLOAT_EQ(heli.route[0].yaw, 90);
+  EXPECT_FLOAT_EQ(heli.route[1].yaw, 0);
+  EXPECT_EQ(read->waypoints[0].action, "Helicopter 1");
+}
+
+TEST(ArchetypeNames, TheFirstWordTellsTheKind) {
+  const std::pair<const char*, ArchetypeKind> cases[] = {
+      {"hero", ArchetypeKind::Character},       {"camera", ArchetypeKind::Camera},  {"enemy", ArchetypeKind::Enemy},
+      {"ninja", ArchetypeKind::Enemy},          {"walker", ArchetypeKind::Mover},   {"chaser-fast", ArchetypeKind::Mover},
+      {"gunner_sniper", ArchetypeKind::Gunner}, {"boss", ArchetypeKind::Gunner},    {"bullet_slow", ArchetypeKind::Bullet},
+      {"bomb", ArchetypeKind::Bomb},            {"helicopter", ArchetypeKind::Helicopter},
+      {"bombastic", ArchetypeKind::Enemy},      {"walkers", ArchetypeKind::Enemy}};
+  for (const auto& [name, kind] : cases) EXPECT_EQ(ArchetypeShelf::kindOf(name), kind) << name;
+}
+
+TEST(ArchetypeNames, AVariantFileIsCheckedAsItsKind) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "archetype_variant_test" / "archetypes";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "bomb_big.json") << R"({"damageLayerMask": [9], "explodeRange": 0, "explodeForce": 5})";
+  ArchetypeShelf shelf(folder.string());
+  const std::string file = (folder / "bomb_big.json").string();
+  EXPECT_EQ(shelf.check(file), std::vector<std::string>{file + ": /explodeRange: expected a number from 0.1 to 100 (got 0)"});
+  engine::Problems problems;
+  std::string why;
+  EXPECT_EQ(shelf.bomb("bomb_big", problems, why), nullptr);
+  EXPECT_EQ(why, "archetype \"bomb_big\" has problems (" + file + ")");
+}
 
 TEST(LevelFile, SyntaxErrorsGiveLineAndColumn) {
   ArchetypeShelf archetypes;
@@ -157,7 +309,7 @@ TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
   auto levels = readLevelIndex(levelsDirectory() + "/index.json", problems);
   ASSERT_TRUE(levels) << problems.text();
   ASSERT_GE(levels->size(), 2u);
-  EXPECT_EQ(levels->front(), levelsDirectory() + "/level_01.json");
+  EXPECT_EQ(levels->front(), levelsDirectory() + "/tutorial.json");
   for (const auto& l : *levels) EXPECT_EQ(l.find("sandbox"), std::string::npos);
 
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "level_index_test";

@@ -1,0 +1,288 @@
+#include "app/balance.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "app/session.h"
+#include "engine/data/data.h"
+#include "game/content/level/level_reader.h"
+
+#include <unistd.h>
+
+#if !defined(__EMSCRIPTEN__)
+#include <sys/wait.h>
+#define QUORRAL_BALANCE_FORKS 1
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const LEVEL_LOADED = "Level.OnLevelLoaded";
+const char* const LEVEL_COMPLETED = "Level.OnLevelCompleted";
+const char* const LEVEL_LOSING = "Level.OnLevelLosing";
+
+std::string causeOfLastBlow(const std::string& event) {
+  if (event == "Bullet.HitCharacter") return "bullet";
+  if (event == "MovingEnemy.OnCaughtCharacter") return "walker";
+  if (event == "TargetingMovingEnemy.OnCaughtCharacter") return "chaser";
+  return "";
+}
+
+// A fresh progress file for one try, gone with the try.
+class FreshSave {
+public:
+  explicit FreshSave(std::uint64_t seed) {
+    static int made = 0;
+    path_ = fs::temp_directory_path() /
+            ("quorral-balance-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(made++));
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  ~FreshSave() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    fs::remove_all(path_.string() + ".lock", ec);
+  }
+  std::string path() const { return path_.string(); }
+
+private:
+  fs::path path_;
+};
+
+struct LevelRow {
+  std::string name;
+  std::vector<TryTally> tries;
+};
+
+std::string fixed(double v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// "2 (bullet 1, chaser 1)", "0", with stuck tries after.
+std::string deathsCell(const std::vector<TryTally>& tries) {
+  std::map<std::string, int> causes;
+  int deaths = 0, stuck = 0;
+  for (const auto& t : tries) {
+    if (!t.deathCause.empty()) ++deaths, ++causes[t.deathCause];
+    stuck += t.stuck;
+  }
+  std::string cell = std::to_string(deaths);
+  if (!causes.empty()) {
+    cell += " (";
+    bool first = true;
+    for (const auto& [cause, n] : causes) cell += (first ? "" : ", ") + cause + " " + std::to_string(n), first = false;
+    cell += ")";
+  }
+  if (stuck) cell += ", stuck " + std::to_string(stuck);
+  return cell;
+}
+
+void printRow(std::FILE* out, const std::string& name, const std::vector<TryTally>& tries) {
+  int wins = 0, throws = 0, catches = 0, hurl = 0, bomb = 0, coins = 0;
+  double total = 0, worst = 0;
+  for (const auto& t : tries) {
+    if (t.won) ++wins, total += t.seconds, worst = std::max(worst, t.seconds);
+    throws += t.throws, catches += t.catches, hurl += t.hurlKills, bomb += t.bombKills, coins += t.coins;
+  }
+  const std::string wonOf = std::to_string(wins) + "/" + std::to_string(tries.size());
+  const std::string mean = wins ? fixed(total / wins, 1) : "-";
+  const std::string worstCell = wins ? fixed(worst, 1) : "-";
+  std::fprintf(out, "%-18s %7s %7s %7s %7d %8d %6d %6d %7d  %s\n", name.c_str(), wonOf.c_str(), mean.c_str(),
+               worstCell.c_str(), throws, catches, hurl, bomb, coins, deathsCell(tries).c_str());
+}
+
+// A try's tally through a pipe from a child process: one JSON object.
+nlohmann::json toJson(const TryTally& t) {
+  return {{"won", t.won},         {"stuck", t.stuck},         {"seconds", t.seconds},       {"throws", t.throws},
+          {"catches", t.catches}, {"hurlKills", t.hurlKills}, {"bombKills", t.bombKills}, {"coins", t.coins},
+          {"deathCause", t.deathCause}};
+}
+
+TryTally fromJson(const nlohmann::json& j) {
+  TryTally t;
+  t.won = j.value("won", false);
+  t.stuck = j.value("stuck", false);
+  t.seconds = j.value("seconds", 0.0);
+  t.throws = j.value("throws", 0);
+  t.catches = j.value("catches", 0);
+  t.hurlKills = j.value("hurlKills", 0);
+  t.bombKills = j.value("bombKills", 0);
+  t.coins = j.value("coins", 0);
+  t.deathCause = j.value("deathCause", std::string());
+  return t;
+}
+
+struct Job {
+  std::size_t level = 0;
+  std::uint64_t seed = 0;
+};
+
+TryTally playAndTally(const std::string& file, std::uint64_t seed, long long frameLimit) {
+  return tallyTry(playTry(file, seed, frameLimit));
+}
+
+// Every job, `jobs` at a time: each in a child process of its own (the game keeps process-wide state:
+// the slow-motion singleton, the bound progress store), or one after another where processes cannot fork.
+std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::vector<Job>& work, int jobs,
+                              long long frameLimit) {
+  std::vector<TryTally> results(work.size());
+#ifdef QUORRAL_BALANCE_FORKS
+  struct Running {
+    pid_t pid;
+    int fd;
+    std::size_t job;
+  };
+  std::vector<Running> running;
+  std::size_t next = 0;
+  auto collect = [&](const Running& r) {
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(r.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(r.fd);
+    int status = 0;
+    ::waitpid(r.pid, &status, 0);
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_object()) {
+      results[r.job] = fromJson(j);
+    } else {
+      results[r.job].stuck = true;  // the try's process died: it counts as not won
+      results[r.job].deathCause = "crash";
+    }
+  };
+  while (next < work.size() || !running.empty()) {
+    while (next < work.size() && static_cast<int>(running.size()) < jobs) {
+      int fds[2];
+      if (::pipe(fds) != 0) break;
+      std::fflush(nullptr);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        const std::string text = toJson(playAndTally(files[work[next].level], work[next].seed, frameLimit)).dump();
+        for (std::size_t done = 0; done < text.size();) {
+          const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+          if (n <= 0) break;
+          done += static_cast<std::size_t>(n);
+        }
+        ::close(fds[1]);
+        ::_exit(0);
+      }
+      ::close(fds[1]);
+      if (pid < 0) {
+        ::close(fds[0]);
+        break;
+      }
+      running.push_back({pid, fds[0], next++});
+    }
+    if (running.empty()) {  // no process could be made: play the rest here
+      for (; next < work.size(); ++next) results[next] = playAndTally(files[work[next].level], work[next].seed, frameLimit);
+      break;
+    }
+    collect(running.front());
+    running.erase(running.begin());
+  }
+#else
+  (void)jobs;
+  for (std::size_t i = 0; i < work.size(); ++i) results[i] = playAndTally(files[work[i].level], work[i].seed, frameLimit);
+#endif
+  return results;
+}
+
+}  // namespace
+
+TryTally tallyTry(const std::vector<nlohmann::json>& events) {
+  TryTally t;
+  double loadedAt = 0;
+  std::string lastBlow;
+  for (const auto& e : events) {
+    const std::string name = e.value("event", std::string());
+    const double at = e.value("frame", 0LL) / 60.0;
+    if (name == LEVEL_LOADED) {
+      loadedAt = at;
+    } else if (name == "Lasso.OnThrowing" && e.value("value", false)) {
+      ++t.throws;
+    } else if (name == "Lasso.Caught") {
+      ++t.catches;
+    } else if (name == "Enemy.OnKilled") {
+      const std::string cause = e.value("cause", std::string());
+      t.hurlKills += cause == "impact";
+      t.bombKills += cause == "bomb";
+    } else if (name == "Level.OnCoinsAvailable") {
+      t.coins += e.value("coins", 0);
+    } else if (!causeOfLastBlow(name).empty()) {
+      lastBlow = causeOfLastBlow(name);
+    } else if (name == LEVEL_COMPLETED || name == LEVEL_LOSING) {
+      t.won = name == LEVEL_COMPLETED;
+      t.seconds = at - loadedAt;
+      if (t.won) return t;
+      // The blow's own record can follow the loss within the same frame: the kill is raised inside it.
+      const long long frame = e.value("frame", 0LL);
+      for (auto later = std::next(&e); later != events.data() + events.size(); ++later) {
+        if (later->value("frame", 0LL) != frame) break;
+        if (auto cause = causeOfLastBlow(later->value("event", std::string())); !cause.empty()) lastBlow = cause;
+      }
+      t.deathCause = lastBlow.empty() ? "other" : lastBlow;
+      return t;
+    }
+  }
+  t.stuck = true;
+  return t;
+}
+
+std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit) {
+  FreshSave save(seed);
+  Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.seed = seed;
+  o.frames = frameLimit;
+  o.level = levelFile;
+  o.savePath = save.path();
+  o.saveGiven = true;
+  Session session(o);
+  session.stopOn({LEVEL_COMPLETED, LEVEL_LOSING});
+  std::string error;
+  if (!session.prepare(error)) return {};
+  session.runHeadless();
+  return session.trace() ? session.trace()->events() : std::vector<nlohmann::json>{};
+}
+
+int runBalance(const BalanceOptions& options, std::FILE* out) {
+  const std::string index = options.index.empty() ? Quorral::content::levelsDirectory() + "/index.json" : options.index;
+  engine::Problems problems;
+  auto files = Quorral::content::readLevelIndex(index, problems);
+  if (!files) {
+    std::fprintf(stderr, "%s\nquorral: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
+    return 2;
+  }
+  std::vector<Job> work;
+  for (std::size_t level = 0; level < files->size(); ++level)
+    for (int n = 0; n < options.tries; ++n) work.push_back({level, options.seed + static_cast<std::uint64_t>(n)});
+  const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const std::vector<TryTally> results = playAll(*files, work, jobs, options.frameLimit);
+
+  std::fprintf(out, "%s: %d tries a level, seeds %llu to %llu\n", index.c_str(), options.tries,
+               static_cast<unsigned long long>(options.seed),
+               static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.tries) - 1));
+  std::fprintf(out, "%-18s %7s %7s %7s %7s %8s %6s %6s %7s  %s\n", "level", "wins", "mean s", "worst s", "throws",
+               "catches", "hurl", "bomb", "coins", "deaths (cause)");
+  std::vector<TryTally> all;
+  bool everyLevelWon = true;
+  for (std::size_t level = 0; level < files->size(); ++level) {
+    std::vector<TryTally> rows;
+    for (std::size_t i = 0; i < work.size(); ++i)
+      if (work[i].level == level) rows.push_back(results[i]);
+    everyLevelWon = everyLevelWon && std::any_of(rows.begin(), rows.end(), [](const TryTally& t) { return t.won; });
+    printRow(out, fs::path((*files)[level]).stem().string(), rows);
+    all.insert(all.end(), rows.begin(), rows.end());
+  }
+  printRow(out, "total", all);
+  return everyLevelWon ? 0 : 1;
+}
+
+}  // namespace app

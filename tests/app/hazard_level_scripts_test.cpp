@@ -1,0 +1,145 @@
+// The shipped levels of each fighting kind and hazard, played headless from their scripts: each is won,
+// the character never dies, and the trace holds what a designer looks for in that kind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace {
+
+using Events = std::vector<nlohmann::json>;
+
+Events play(const std::string& level) {
+  app::Options o;
+  o.headless = true;
+  o.frames = 1800;  // 30 s: every script wins well inside it
+  o.level = level;
+  o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + level + "_win.jsonl";
+  o.savePath = testing::TempDir() + "quorral_" + level + "_progress";
+  o.untilEvent = "Level.OnLevelCompleted";  // the win ends the run; the trace stays in memory
+  app::Session session(o);
+  std::string error;
+  EXPECT_TRUE(session.prepare(error)) << error;
+  EXPECT_EQ(session.runHeadless(), 0);
+  return session.trace()->events();
+}
+
+std::vector<nlohmann::json> all(const Events& events, const std::string& name) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : events)
+    if (e["event"] == name) out.push_back(e);
+  return out;
+}
+
+// The names of the killed enemies, in order.
+std::vector<std::string> killed(const Events& events) {
+  std::vector<std::string> out;
+  for (const auto& e : all(events, "Enemy.OnKilled")) out.push_back(e["enemy"]);
+  return out;
+}
+
+// How many nodes of the level's scene record (the one after its load) are of that kind.
+int built(const Events& events, const std::string& kind) {
+  bool loaded = false;
+  for (const auto& e : events) {
+    loaded = loaded || e["event"] == "LevelManager.OnLevelLoaded";
+    if (!loaded || e["event"] != "scene") continue;
+    int n = 0;
+    for (const auto& node : e["nodes"]) n += node["kind"] == kind;
+    return n;
+  }
+  return -1;
+}
+
+struct LevelScript {
+  const char* level;
+  std::function<void(const Events&)> check;  // the kind's own records
+};
+
+std::ostream& operator<<(std::ostream& os, const LevelScript& s) { return os << s.level; }
+
+class HazardLevel : public testing::TestWithParam<LevelScript> {};
+
+TEST_P(HazardLevel, ItsScriptWinsItAndTheTraceShowsTheKindAtWork) {
+  const Events events = play(GetParam().level);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(all(events, "Level.OnLevelCompleted").size(), 1u);
+  EXPECT_TRUE(all(events, "Character.OnKilled").empty());
+  EXPECT_TRUE(all(events, "Level.OnLevelLosing").empty());
+  EXPECT_EQ(events.back()["reason"], "until Level.OnLevelCompleted");
+  GetParam().check(events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, HazardLevel,
+    testing::Values(
+        LevelScript{"level_walkers",
+                    [](const Events& e) {
+                      EXPECT_EQ(built(e, "MovingEnemy"), 4);
+                      auto k = killed(e);
+                      for (const char* w : {"Walker 1", "Walker 2", "Walker 3", "Walker 4"})
+                        EXPECT_EQ(std::count(k.begin(), k.end(), w), 1) << w;
+                    }},
+        LevelScript{"level_chasers",
+                    [](const Events& e) {
+                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 5);
+                      EXPECT_EQ(killed(e).size(), 5u);
+                    }},
+        LevelScript{"level_gunners",
+                    [](const Events& e) {
+                      EXPECT_EQ(built(e, "StaticEnemy"), 3);
+                      EXPECT_FALSE(all(e, "StaticEnemy.OnWarning").empty());
+                      // The far gunner's first shot falls short, bounces and sticks in the ground.
+                      auto launched = all(e, "Bullet.Launched");
+                      ASSERT_EQ(launched.size(), 1u);
+                      EXPECT_EQ(launched[0]["by"], "Gunner 3");
+                      EXPECT_EQ(all(e, "Bullet.Bounced").size(), 2u);
+                      auto stuck = all(e, "Bullet.Stuck");
+                      ASSERT_EQ(stuck.size(), 1u);
+                      EXPECT_EQ(stuck[0]["on"], "Ground");
+                      EXPECT_TRUE(all(e, "Bullet.HitCharacter").empty());
+                    }},
+        LevelScript{"level_bombs",
+                    [](const Events& e) {
+                      // Every bomb goes off once, each chain set off by one blow.
+                      std::map<std::string, int> blasts;
+                      std::vector<std::string> knocked;
+                      for (const auto& b : all(e, "Bomb.Exploded")) {
+                        ++blasts[b["bomb"]];
+                        for (const auto& n : b["knockedDown"]) knocked.push_back(n);
+                      }
+                      EXPECT_EQ(blasts, (std::map<std::string, int>{
+                                            {"Bomb 1", 1}, {"Bomb 2", 1}, {"Bomb 3", 1}, {"Bomb 4", 1}, {"Bomb 5", 1}}));
+                      std::sort(knocked.begin(), knocked.end());
+                      EXPECT_EQ(knocked, (std::vector<std::string>{"Chaser 1", "Enemy 1", "Enemy 2", "Enemy 3"}));
+                    }},
+        LevelScript{"level_boss",
+                    [](const Events& e) {
+                      EXPECT_EQ(built(e, "BossStaticEnemy"), 1);
+                      std::vector<int> hits;
+                      for (const auto& h : all(e, "BossStaticEnemy.OnHit")) hits.push_back(h["hits"]);
+                      EXPECT_EQ(hits, (std::vector<int>{1, 2, 3}));
+                      auto k = killed(e);
+                      EXPECT_EQ(std::count(k.begin(), k.end(), "Boss"), 1);
+                      EXPECT_EQ(all(e, "Bomb.Exploded").size(), 2u);
+                    }},
+        LevelScript{"level_helicopter",
+                    [](const Events& e) {
+                      auto started = all(e, "HelicopterAction.OnRouteStarted");
+                      auto returning = all(e, "HelicopterAction.OnReturning");
+                      ASSERT_EQ(started.size(), 1u);
+                      ASSERT_EQ(returning.size(), 1u);
+                      // It loops while the yard's encounter lasts and turns for home with its last death.
+                      double lastOfYard = 0;
+                      for (const auto& k : all(e, "Enemy.OnKilled"))
+                        if (k["enemy"] == "Enemy 4") lastOfYard = k["t"];
+                      EXPECT_LT(started[0]["t"].get<double>(), lastOfYard);
+                      EXPECT_EQ(returning[0]["t"].get<double>(), lastOfYard);
+                    }}),
+    [](const testing::TestParamInfo<LevelScript>& info) { return std::string(info.param.level); });
+
+}  // namespace
