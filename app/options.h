@@ -30,6 +30,7 @@ struct Options {
   std::string level;             // --level NAME|FILE: this level in place of the stored one
   bool watch = false;            // windowed --level FILE: reread and replay the level when the file changes
   bool overlay = false;          // the designers' overlay on from the start (F1 toggles it in a window)
+  bool noEdgeSmoothing = false;  // windowed: draw the 3D frame's edges as they fall
   bool check = false;            // quorral check [PATH...]: check level and archetype files, run nothing
   std::vector<std::string> checkPaths;
   bool balance = false;          // quorral balance: the bot plays every level of the index, a table of how it went

@@ -241,6 +241,7 @@ int Session::runWindowed() {
   w.screenshotPath = options_.screenshotPath;
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
+  w.edgeSmoothing = !options_.noEdgeSmoothing;
   w.maxFrames = options_.frames;
   // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
   w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;

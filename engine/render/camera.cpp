@@ -21,13 +21,14 @@ float safeDepth(float depth) {
 }  // namespace
 
 Camera* Camera::main(Scene& scene) {
-  Camera* first = nullptr;
-  for (Camera* c : scene.findAll<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->isMain) return c;
-    if (!first) first = c;
-  }
-  return first;
+  Camera *first = nullptr, *main = nullptr;
+  if (auto* registry = scene.engine().findSystem<RenderRegistry>())
+    registry->cameras.forEach([&](Camera* c) {
+      if (main || !c->isActiveAndEnabled()) return;
+      if (c->isMain) main = c;
+      if (!first) first = c;
+    });
+  return main ? main : first;
 }
 
 glm::vec2 Camera::screenSize() const { return glm::vec2(engine().screenSize()); }

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct Ray {
   glm::vec3 point(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera : public RegisteredComponent<Camera> {
 public:
   float fieldOfView = 60;  // degrees, vertical
   float nearClip = 0.1f;   // metres

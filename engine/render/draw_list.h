@@ -3,8 +3,10 @@
 // wide surfaces come after what stands on them), shadow casters, camera-facing quads of
 // trails and particles sorted back to front, and the overlay's debug lines. Items outside the view (or
 // the shadow box) are culled by their bounding spheres. Pointers are valid until the scene next changes.
+// One DrawList is meant to be refilled every frame: its lists keep their capacity.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -23,7 +25,7 @@ struct DrawItem {
   float smoothness = 0;
   float emission = 0;
   float depth = 0;       // metres in front of the camera of the bounds' centre, for sorting
-  float radius = 0;      // metres, of the world bounds; 0 for skinned items
+  float radius = 0;      // metres, of the world bounds (skinned: around all of its bones' parts)
   int boneOffset = -1;   // first matrix in DrawList::bones; -1 unskinned
   int boneCount = 0;
 };
@@ -46,6 +48,10 @@ struct DrawList {
   bool shadows = false;
   float shadowStrength = 0;
   glm::mat4 lightViewProjection{1};    // world to the shadow map's clip space
+  // Where the casters reach on the shadow map (its texture space, 0..1): their bounds across the map
+  // (u, v min and max) and the depth nearest the light; the lit pass skips the map outside them.
+  glm::vec4 casterRect{0};
+  float casterNearest = 1;
 
   glm::vec3 skyTop{0}, skyHorizon{0}, skyBottom{0}, ambientSky{0}, ambientGround{0}, fogColor{0};
   float fogStart = 0, fogEnd = 1;
@@ -57,6 +63,21 @@ struct DrawList {
   std::vector<QuadVertex> blended;      // trails and alpha particles, triangles, back to front
   std::vector<QuadVertex> additive;     // glowing particles, triangles
   std::vector<DebugLine> lines;         // only while the overlay is on
+
+  // Working space of buildDrawList, kept here so that its capacity lasts too.
+  struct Scratch {
+    struct Quad {
+      float depth;
+      std::array<QuadVertex, 4> corners;
+    };
+    std::vector<Quad> sorted;  // blended quads before they are sorted back to front
+    std::vector<glm::vec3> points;
+    std::vector<float> ages;
+    std::vector<std::array<QuadVertex, 2>> edges;
+    std::vector<glm::mat4> palette;
+  } scratch;
+
+  void clear();  // empties every list, keeping its capacity
 };
 
 // Fills `out` for the engine's scene as seen from its main camera; false when there is no camera.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/render/render_constants.h"
+
 namespace engine::gl {
 
 namespace {
@@ -25,26 +27,26 @@ GLuint compile(const char* name, GLenum kind, const std::string& source) {
   return 0;
 }
 
-const char* VERSION = "#version 300 es\n";
+// The version line and the constants shared with the CPU side (render_constants.h).
+std::string header() { return "#version 300 es\n" + render::shaderDefines(); }
 
-// Bone palette size: keep in step with SkinnedMeshRenderer::MAX_BONES.
 const char* SKINNING = R"(
-layout(location = 2) in vec4 aBones;
-layout(location = 3) in vec4 aWeights;
-uniform mat4 uBones[48];
+layout(location = ATTR_BONES) in vec4 aBones;
+layout(location = ATTR_WEIGHTS) in vec4 aWeights;
+uniform mat4 uBones[MAX_BONES];
 mat4 skinMatrix() {
   return uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y +
          uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;
 }
 )";
 
-// Per-instance record; locations as in renderer.cpp. Skinned draws ignore the placement (the bones
+// Per-instance record. Skinned draws ignore the placement (the bones
 // carry it) but take their colour and material from here too.
 const char* INSTANCE = R"(
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-layout(location = 11) in vec4 aColor;
-layout(location = 12) in vec2 aMaterial;
+layout(location = ATTR_MODEL) in mat4 aModel;
+layout(location = ATTR_NORMAL_MATRIX) in mat3 aNormalMatrix;
+layout(location = ATTR_COLOR) in vec4 aColor;
+layout(location = ATTR_MATERIAL) in vec2 aMaterial;
 )";
 
 }  // namespace
@@ -88,10 +90,10 @@ GLint Program::uniform(const char* name) {
   return at;
 }
 
-std::string litVertex(bool skinned) {
-  return std::string(VERSION) + (skinned ? SKINNING : "") + INSTANCE + R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+std::string litVertex(bool skinned, bool shadows) {
+  return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + (skinned ? SKINNING : "") + INSTANCE + R"(
+layout(location = ATTR_POSITION) in vec3 aPosition;
+layout(location = ATTR_NORMAL) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;  // world to the shadow map's texture space, 0..1 on all three axes
 uniform float uNormalOffset;
@@ -99,7 +101,9 @@ uniform float uNormalOffset;
 // unchanged): every output costs setup work per triangle.
 out vec4 vWorld;   // xyz world position, w smoothness
 out vec4 vNormal;  // xyz world normal, w emission
+#if SHADOWS
 out vec3 vShadow;  // the light's box is orthographic: no divide needed
+#endif
 flat out vec4 vColor;
 void main() {
   vColor = aColor;
@@ -114,20 +118,23 @@ void main() {
 )") + R"(
   vWorld = vec4(world.xyz, aMaterial.x);
   vNormal = vec4(n, aMaterial.y);
+#if SHADOWS
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
   vShadow = (uShadowMatrix * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0)).xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 }
 
-std::string litFragment() {
-  return std::string(VERSION) + R"(
+// Without shadows the map and its lookups are left out altogether: a software rasteriser runs
+// every instruction of a shader, taken branch or not.
+std::string litFragment(bool shadows) {
+  return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 vWorld;
 in vec4 vNormal;
-in vec3 vShadow;
 flat in vec4 vColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -138,23 +145,29 @@ uniform vec3 uSunLinear;
 uniform vec3 uAmbientSkyLinear;
 uniform vec3 uFogLinear;
 uniform vec2 uFog;
-uniform float uShadowStrength;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
 // Light adds up in linear space; colours come and go in display space (gamma 2 is close enough).
 vec3 toLinear(vec3 c) { return c * c; }
 
+#if SHADOWS
+in vec3 vShadow;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uCasterRect;     // the casters' bounds across the map (u, v min and max)
+uniform float uCasterNearest; // and the depth nearest the light of any of them
+
 float shadowLight() {
   vec3 p = vShadow;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Four filtered taps a texel and a half apart: a soft edge about three texels wide.
-  vec2 d = uShadowTexel * 0.75;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
-  return mix(1.0, s * 0.25, uShadowStrength);
+  // Outside the casters' reach (which lies within the map) nothing can shade the point.
+  if (p.z >= 1.0 || p.z <= uCasterNearest || p.x < uCasterRect.x || p.y < uCasterRect.y || p.x > uCasterRect.z || p.y > uCasterRect.w)
+    return 1.0;
+  // One filtered lookup: the four nearest texels compared and blended, an edge about a texel wide.
+  return mix(1.0, texture(uShadowMap, p), uShadowStrength);
 }
+#else
+float shadowLight() { return 1.0; }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal.xyz);
@@ -167,7 +180,7 @@ void main() {
   float smoothness = vWorld.w;
 
   float ndl = max(dot(n, l), 0.0);
-  float lit = ndl > 0.0 ? shadowLight() : 1.0;
+  float lit = ndl > 0.0 ? shadowLight() : 1.0;  // faces turned away are dark already
   vec3 ambient = toLinear(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5));
   vec3 sun = uSunLinear;
   vec3 h = normalize(l + v);
@@ -187,9 +200,9 @@ void main() {
 }
 
 std::string depthVertex(bool skinned) {
-  return std::string(VERSION) + (skinned ? SKINNING : "") + R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;
+  return header() + (skinned ? SKINNING : "") + R"(
+layout(location = ATTR_POSITION) in vec3 aPosition;
+layout(location = ATTR_MODEL) in mat4 aModel;
 uniform mat4 uLightViewProjection;
 void main() {
 )" + (skinned ? "  vec4 world = skinMatrix() * vec4(aPosition, 1.0);\n" : "  vec4 world = aModel * vec4(aPosition, 1.0);\n") +
@@ -199,10 +212,10 @@ void main() {
 )";
 }
 
-std::string depthFragment() { return std::string(VERSION) + "precision mediump float;\nvoid main() {}\n"; }
+std::string depthFragment() { return header() + "precision mediump float;\nvoid main() {}\n"; }
 
 std::string skyVertex() {
-  return std::string(VERSION) + R"(
+  return header() + R"(
 out vec2 vNdc;
 void main() {
   // One triangle over the whole screen, at the far plane.
@@ -214,7 +227,7 @@ void main() {
 }
 
 std::string skyFragment() {
-  return std::string(VERSION) + R"(
+  return header() + R"(
 precision highp float;
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
@@ -238,7 +251,7 @@ void main() {
 }
 
 std::string quadVertex() {
-  return std::string(VERSION) + R"(
+  return header() + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -254,7 +267,7 @@ void main() {
 }
 
 std::string quadFragment() {
-  return std::string(VERSION) + R"(
+  return header() + R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -269,7 +282,7 @@ void main() {
 }
 
 std::string lineVertex() {
-  return std::string(VERSION) + R"(
+  return header() + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -282,7 +295,7 @@ void main() {
 }
 
 std::string lineFragment() {
-  return std::string(VERSION) + R"(
+  return header() + R"(
 precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
@@ -290,30 +303,100 @@ void main() { fragColor = vColor; }
 )";
 }
 
-std::string overlayVertex() {
-  return std::string(VERSION) + R"(
+// The overlay's two programs share one vertex layout: images and panels, and text from a
+// distance-field atlas (a software rasteriser would pay for the text's work on every panel pixel).
+std::string overlayVertex(bool text) {
+  return header() + (text ? "#define TEXT 1\n" : "#define TEXT 0\n") + R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutlineColor;
+layout(location = 4) in vec2 aGlyph;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+#if TEXT
+out vec4 vOutlineColor;
+out float vRimEdge;
+#endif
 void main() {
   vUv = aUv;
   vColor = aColor;
+#if TEXT
+  vOutlineColor = aGlyph.y > 0.0 ? aOutlineColor : vec4(0.0);
+  vRimEdge = 0.5 - aGlyph.y;
+#endif
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 }
 
-std::string overlayFragment() {
-  return std::string(VERSION) + R"(
+std::string overlayFragment(bool text) {
+  if (!text)
+    return header() + R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+  return header() + R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutlineColor;
+in float vRimEdge;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  // The glyph's distance field: 0.5 on its edge. The glyph lies over its outline, both from one lookup.
+  float d = texture(uTexture, vUv).a;
+  float soft = max(fwidth(d) * 0.7, 0.004);
+  float fill = smoothstep(0.5 - soft, 0.5 + soft, d) * vColor.a;
+  float rim = smoothstep(vRimEdge - soft, vRimEdge + soft, d) * vOutlineColor.a;
+  float a = fill + rim * (1.0 - fill);
+  vec3 rgb = (vColor.rgb * fill + vOutlineColor.rgb * rim * (1.0 - fill)) / max(a, 0.0001);
+  fragColor = vec4(rgb, a);
+}
+)";
+}
+
+std::string edgeSmoothVertex() { return skyVertex(); }  // the same screen-covering triangle
+
+// Edge smoothing on the finished frame, after the well-known fast approximate scheme, cut to seven
+// lookups: where the luminance of the four diagonal neighbours spans little, the pixel stays; across
+// an edge it is blended with two samples along the edge's direction.
+std::string edgeSmoothFragment() {
+  return header() + R"(
+precision highp float;  // texel steps of a tall phone screen
+uniform sampler2D uFrame;
+uniform vec2 uTexel;  // 1 / frame size
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  // Neighbours by whole texels, unfiltered; on a GPU most pixels stop at the test below.
+  ivec2 px = ivec2(gl_FragCoord.xy);
+  ivec2 top = textureSize(uFrame, 0) - 1;
+  vec3 m = texelFetch(uFrame, px, 0).rgb;
+  float nw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, 1), ivec2(0), top), 0).rgb);
+  float ne = luma(texelFetch(uFrame, clamp(px + ivec2(1, 1), ivec2(0), top), 0).rgb);
+  float sw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, -1), ivec2(0), top), 0).rgb);
+  float se = luma(texelFetch(uFrame, clamp(px + ivec2(1, -1), ivec2(0), top), 0).rgb);
+  float lm = luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.06, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 uv = (gl_FragCoord.xy) * uTexel;
+  vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));  // along the edge, across the gradient
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
+  // Two filtered samples a sixth of the span either way: each blends the pixel with its neighbours along the edge.
+  fragColor = vec4(0.5 * (texture(uFrame, uv - dir * (1.0 / 6.0)).rgb + texture(uFrame, uv + dir * (1.0 / 6.0)).rgb), 1.0);
+}
 )";
 }
 

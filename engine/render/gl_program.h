@@ -27,9 +27,9 @@ private:
   std::unordered_map<std::string, GLint> uniforms_;
 };
 
-// Shader sources; `defines` lines go right after the version line.
-std::string litVertex(bool skinned);
-std::string litFragment();
+// Shader sources, each opening with the version line and the shared constants (render_constants.h).
+std::string litVertex(bool skinned, bool shadows);
+std::string litFragment(bool shadows);
 std::string depthVertex(bool skinned);
 std::string depthFragment();
 std::string skyVertex();
@@ -38,7 +38,9 @@ std::string quadVertex();
 std::string quadFragment();
 std::string lineVertex();
 std::string lineFragment();
-std::string overlayVertex();
-std::string overlayFragment();
+std::string overlayVertex(bool text);
+std::string overlayFragment(bool text);
+std::string edgeSmoothVertex();
+std::string edgeSmoothFragment();
 
 }  // namespace engine::gl

@@ -8,11 +8,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
-class DirectionalLight : public Component {
+class DirectionalLight : public RegisteredComponent<DirectionalLight> {
 public:
   glm::vec3 color{1.0f, 0.96f, 0.9f};  // rgb 0..1
   float intensity = 1.0f;              // multiplier
@@ -21,7 +21,7 @@ public:
   float shadowDistance = 40;           // metres around the camera's view that cast and take shadows
 };
 
-class Environment : public Component {
+class Environment : public RegisteredComponent<Environment> {
 public:
   glm::vec3 skyTop{0.42f, 0.68f, 0.98f};      // rgb 0..1, straight up
   glm::vec3 skyHorizon{0.86f, 0.93f, 1.0f};   // rgb 0..1, at the horizon

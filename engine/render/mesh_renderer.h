@@ -4,13 +4,13 @@
 //   r->castShadows = false;
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public RegisteredComponent<MeshRenderer> {
 public:
   MeshRenderer() = default;
   explicit MeshRenderer(MeshPtr mesh, const glm::vec4& color = glm::vec4(1)) : mesh_(std::move(mesh)), material_(color) {}

@@ -15,6 +15,10 @@ struct OverlayVertex {
   glm::vec2 position;  // pixels from the top-left of the window
   glm::vec2 uv;
   glm::vec4 color;     // multiplies the texture; alpha included
+  // Text from a distance-field atlas: glyph.x 1 (0: a plain texture), glyph.y how far below the edge
+  // the outline reaches in the field's units (0: none), drawn in outlineColor behind the glyph.
+  glm::vec4 outlineColor{0};
+  glm::vec2 glyph{0};
 };
 
 struct OverlayBatch {

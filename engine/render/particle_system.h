@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ struct Particle {
   float size = 0.2f;   // metres at birth
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public RegisteredComponent<ParticleSystem> {
 public:
   ParticleSystem() = default;
   explicit ParticleSystem(ParticleSettings s) : settings(std::move(s)) {}

@@ -1,6 +1,6 @@
-// Renderer: draws a DrawList with OpenGL ES 3 into the current framebuffer: the sky, the shadow map
-// pass, lit opaque meshes (skinned on the GPU), blended trails and particles, debug lines, and last the
-// UI overlay it receives as the OverlaySink. Needs a current GL context for draw() and readPixels();
+// Renderer: draws a DrawList with OpenGL ES 3 into the window's framebuffer: the shadow map pass, lit
+// opaque meshes (skinned on the GPU), the sky, blended meshes, trails and particles, debug lines, edge
+// smoothing, and last the UI overlay it receives as the OverlaySink. Needs a current GL context for draw() and readPixels();
 // GL objects (buffers, shaders, textures) are made lazily on the first draw, so creating one is cheap.
 //
 //   engine::Renderer renderer;                       // after the GL context exists
@@ -25,6 +25,8 @@ public:
   ~Renderer() override;
 
   void draw(Engine& engine, glm::ivec2 drawable);
+  // Smooths the 3D frame's edges (a screen-space filter after the scene, before the overlay); on by default.
+  void setEdgeSmoothing(bool on);
   // CPU milliseconds the last draw() spent building its draw list.
   double lastDrawListMs() const;
   // The current framebuffer as RGBA8, top row first.

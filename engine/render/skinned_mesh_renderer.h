@@ -8,15 +8,16 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_constants.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
-class SkinnedMeshRenderer : public Component {
+class SkinnedMeshRenderer : public RegisteredComponent<SkinnedMeshRenderer> {
 public:
-  static constexpr int MAX_BONES = 48;  // the shader's palette; fits the smallest uniform budget of GL ES 3
+  static constexpr int MAX_BONES = render::MAX_BONES;  // the shaders' palette
 
   SkinnedMeshRenderer() = default;
   explicit SkinnedMeshRenderer(MeshPtr mesh, const glm::vec4& color = glm::vec4(1))

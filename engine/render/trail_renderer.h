@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ struct TrailPoint {
   double born;  // scaled seconds of engine time
 };
 
-class TrailRenderer : public Component {
+class TrailRenderer : public RegisteredComponent<TrailRenderer> {
 public:
   float time = 0.5f;                     // seconds a point lives
   float startWidth = 0.3f;               // metres, at the head

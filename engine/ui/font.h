@@ -1,5 +1,7 @@
-// Font: a TrueType font baked once into an RGBA glyph atlas (white glyphs, coverage in alpha), with the
-// metrics to lay out lines of text at any size. Text is UTF-8; characters beyond ASCII draw as '?'.
+// Font: a TrueType font baked once into an RGBA glyph atlas of distance fields (white glyphs; alpha is
+// 0.5 on a glyph's edge and rises inward, falls outward, over kPadding atlas pixels), with the metrics
+// to lay out lines of text at any size. One quad per glyph draws it sharp at any size, and its outline
+// too (see OverlayVertex::glyph). Text is UTF-8; characters beyond ASCII draw as '?'.
 //
 //   std::string error;
 //   auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error);
@@ -27,6 +29,9 @@ struct GlyphQuad {
 
 class Font {
 public:
+  static constexpr float kBakeEm = 64.0f;  // atlas pixels per em
+  static constexpr int kPadding = 8;       // atlas pixels of field around the ink: outlines up to 1/8 em
+
   // Reads and bakes the file; on failure returns null and sets error to "PATH: what is wrong".
   static std::unique_ptr<Font> load(const std::string& path, std::string& error);
   ~Font();
@@ -36,8 +41,11 @@ public:
   float descent(float size) const { return descent_ * size; }  // below the baseline, positive
   float lineHeight(float size) const { return (ascent_ + descent_ + lineGap_) * size; }
   float lineWidth(std::string_view line, float size) const;
-  // The quads of one line starting at pen x = 0 on the baseline.
-  void layoutLine(std::string_view line, float size, std::vector<GlyphQuad>& out) const;
+  // The quads of one line starting at pen x = 0 on the baseline, each widened by `margin` units (up to
+  // the field's padding) around its ink, for an outline.
+  void layoutLine(std::string_view line, float size, std::vector<GlyphQuad>& out, float margin = 0) const;
+  // How far below the edge's 0.5 the field is `width` units outside a glyph drawn at `size`.
+  float edgeOffset(float width, float size) const;
 
 private:
   struct Glyph;

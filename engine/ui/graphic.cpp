@@ -13,6 +13,16 @@ void UiMesh::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTL, glm::vec2 uvBR, 
   vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
 }
 
+void UiMesh::glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvTL, glm::vec2 uvBR, glm::vec4 color, glm::vec4 outlineColor,
+                   float outlineOffset) {
+  const std::size_t first = vertices.size();
+  quad(min, max, uvTL, uvBR, color);
+  for (std::size_t i = first; i < vertices.size(); ++i) {
+    vertices[i].outlineColor = outlineColor;
+    vertices[i].glyph = {1, outlineOffset};
+  }
+}
+
 RectTransform* Graphic::rectTransform() const { return node().getComponent<RectTransform>(); }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ struct UiMesh {
   std::vector<OverlayVertex> vertices;
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, glm::vec4 color);
+  // A glyph of a distance-field atlas, with its outline (see OverlayVertex).
+  void glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, glm::vec4 color,
+             glm::vec4 outlineColor, float outlineOffset);
 };
 
 class Graphic : public Component {

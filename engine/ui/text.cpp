@@ -62,30 +62,28 @@ void Text::populate(UiMesh& mesh) {
   const float blockH = lineH * static_cast<float>(lines.size() - 1) + asc + font->descent(size);
   const float top = row(align) == 0 ? r.max().y : row(align) == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
 
+  // The outline is drawn with each glyph, from the field around it: the quads grow to hold it, plus
+  // a little for the edge's soft fringe.
+  const bool outlined = outlineWidth > 0 && outlineColor.a > 0;
+  const float margin = (outlined ? outlineWidth : 0.0f) + size * 0.03f;
   std::vector<GlyphQuad> quads;  // pen-relative, with each line's origin alongside
   std::vector<glm::vec2> origins;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const float w = font->lineWidth(lines[i], size);
     const float x = column(align) == 0 ? r.min.x : column(align) == 1 ? r.center().x - w * 0.5f : r.max().x - w;
     const glm::vec2 origin(x, top - asc - lineH * static_cast<float>(i));
-    font->layoutLine(lines[i], size, quads);
+    font->layoutLine(lines[i], size, quads, margin);
     origins.resize(quads.size(), origin);
   }
-  auto emit = [&](glm::vec2 offset, glm::vec4 c) {
+  auto emit = [&](glm::vec2 offset, glm::vec4 c, glm::vec4 rim, float rimOffset) {
     for (std::size_t i = 0; i < quads.size(); ++i)
-      mesh.quad(origins[i] + quads[i].min + offset, origins[i] + quads[i].max + offset, quads[i].uvTopLeft,
-                quads[i].uvBottomRight, c);
+      mesh.glyph(origins[i] + quads[i].min + offset, origins[i] + quads[i].max + offset, quads[i].uvTopLeft,
+                 quads[i].uvBottomRight, c, rim, rimOffset);
   };
   if (shadowOffset != glm::vec2(0) && shadowColor.a > 0)
-    emit(shadowOffset, glm::vec4(glm::vec3(shadowColor), shadowColor.a * color.a));
-  if (outlineWidth > 0 && outlineColor.a > 0) {
-    const glm::vec4 oc(glm::vec3(outlineColor), outlineColor.a * color.a);
-    const float d = outlineWidth, k = outlineWidth * 0.7071f;
-    for (glm::vec2 o : {glm::vec2(d, 0), glm::vec2(-d, 0), glm::vec2(0, d), glm::vec2(0, -d), glm::vec2(k, k),
-                        glm::vec2(-k, k), glm::vec2(k, -k), glm::vec2(-k, -k)})
-      emit(o, oc);
-  }
-  emit(glm::vec2(0), color);
+    emit(shadowOffset, glm::vec4(glm::vec3(shadowColor), shadowColor.a * color.a), glm::vec4(0), 0);
+  const float rim = outlined ? font->edgeOffset(outlineWidth, size) : 0.0f;
+  emit(glm::vec2(0), color, outlined ? glm::vec4(glm::vec3(outlineColor), outlineColor.a * color.a) : glm::vec4(0), rim);
 }
 
 }  // namespace engine

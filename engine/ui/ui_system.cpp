@@ -91,7 +91,10 @@ struct Painter {
         } else {
           p.y = screen.y - p.y;  // UI world is y up from the bottom; the overlay is y down
         }
-        tri[k] = OverlayVertex{glm::vec2(p), v.uv, glm::vec4(glm::vec3(v.color), v.color.a * alpha)};
+        tri[k] = v;
+        tri[k].position = glm::vec2(p);
+        tri[k].color.a *= alpha;
+        tri[k].outlineColor.a *= alpha;
       }
       if (visible) dst.insert(dst.end(), tri, tri + 3);
     }

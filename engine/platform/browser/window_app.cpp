@@ -208,6 +208,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->engine = &engine;
   w->options = options;
   w->renderer = std::make_unique<Renderer>();
+  w->renderer->setEdgeSmoothing(options.edgeSmoothing);
   engine.system<UiSystem>().setSink(w->renderer.get());
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
   if (options.store) useBrowserStorage(*options.store);

@@ -51,8 +51,8 @@ public:
                    "or under xvfb-run\n");
       return false;
     }
-    // No multisampling: on the software renderer 4x halves the frame rate (about 28 -> 14 fps on a
-    // loaded machine, sandbox at 540x960), 2x no better.
+    // No multisampling: on the software renderer 4x doubles the CPU time of a frame (sandbox at
+    // 540x960; 2x is no cheaper there); the renderer smooths edges in screen space instead.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -99,6 +99,7 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
 
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
   auto renderer = std::make_unique<Renderer>();
+  renderer->setEdgeSmoothing(options.edgeSmoothing);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
   SdlInput sdlInput;
   auto& input = engine.system<Input>();

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -144,6 +147,98 @@ TEST_F(DrawListTest, TrailsAndParticlesBecomeCameraFacingTrianglesAndDebugLinesO
   frames(1);  // a new frame drew nothing: the old shapes are gone
   ASSERT_TRUE(engine::buildDrawList(engine, list));
   EXPECT_TRUE(list.lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawListTest, SkinnedFiguresOutOfViewAreCulledYetStillCastTheirShadowIntoView) {
+  camera({0, 1, 6}, {0, 1, 0});
+  scene.createNode("Sun")->addComponent<engine::DirectionalLight>()->node().setLocalEulerDegrees({-50, 0, 0});
+  auto mesh = engine::makeMesh(engine::skinnedCapsuleMesh(0.1f, 1));
+  auto figure = [&](glm::vec3 at) {
+    engine::Node* root = scene.createNode("Figure");
+    root->setPosition(at);
+    engine::Node* lower = scene.createNode("Lower", root);
+    engine::Node* upper = scene.createNode("Upper", lower);
+    upper->setLocalPosition({0, 0.5f, 0});
+    root->addComponent<engine::SkinnedMeshRenderer>(mesh)->setBones({lower, upper});
+    return upper;
+  };
+  figure({0, 0, 0});
+  figure({0, 0, 30});  // behind the camera, and out of the shadow box
+  engine::Node* raised = figure({0, 0, -2});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_EQ(list.opaque.size(), 2u);
+  EXPECT_EQ(list.shadowCasters.size(), 2u);
+  EXPECT_EQ(list.bones.size(), 4u);  // the culled figure's palette is not uploaded
+  // A bone swung far from its rest widens the figure's bounds to follow it.
+  const float before = list.opaque[0].radius + list.opaque[1].radius;
+  raised->setLocalPosition({0, 3, 0});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_GT(list.opaque[0].radius + list.opaque[1].radius, before + 1);
+}
+
+TEST_F(DrawListTest, TheCastersReachCoversEveryCasterOnTheShadowMapAndNoMore) {
+  camera({0, 4, 10}, {0, 0, 0});
+  scene.createNode("Sun")->addComponent<engine::DirectionalLight>()->node().setLocalEulerDegrees({-90, 0, 0});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_GT(list.casterRect.x, list.casterRect.z);  // no caster: an empty reach
+  ball({-2, 1, 0});
+  ball({3, 2, -1});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.shadowCasters.size(), 2u);
+  glm::mat4 toTexture = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+  const glm::mat4 m = toTexture * list.lightViewProjection;
+  for (glm::vec3 centre : {glm::vec3(-2, 1, 0), glm::vec3(3, 2, -1)})
+    for (glm::vec3 edge : {glm::vec3(0.5f, 0, 0), glm::vec3(-0.5f, 0, 0), glm::vec3(0, 0, 0.5f), glm::vec3(0, 0, -0.5f),
+                           glm::vec3(0, 0.5f, 0)}) {
+      glm::vec3 p = glm::vec3(m * glm::vec4(centre + edge, 1));
+      EXPECT_GE(p.x, list.casterRect.x);
+      EXPECT_GE(p.y, list.casterRect.y);
+      EXPECT_LE(p.x, list.casterRect.z);
+      EXPECT_LE(p.y, list.casterRect.w);
+      EXPECT_GE(p.z, list.casterNearest);
+    }
+  // The ground far from both lies outside it: its pixels there never look at the map.
+  glm::vec3 away = glm::vec3(m * glm::vec4(-12, 0, 0, 1));
+  EXPECT_TRUE(away.x < list.casterRect.x || away.x > list.casterRect.z || away.y < list.casterRect.y ||
+              away.y > list.casterRect.w);
+}
+
+TEST_F(DrawListTest, ARefilledListKeepsItsStorageAndDropsWhatWasDestroyed) {
+  camera({0, 0, 0}, {0, 0, -1});
+  std::vector<engine::MeshRenderer*> balls;
+  for (int i = 0; i < 40; ++i) balls.push_back(ball({0, 0, -3.0f - static_cast<float>(i)}));
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.opaque.size(), 40u);
+  const engine::DrawItem* storage = list.opaque.data();
+  for (int i = 0; i < 40; i += 2) scene.destroy(&balls[static_cast<std::size_t>(i)]->node());
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_EQ(list.opaque.size(), 40u);  // destruction waits for the frame's end
+  frames(1);
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_EQ(list.opaque.size(), 20u);
+  EXPECT_EQ(list.opaque.data(), storage);
+  for (const engine::DrawItem& item : list.opaque) EXPECT_EQ(static_cast<int>(-item.model[3].z) % 2, 0);  // the survivors
+}
+
+TEST(DrawListEngines, EachEngineDrawsOnlyItsOwnScene) {
+  engine::Engine a(1), b(2);
+  auto mesh = engine::makeMesh(engine::sphereMesh(0.5f));
+  for (engine::Engine* e : {&a, &b}) {
+    engine::Node* cam = e->scene().createNode("Camera");
+    cam->addComponent<engine::Camera>();
+    e->scene().createNode("Ball")->addComponent<engine::MeshRenderer>(mesh)->node().setPosition({0, 0, -4});
+  }
+  b.scene().createNode("Ball")->addComponent<engine::MeshRenderer>(mesh)->node().setPosition({1, 0, -4});
+  engine::DrawList la, lb;
+  ASSERT_TRUE(engine::buildDrawList(a, la));
+  ASSERT_TRUE(engine::buildDrawList(b, lb));
+  EXPECT_EQ(la.opaque.size(), 1u);
+  EXPECT_EQ(lb.opaque.size(), 2u);
+  EXPECT_NE(&engine::Camera::main(a.scene())->engine(), &engine::Camera::main(b.scene())->engine());
 }
 
 }  // namespace

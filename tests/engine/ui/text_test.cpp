@@ -78,18 +78,35 @@ TEST_F(Texts, ShrinkToFitKeepsALongLineInsideItsRectangle) {
   EXPECT_LE(t->preferredWidth(), 600.01f);
 }
 
-TEST_F(Texts, LinesStackDownwardsAndOutlinesAddCopiesBehind) {
+TEST_F(Texts, LinesStackDownwardsAndOutlinesComeWithEachGlyphOnce) {
   Text* one = label("AB", 80, TextAlign::Center);
   Text* two = label("AB\nAB", 80, TextAlign::Center);
   const auto m1 = mesh(one), m2 = mesh(two);
   EXPECT_EQ(m2.vertices.size(), 2 * m1.vertices.size());
   const auto b1 = boundsOf(m1.vertices), b2 = boundsOf(m2.vertices);
   EXPECT_NEAR(b2.max.y - b2.min.y, (b1.max.y - b1.min.y) + ui.font()->lineHeight(80), 1);
+  for (const OverlayVertex& v : m1.vertices) {
+    EXPECT_EQ(v.glyph.x, 1);  // drawn from the distance field
+    EXPECT_EQ(v.glyph.y, 0);  // no outline
+  }
   one->outlineWidth = 4;
+  one->outlineColor = {0.1f, 0.2f, 0.3f, 0.5f};
   one->shadowOffset = {0, -6};
   const auto m3 = mesh(one);
-  EXPECT_EQ(m3.vertices.size(), 10 * m1.vertices.size());  // shadow, eight outline copies, the text
-  EXPECT_EQ(m3.vertices.back().color, one->color);           // the text itself is drawn last, on top
+  ASSERT_EQ(m3.vertices.size(), 2 * m1.vertices.size());  // the shadow, then each glyph with its outline
+  const OverlayVertex& last = m3.vertices.back();         // the text itself is drawn last, on top
+  EXPECT_EQ(last.color, one->color);
+  EXPECT_EQ(last.outlineColor, glm::vec4(0.1f, 0.2f, 0.3f, 0.5f * one->color.a));
+  EXPECT_GT(last.glyph.y, 0);
+  EXPECT_LT(last.glyph.y, 0.5f);
+  EXPECT_EQ(m3.vertices.front().outlineColor.a, 0);       // the shadow has none
+  // The glyphs' quads grow by the outline's width to hold it.
+  const std::vector<OverlayVertex> text(m3.vertices.begin() + static_cast<long>(m1.vertices.size()), m3.vertices.end());
+  const auto b3 = boundsOf(text);
+  EXPECT_NEAR((b3.max.x - b3.min.x) - (b1.max.x - b1.min.x), 2 * 4, 0.5f);
+  // A wider outline reaches further below the edge, within the field.
+  one->outlineWidth = 8;
+  EXPECT_GT(mesh(one).vertices.back().glyph.y, last.glyph.y);
 }
 
 TEST_F(Texts, LabelsDoNotTakeThePointerUnlessAsked) {

@@ -1,0 +1,218 @@
+#include "engine/render/render_passes.h"
+
+#include <cstdio>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/render_constants.h"
+
+namespace engine::render {
+
+namespace {
+
+const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+// Points the bound vertex array's instance attributes at the records from byte `offset` of the bound buffer.
+void instanceAttributes(std::size_t offset) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(attribute::MODEL + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offset + offsetof(DrawInstance, model) + c * sizeof(glm::vec4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(attribute::NORMAL_MATRIX + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offset + offsetof(DrawInstance, normalMatrix) + c * sizeof(glm::vec3)));
+  glVertexAttribPointer(attribute::COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(offset + offsetof(DrawInstance, color)));
+  glVertexAttribPointer(attribute::MATERIAL, 2, GL_FLOAT, GL_FALSE, stride, at(offset + offsetof(DrawInstance, material)));
+}
+
+// The bound texture: filtered, and clamped at its edges.
+void linearAndClamped() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+void BatchDrawer::draw(gl::Program& program, const PassBatches& pass, bool skinned) {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  GLint bones = skinned ? program.uniform("uBones[0]") : -1;
+  for (const DrawBatch& b : pass.packed.batches) {
+    const DrawItem& item = *b.item;
+    if ((item.boneOffset >= 0) != skinned) continue;
+    const GpuMesh& g = cache_.mesh(*item.mesh);
+    if (skinned)
+      glUniformMatrix4fv(bones, item.boneCount, GL_FALSE, glm::value_ptr(list_.bones[static_cast<std::size_t>(item.boneOffset)]));
+    if (g.vao != boundVao_) glBindVertexArray(boundVao_ = g.vao);
+    instanceAttributes(pass.base + static_cast<std::size_t>(b.first) * sizeof(DrawInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, b.count);
+  }
+  glBindVertexArray(boundVao_ = 0);
+}
+
+void DepthTarget::make(bool sampled) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+  if (sampled) {
+    linearAndClamped();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &fbo);
+    fbo = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void DepthTarget::release() {
+  glDeleteTextures(1, &texture);
+  glDeleteFramebuffers(1, &fbo);
+}
+
+ShadowPass::~ShadowPass() {
+  if (!made_) return;  // maybe no GL context either
+  map_.release();
+  layer_.release();
+}
+
+bool ShadowPass::init() {
+  made_ = true;
+  map_.make(true);
+  layer_.make(false);
+  return available();
+}
+
+void ShadowPass::plan(const DrawList& list, PassBatches& dynamic, PassBatches& layer) {
+  if (layer_.fbo) {
+    cache_.plan(list, plan_);
+  } else {
+    plan_.mode = ShadowPlan::Mode::Direct;
+    plan_.dynamic = list.shadowCasters;
+  }
+  packBatches(plan_.dynamic, BatchOrder::Grouped, dynamic.packed);
+  packBatches(plan_.layer, BatchOrder::Grouped, layer.packed);
+}
+
+void ShadowPass::draw(const DrawList& list, BatchDrawer& drawer, gl::Program& depth, gl::Program& depthSkinned,
+                      const PassBatches& dynamic, const PassBatches& layer) {
+  if (!list.shadows || !map_.fbo) return;
+  glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  // Closed meshes: the faces toward the light are the nearest, so the others can go. Open ones are
+  // drawn one-sided in the main pass too, so they cast as they show.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  auto casters = [&](const PassBatches& pass) {
+    for (gl::Program* p : {&depth, &depthSkinned}) {
+      p->use();
+      glUniformMatrix4fv(p->uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(list.lightViewProjection));
+      drawer.draw(*p, pass, p == &depthSkinned);
+    }
+  };
+  if (plan_.mode == ShadowPlan::Mode::Rebuild) {
+    glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    casters(layer);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, map_.fbo);
+  if (plan_.mode == ShadowPlan::Mode::Direct) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+    glBlitFramebuffer(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  casters(dynamic);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ShadowPass::bindForLighting(gl::Program& lit, const DrawList& list) const {
+  glUniform1f(lit.uniform("uShadowStrength"), list.shadowStrength);
+  glUniform4fv(lit.uniform("uCasterRect"), 1, glm::value_ptr(list.casterRect));
+  glUniform1f(lit.uniform("uCasterNearest"), list.casterNearest);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, map_.texture);
+  glUniform1i(lit.uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+EdgeSmoothPass::~EdgeSmoothPass() {
+  release();
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void EdgeSmoothPass::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (color_) glDeleteTextures(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+  size_ = glm::ivec2(0);
+}
+
+bool EdgeSmoothPass::init() {
+  if (!program_.build("edge smoothing", gl::edgeSmoothVertex(), gl::edgeSmoothFragment())) return false;
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
+
+bool EdgeSmoothPass::begin(glm::ivec2 size) {
+  if (!program_.ready() || failed_ || size.x <= 0 || size.y <= 0) return false;
+  if (size != size_) {
+    release();
+    size_ = size;
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+    linearAndClamped();
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing without edge smoothing\n");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      release();
+      failed_ = true;
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
+}
+
+void EdgeSmoothPass::finish() {
+  // Its depth is not needed again: a tiler may skip writing it back.
+  const GLenum depth = GL_DEPTH_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  program_.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glUniform1i(program_.uniform("uFrame"), 0);
+  glUniform2f(program_.uniform("uTexel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine::render
