@@ -52,6 +52,7 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
   rig.meshRenderer = figure.skin;
   rig.rigContainer = figure.rigContainer;
   rig.ragdoll = ragdoll;
+  ragdoll->fineSubsteps_ = config.fineSubsteps;
 
   // The living figure: a kinematic body and a capsule from the feet to the top of the head.
   const float height = 1.8f * s;
@@ -123,6 +124,11 @@ void Ragdoll::afterUpdate() {
     }
   lastDt_ = dt;
   recorded_ = std::min(recorded_ + 1, 2);
+}
+
+void Ragdoll::setFineSteps(bool on) {
+  for (auto& b : bones_)
+    if (RigidBody* body = b.body.get()) body->setSubsteps(on ? fineSubsteps_ : 1);
 }
 
 void Ragdoll::setRagdoll(bool on) {

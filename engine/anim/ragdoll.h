@@ -33,6 +33,9 @@ struct RagdollConfig {
   float friction = 0.8f;       // bone colliders' friction, 0..1
   float bounciness = 0.0f;     // bone colliders' bounciness, 0..1
   int jointIterations = 20;    // solver passes per joint and step: knees and elbows hold their limits under the figure's weight
+  // Physics steps per world step while thrown about (setFineSteps): whirled at 630 degrees a second
+  // on a 1.4 m rope, the joints come 40 cm apart at 50 Hz and stay within a few at 200 Hz.
+  int fineSubsteps = 4;
 };
 
 // The scene references of a rigged figure, as the game's enemy takes them over.
@@ -58,6 +61,9 @@ public:
   // animator takes the bones again). Repeating the current state changes nothing.
   void setRagdoll(bool on);
   bool isRagdoll() const { return ragdoll_; }
+  // While on, the bones ask the world for finer steps (RagdollConfig::fineSubsteps): for a figure
+  // swung or hurled hard, from the moment it is caught until it comes to rest.
+  void setFineSteps(bool on);
 
   void afterUpdate() override;  // after the animators: remembers the pose the bodies will leave from
 
@@ -72,6 +78,7 @@ private:
   };
   RagdollRig rig_;
   std::vector<BoneBody> bones_;
+  int fineSubsteps_ = 1;
   float lastDt_ = 0;
   int recorded_ = 0;  // poses remembered, up to 2
   bool ragdoll_ = false;

@@ -64,6 +64,14 @@ void Joint::setSolverIterations(int passes) {
 
 void Joint::rebuild() { record_->dirty = true; }
 
+float Joint::anchorGap() const {
+  const JointRecord& jr = *record_;
+  if (!jr.constraint) return 0.0f;
+  const btVector3 a = jr.constraint->getRigidBodyA().getWorldTransform() * jr.anchorOnA;
+  const btVector3 b = jr.constraint->getRigidBodyB().getWorldTransform() * jr.anchorOnB;
+  return static_cast<float>((a - b).length());
+}
+
 float HingeJoint::angle() const {
   auto* hinge = static_cast<btHingeConstraint*>(record().constraint.get());  // a hinge joint builds a hinge
   return hinge ? glm::degrees(static_cast<float>(hinge->getHingeAngle())) : 0.0f;

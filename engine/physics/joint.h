@@ -55,6 +55,10 @@ public:
   PhysicsWorld& world() const { return *world_; }
   JointKind kind() const { return kind_; }
 
+  // Metres between the joint's point on its own body and on the connected one (or the world) after
+  // the last step: how far the solver let the joint come apart. 0 while not in the simulation.
+  float anchorGap() const;
+
 protected:
   void rebuild();  // settings changed: the constraint is made again at the next step
   const JointRecord& record() const { return *record_; }
@@ -79,7 +83,7 @@ enum class JointMotion { Locked, Limited, Free };
 
 // Six degrees of freedom, each locked, limited or free, along and around the joint frame's axes.
 // A gap between the two anchors (a body connected away from where it is held) closes at no more
-// than 10 m/s, so the body is reeled in rather than thrown.
+// than 20 m/s, so the body is reeled in rather than thrown.
 class ConfigurableJoint final : public Joint {
 public:
   ConfigurableJoint() : Joint(JointKind::Configurable) {}

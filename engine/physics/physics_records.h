@@ -29,6 +29,8 @@ inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z(
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
+inline btTransform nodePose(const Node& n) { return toBt(Pose{n.position(), n.rotation()}); }
+inline btTransform relativePose(const Node& n, const Node& base) { return nodePose(base).inverse() * nodePose(n); }
 
 // A node's ancestors up to a body's node (or all of them): whether all are active and not being
 // destroyed, and a signature that changes whenever any of them moves or is re-parented.
@@ -83,6 +85,8 @@ struct BodyRecord {
   Pose previous, current;          // node poses after the last two steps
   glm::mat4 drawCorrection{1.0f};  // from current to the pose drawn between previous and current
   btTransform kinematicTarget = btTransform::getIdentity();  // where a kinematic body ends the next step
+  btTransform kinematicStart = btTransform::getIdentity();   // where it starts it
+  btVector3 kinematicVelocity{0, 0, 0}, kinematicSpin{0, 0, 0};  // from start to target over the step
   glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
   std::uint64_t signature = 0;
   int depth = 0;
@@ -111,6 +115,7 @@ struct JointRecord {
   // shapes (a collider switched on or off) keeps it, so the joint keeps the pose it was made in.
   btTransform frameInNodeB = btTransform::getIdentity();
   bool keepFrameB = false;
+  btVector3 anchorOnA{0, 0, 0}, anchorOnB{0, 0, 0};  // the joint's point in each Bullet body's frame
 };
 
 }  // namespace engine

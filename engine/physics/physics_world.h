@@ -113,6 +113,7 @@ private:
   void forget(Collider* c);
   void forget(RigidBody* b);
   void forget(Joint* j);
+  void substepsAsked(int before, int now);  // a body's substeps changed
 
   Engine* engine_;
   std::unique_ptr<WorldRecord> world_;

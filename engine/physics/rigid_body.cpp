@@ -122,6 +122,12 @@ Pose RigidBody::renderPose(float fraction) const {
           glm::slerp(record_->previous.rotation, record_->current.rotation, t)};
 }
 
+void RigidBody::setSubsteps(int perStep) {
+  assert(perStep >= 1 && perStep <= 8 && "a body asks for 1 to 8 steps per world step");
+  if (world_) world_->substepsAsked(substeps_, perStep);
+  substeps_ = perStep;
+}
+
 bool RigidBody::isSleeping() const { return record_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void RigidBody::wakeUp() { record_->body->activate(true); }

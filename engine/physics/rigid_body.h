@@ -30,10 +30,12 @@ enum class ForceMode {
   Acceleration,    // metres per second squared, spread over one step, whatever the mass
 };
 
+// Continuous is Bullet's own: each step sweeps a fast body's core sphere along its motion, stops it
+// at the first thing in the way and adds a contact predicted ahead of it, so a fast body neither
+// tunnels nor stops short.
 enum class CollisionDetection {
-  Discrete,               // cheapest; fast thin objects may tunnel
-  Continuous,             // swept test against everything: fast bodies do not pass through walls
-  ContinuousSpeculative,  // contacts predicted ahead along the motion, kinematic bodies too
+  Discrete,    // cheapest; fast thin objects may tunnel
+  Continuous,  // swept and predicted: fast bodies do not pass through walls
 };
 
 struct Pose {
@@ -68,6 +70,12 @@ public:
   void addForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
   void addTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
 
+  // Kinematic and moving by jumps: placed where its node is at each step without the speed of getting
+  // there, so it pushes nothing; what it holds by a configurable joint is reeled after it (at most
+  // 20 m/s) instead of being whipped along at its speed. For a rope's end swung round a ragdoll.
+  bool movesByJumps() const { return movesByJumps_; }
+  void setMovesByJumps(bool jumps) { movesByJumps_ = jumps; }
+
   // Kinematic: reaches the pose at the next step, pushing what is in the way, with the velocity that
   // takes. Dynamic: placed there at the next step (a teleport that keeps its velocity).
   void movePosition(const glm::vec3& position);
@@ -78,6 +86,12 @@ public:
   // The pose to draw at `fraction` (0..1) of the way from the previous step to the last one; pass
   // the engine's fixedStepFraction().
   Pose renderPose(float fraction) const;
+
+  // Physics steps per world step this body asks for while awake (1..8, 1 by default). A body swung
+  // hard on joints (a ragdoll whirled on a rope) comes apart at its joints at the world's 50 Hz; while
+  // any awake body asks for more, the whole world steps that many times finer.
+  int substeps() const { return substeps_; }
+  void setSubsteps(int perStep);
 
   bool isSleeping() const;
   void wakeUp();
@@ -95,6 +109,8 @@ private:
   float angularDrag_ = 0.05f;
   bool kinematic_ = false;
   bool useGravity_ = true;
+  int substeps_ = 1;
+  bool movesByJumps_ = false;
   CollisionDetection detection_ = CollisionDetection::Discrete;
 };
 

@@ -18,11 +18,7 @@ Collider* leafCollider(const btCollisionShape* s) {
 
 // The collider a query met: the object's own, or the part of a body's compound shape it met.
 Collider* colliderHit(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* part) {
-  Collider* c = tagOf(o)->collider;
-  if (c || !part) return c;
-  auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
-  const int child = part->m_triangleIndex;
-  return child >= 0 && child < compound->getNumChildShapes() ? leafCollider(compound->getChildShape(child)) : nullptr;
+  return WorldRecord::colliderOf(o, part ? part->m_triangleIndex : -1);
 }
 
 bool wanted(const Collider* c, std::uint32_t layerMask, bool hitTriggers) {

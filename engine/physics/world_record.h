@@ -41,6 +41,10 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
   }
 };
 
+// The world's record, by concept as the files that work on it: the bodies (world_bodies.cpp), their
+// colliders (world_colliders.cpp), the joints between them (world_joints.cpp), the contacts and
+// their events (world_contacts.cpp) and the queries (world_queries.cpp); physics_world.cpp keeps
+// the registry and runs a step over them in order.
 struct WorldRecord {
   explicit WorldRecord(PhysicsWorld& owner);
   ~WorldRecord();
@@ -53,68 +57,86 @@ struct WorldRecord {
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerFilter filter;
 
-  std::vector<Collider*> colliders;  // creation order; null where one has gone
-  std::vector<RigidBody*> bodies;
-  std::vector<Joint*> joints;
-  std::vector<RigidBody*> writeOrder;  // bodies in the world, parents before children
-  std::vector<RigidBody*> written;     // scratch: bodies whose nodes the last step moved
-  std::vector<Ref<Node>> corrected;    // nodes drawn between their bodies' last two steps this frame
-  std::unordered_map<std::uint32_t, Collider*> bySerial;
-  std::uint32_t nextSerial = 1;
+  struct Bodies {
+    std::vector<RigidBody*> all;         // creation order; null where one has gone
+    std::vector<RigidBody*> writeOrder;  // those in the world, parents before children
+    std::vector<RigidBody*> written;     // scratch: bodies whose nodes the last step moved
+    std::vector<Ref<Node>> corrected;    // nodes drawn between their bodies' last two steps this frame
+    bool orderDirty = true;
+    int askingForSubsteps = 0;  // bodies whose substeps are above 1: none, and no step looks for them
+  } bodies;
+
+  struct Colliders {
+    std::vector<Collider*> all;  // creation order; null where one has gone
+    std::uint32_t nextSerial = 1;
+    bool materialChanged = false;
+  } colliders;
+
+  struct Joints {
+    std::vector<Joint*> all;  // creation order; null where one has gone
+  } joints;
+
+  struct Contacts {
+    // Collider pairs in contact: key of the two serials, and the step that last saw them touch.
+    struct Touch {
+      std::uint64_t seen = 0;
+      bool trigger = false;
+    };
+    std::unordered_map<std::uint64_t, Touch> touching;
+    // Events of one step, gathered after it and delivered in serial order.
+    struct Event {
+      Ref<Collider> a, b;
+      Ref<RigidBody> bodyA, bodyB;
+      std::uint64_t key = 0;
+      bool trigger = false;
+      glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+      std::vector<ContactPoint> pointsForA;  // on b's surface, normals toward a
+      std::vector<ContactPoint> pointsForB;
+    };
+    std::vector<Event> events;
+  } contacts;
+
+  std::uint64_t stepCount = 0;
   bool structureChanged = true;  // something was made or destroyed since the last sync
-  bool orderDirty = true;
-  bool materialChanged = false;
   bool listsHaveHoles = false;
   std::uint64_t syncedFrame = ~0ull;
 
-  // Collider pairs in contact: key of the two serials, and the step that last saw them touch.
-  struct Touch {
-    std::uint64_t seen = 0;
-    bool trigger = false;
-  };
-  std::unordered_map<std::uint64_t, Touch> touching;
-  std::uint64_t stepCount = 0;
-
-  // Events of one step, gathered after it and delivered in serial order.
-  struct Event {
-    Ref<Collider> a, b;
-    Ref<RigidBody> bodyA, bodyB;
-    std::uint64_t key = 0;
-    bool trigger = false;
-    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
-    std::vector<ContactPoint> pointsForA;  // on b's surface, normals toward a
-    std::vector<ContactPoint> pointsForB;
-  };
-  std::vector<Event> events;
-
-  // Sync (world_sync.cpp).
+  // Before a step or a query (physics_world.cpp): the scene's changes reach Bullet.
   void sync(float dt);
+  void compactLists();
+
+  // Bodies (world_bodies.cpp).
   void syncBodyPresence();
-  void syncColliders();
   void syncBodies(float dt);
-  void syncStandalone(Collider* c);
-  void syncJoints();
-  void limitPulls(float dt);  // configurable joints close gaps at a bounded speed
-  void buildPrimitives(Collider* c, const glm::vec3& scale);
   void rebuildBodyShape(RigidBody* rb);
   void applyBodyConfig(RigidBody* rb);
   void configureBody(RigidBody* rb);  // applyBodyConfig on a body out of the Bullet world
   void addBody(RigidBody* rb);
   void removeBody(RigidBody* rb);
-  void detachCollider(Collider* c);
-  void dropJointsOf(RigidBody* rb);
-  void buildJoint(Joint* j, RigidBody* a, RigidBody* b);
-  void refreshMaterials();
-  void compactLists();
-
-  // Step (physics_world.cpp).
+  int substepsWanted() const;  // the most any awake dynamic body asks for
+  void placeKinematicBodies(int substep, int substeps, float dt);
   void writeBack();
   void correctDrawing(float fraction);
+
+  // Colliders (world_colliders.cpp).
+  void syncColliders();
+  void syncStandalone(Collider* c);
+  void buildPrimitives(Collider* c, const glm::vec3& scale);
+  void detachCollider(Collider* c);
+
+  // Joints (world_joints.cpp).
+  void syncJoints();
+  void limitPulls(float dt);  // configurable joints close gaps at a bounded speed
+  void buildJoint(Joint* j, RigidBody* a, RigidBody* b);
+  void dropJointsOf(RigidBody* rb);
+
+  // Contacts (world_contacts.cpp).
+  void refreshMaterials();
   void gatherEvents();
   void deliverEvents();
-  Collider* colliderOf(const btCollisionObject* o, int serial) const;
   void forgetPairsOf(std::uint32_t serial);
-  glm::vec3 stepVelocityOf(const Collider* c) const;
+  static Collider* colliderOf(const btCollisionObject* o, int childIndex);
+  static glm::vec3 stepVelocityOf(const Collider* c);
 
   // Queries (world_queries.cpp) see a collider only while it is in the simulation and live.
   static bool live(const Collider* c);

@@ -54,9 +54,13 @@ void CameraController::Setup(Character* c) {
   character = c;
   if (!c) return;
   node().setPositionAndRotation(c->node().position(), c->node().rotation());
-  if (camera) camera->node().setLocalPosition(targetOffset);
+  // The node faces along the character, whose forward is local -Z: the offset's z runs along the
+  // heading as in every mode, so the camera starts behind the character, not in front of it (from
+  // there its first glide would swing the view half round, rolling it on the way).
+  const glm::vec3 start(targetOffset.x, targetOffset.y, -targetOffset.z);
+  if (camera) camera->node().setLocalPosition(start);
   if (tempCameraTransform) {
-    tempCameraTransform->setLocalPosition(targetOffset);
+    tempCameraTransform->setLocalPosition(start);
     if (c->TargetForCamera()) lookAtSafely(*tempCameraTransform, c->TargetForCamera()->position());
     if (camera) camera->node().setRotation(tempCameraTransform->rotation());
   }

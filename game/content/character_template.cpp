@@ -141,6 +141,9 @@ Lasso* buildLasso(engine::Node& root, engine::Node& body, engine::Node& hand,
   engine::Node* loop = child(*node, "LoopObject");
   loop->setPosition(hand.position());
   addKinematicBody(*loop, tuning.triggerLayer);
+  // The loop drags the caught body after it instead of carrying it at its own speed: carried at the
+  // swing's 15 m/s round a 1.4 m circle, a ragdoll's joints came 40 cm apart.
+  loop->getComponent<engine::RigidBody>()->setMovesByJumps(true);
   auto* receiver = loop->addComponent<LassoReceiver>();
   receiver->availableLayers = tuning.availableLayers;
   receiver->radius = tuning.receiverRadius;

@@ -39,7 +39,7 @@ void Bullet::onContactBegin(const engine::Collision& collision) {
 
 void Bullet::stick(const engine::Collision& collision) {
   if (!rigidbody.present()) return;
-  rigidbody->setCollisionDetection(engine::CollisionDetection::ContinuousSpeculative);
+  rigidbody->setCollisionDetection(engine::CollisionDetection::Continuous);
   const engine::ContactPoint& contact = collision.contacts.front();
   // Nose into the surface: the bullet's forward runs against the normal.
   glm::quat facing = node().rotation();

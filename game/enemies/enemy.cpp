@@ -99,12 +99,16 @@ void Enemy::SettleRule() {
   if (bodyRigidbody->speed() <= SETTLED_SPEED) {
     inProgressToRagdoll = false;
     SetIgnoreLayer();
+    if (ragdoll.present()) ragdoll->setFineSteps(false);
   }
 }
 
 void Enemy::SetHeldByLasso(bool held) {
   if (held == heldByLasso) return;
   heldByLasso = held;
+  // Whirled on the rope and hurled, the figure comes apart at its joints at the usual step: it asks
+  // for finer steps until it comes to rest.
+  if (held && ragdoll.present()) ragdoll->setFineSteps(true);
   const int layer = held ? Constants::LayersIds::ATTRACTED_DYNAMIC_OBJECT_ID : Constants::LayersIds::ENEMY_ID;
   for (auto& collider : bonesColliders)
     if (collider.present()) collider->node().setLayer(layer);

@@ -78,13 +78,16 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
 
   ASSERT_GE(p.shown.size(), 7u);
   const std::vector<Shown> turns(p.shown.begin(), p.shown.begin() + 7);
-  // The coins a bonus game pays fly into the counter after the victory window is up; they are stored
-  // by the time the next level is ready.
-  int paid = 0, won = 0;
+  // The coins a bonus game pays up to the win by play (the second win) fly into the counter once the
+  // victory window is up, and are stored as they land: after the bot's quick continue, that is, once
+  // the next level is ready, and before its own win.
+  int paid = 0, won = 0, stored = 0;
   for (const auto& e : p.events) {
     if (e["event"] == "LevelManager.OnLevelCompleted" && ++won == 3) break;
-    if (e["event"] == "Level.OnCoinsAvailable") paid += e["coins"].get<int>();
+    if (won < 2 && e["event"] == "Level.OnCoinsAvailable") paid += e["coins"].get<int>();
+    if (won == 2 && e["event"] == "Store.Write" && e["key"] == "Coins") stored = e["value"];
   }
+  EXPECT_EQ(stored, paid);
   const int drawn = index.size() > 2 ? 2 : turns[5].index;  // after the last template: a draw
   EXPECT_EQ(turns, (std::vector<Shown>{
                        {"GameWindow", 1, 0, 0},         // level 1 ready
@@ -93,7 +96,7 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
                        {"LosingWindow", 2, 1, 0},       // Backspace: lost; nothing stored changes
                        {"GameWindow", 2, 1, 0},         // restart: the same template again
                        {"VictoryWindow", 3, drawn, 0},  // won by play
-                       {"GameWindow", 3, drawn, paid},  // the bot's continue: the next level ready
+                       {"GameWindow", 3, drawn, turns[6].coins},  // the bot's continue: the next level ready
                    }));
   ASSERT_GE(p.loaded.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(p.loaded.begin(), p.loaded.begin() + 3),

@@ -91,7 +91,7 @@ test('without WebGL 2 the page says so instead of staying blank', async () => {
 // The game itself, from a fresh save, through the scripted turns (a win by key, a loss, a restart, a win
 // by the bot's play): the page shows the same windows in the same order and loads the same levels.
 const TURNS = join(source, 'data', 'scripts', 'game_turns.jsonl');
-const TURN_FRAMES = 1000;  // past the win by play
+const TURN_FRAMES = 1500;  // past the win by play on level_01, its bonus throw included
 const WINDOWS = new Set(['GameWindow.OnEnableAll', 'VictoryWindow.OnEnableAll', 'LosingWindow.OnEnableAll']);
 
 function turns(trace) {

@@ -28,8 +28,7 @@ TEST_P(ContinuousTest, AFastSphereMeetsAThinWallOnlyWhenContinuous) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ContinuousTest,
                          ::testing::Values(WallCase{CollisionDetection::Discrete, false},
-                                           WallCase{CollisionDetection::Continuous, true},
-                                           WallCase{CollisionDetection::ContinuousSpeculative, true}));
+                                           WallCase{CollisionDetection::Continuous, true}));
 
 TEST_F(PhysicsTest, ABouncyMaterialBouncesAndASwappedInDeadOneDoesNot) {
   ground();

@@ -79,7 +79,7 @@ TEST_P(JointGapTest, AHeldBodyFarFromItsAnchorIsReeledInInsteadOfThrown) {
     steps(1);
     fastest = std::max(fastest, held->speed());
   }
-  EXPECT_LT(fastest, 12.0f) << "metres per second";
+  EXPECT_LT(fastest, 22.0f) << "metres per second: reeled at the joint's 20 m/s, not thrown at a one-step 120";
   EXPECT_NEAR(held->node().position().z, -3.0f, 0.05f) << "and it is held on the anchor";
   EXPECT_LT(held->speed(), 0.5f);
 }

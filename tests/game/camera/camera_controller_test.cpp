@@ -96,6 +96,18 @@ TEST_F(CameraTest, WithNobodyLeftToFrameTheTargetModeFollowsThePath) {
   expectNear(cameraAt(), {0, 6, 7}, "the ahead offset behind the character");
 }
 
+TEST_F(CameraTest, SetupStartsBehindTheCharacterAndTheFirstGlideNeverTurnsOrRollsTheView) {
+  character->node().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // facing -X
+  controller->Setup(character);
+  expectNear(cameraAt(), {9, 8, 0}, "targetOffset: nine units behind the character, eight up");
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    const engine::Node& eye = controller->Camera()->node();
+    EXPECT_LT(eye.forward().x, -0.5f) << "frame " << i << ": still looking the character's way";
+    EXPECT_LT(std::abs(eye.right().y), 1e-3f) << "frame " << i << ": the horizon stays level";
+  }
+}
+
 TEST_F(CameraTest, FinishSitsOnItsOffsetAtOnceAndKeepsIt) {
   character->node().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // facing -X
   controller->Finish();

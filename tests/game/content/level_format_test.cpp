@@ -50,6 +50,15 @@ void addHazards(json& l) {
   l["waypoints"][0]["action"] = "Helicopter 1";
 }
 
+// A bonus game at the end of validLevel's path ([0, 1, -11]).
+json validBonusGame() {
+  return json::parse(R"({
+    "endHeightPlatform": 3.5, "fadeDuration": 1,
+    "enemy": { "name": "Bonus Enemy", "position": [-3, 4.5, -14], "mass": 60 },
+    "target": [0, 5.5, -24], "coinsVariants": [50, 100, 150]
+  })");
+}
+
 const std::string FILE_NAME = "data/levels/level_03.json";
 
 struct BrokenCase {
@@ -137,6 +146,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/scenery/1/to: a ramp needs \"to\" at least 0.05 m from \"from\""}},
         BrokenCase{"ShallowPit", [](json& l) { l["pits"][0]["depth"] = 2; },
                    {"/pits/0/depth: expected a number from 4 to 1000 (got 2)"}},
+        BrokenCase{"BonusGameWithoutCoins",
+                   [](json& l) {
+                     l["bonusGame"] = validBonusGame();
+                     l["bonusGame"]["coinsVariants"] = json::array();
+                   },
+                   {"/bonusGame/coinsVariants: a hit pays one of these amounts: list at least one"}},
+        BrokenCase{"BonusGameIncomplete",
+                   [](json& l) {
+                     l["bonusGame"] = validBonusGame();
+                     l["bonusGame"].erase("coinsVariants");
+                     l["bonusGame"].erase("target");
+                     l["bonusGame"]["enemy"].erase("position");
+                   },
+                   {"/bonusGame/enemy/position: missing ([x, y, z])",
+                    "/bonusGame/target: missing ([x, y, z])",
+                    "/bonusGame/coinsVariants: missing (a list)"}},
+        BrokenCase{"BonusGameOutOfRange",
+                   [](json& l) {
+                     l["bonusGame"] = validBonusGame();
+                     l["bonusGame"]["coinsVariants"][1] = -100;
+                     l["bonusGame"]["fadeDuration"] = 0;
+                     l["bonusGame"]["magnetRadius"] = 0;
+                     l["bonusGame"]["target"] = {0, 1e6, -24};
+                   },
+                   {"/bonusGame/fadeDuration: expected a number from 0.01 to 60 (got 0)",
+                    "/bonusGame/target: expected [x, y, z], three numbers from -10000 to 10000",
+                    "/bonusGame/magnetRadius: expected a number from 0.1 to 50 (got 0)",
+                    "/bonusGame/coinsVariants/1: expected a whole number from 0 to 1000000 (got -100)"}},
+        BrokenCase{"BonusGameAboveThePathsEnd",
+                   [](json& l) {
+                     l["bonusGame"] = validBonusGame();
+                     l["bonusGame"]["target"] = {0.5, 6, -11};
+                     l["bonusGame"]["enemy"]["position"] = {0, 5, -11.5};
+                   },
+                   {"/bonusGame/enemy/position: the bonus enemy must stand at least 1 m across from the path's end, "
+                    "where the platform is",
+                    "/bonusGame/target: the target must stand at least 1 m across from the path's end, where the "
+                    "platform is"}},
+        BrokenCase{"BonusEnemyAsAnEncountersTarget",
+                   [](json& l) {
+                     l["bonusGame"] = validBonusGame();
+                     l["waypoints"][0]["targetEnemies"][1] = "Bonus Enemy";
+                   },
+                   {"/waypoints/0/targetEnemies/1: \"Bonus Enemy\" is a bonus enemy, not an enemy"}},
         BrokenCase{"CharacterOverrideOutOfRange",
                    [](json& l) { l["character"] = {{"runningSpeed", 0}, {"lasso", {{"throwingSpeed", -3}}}}; },
                    {"/character/runningSpeed: expected a number from 0.01 to 10000 (got 0)",
@@ -302,6 +355,29 @@ TEST(LevelFile, AValidLevelKeepsWhatItSays) {
   EXPECT_FLOAT_EQ(read->character.tuning.lasso.throwingSpeed, 4);
   EXPECT_NE(read->character.tuning.controller, nullptr);
   EXPECT_NE(read->enemyController, nullptr);
+  EXPECT_FALSE(read->bonusGame) << "a level without the section has no bonus game";
+}
+
+TEST(LevelFile, ABonusGameStandsAtThePathsEndWithItsAmountsAndOverrides) {
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  json l = validLevel();
+  l["bonusGame"] = validBonusGame();
+  auto read = readLevelText(l.dump(), FILE_NAME, archetypes, problems);
+  ASSERT_TRUE(read) << problems.text();
+  ASSERT_TRUE(read->bonusGame);
+  const BonusGameDescription& b = *read->bonusGame;
+  EXPECT_EQ(b.name, "BonusGame");
+  EXPECT_EQ(b.platform, glm::vec3(0, 1, -11)) << "the platform is under the last waypoint";
+  EXPECT_FLOAT_EQ(b.endHeightPlatform, 3.5f);
+  EXPECT_FLOAT_EQ(b.fadeDuration, 1);
+  EXPECT_EQ(b.enemyName, "Bonus Enemy");
+  EXPECT_EQ(b.enemy, glm::vec3(-3, 4.5f, -14));
+  EXPECT_FLOAT_EQ(b.enemyTuning.mass, 60);
+  EXPECT_FLOAT_EQ(b.enemyTuning.height, read->enemies[0].tuning.height);
+  EXPECT_EQ(b.target, glm::vec3(0, 5.5f, -24));
+  EXPECT_EQ(b.coinsVariants, (std::vector<int>{50, 100, 150}));
+  EXPECT_FLOAT_EQ(b.magnetRadius, BonusGameDescription{}.magnetRadius);
 }
 
 TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {

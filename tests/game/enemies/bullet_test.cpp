@@ -36,7 +36,7 @@ TEST_F(Bullets, TheThirdContactWithTheGroundLeavesItHarmlessAndStuckWhereItLande
   EXPECT_TRUE(b->Collided());
   EXPECT_EQ(b->node().layer(), Constants::LayersIds::IGNORE_CHARACTERS_ID);
   EXPECT_TRUE(b->Rigidbody()->isKinematic()) << "ground has no body: the bullet stays put";
-  EXPECT_EQ(b->Rigidbody()->collisionDetection(), engine::CollisionDetection::ContinuousSpeculative);
+  EXPECT_EQ(b->Rigidbody()->collisionDetection(), engine::CollisionDetection::Continuous);
   EXPECT_NEAR(b->node().position().y, 0, 0.02f) << "placed at the contact point on the ground's top";
   const glm::vec3 at = b->node().position();
   frames(60);

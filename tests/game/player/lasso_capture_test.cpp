@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, LassoDrop,
 
 // Frames of swing before the drop, and how fast (metres per second) and how high (metres above the
 // drop) the body may still go up: just after the catch it is still being reeled up to the swing at
-// up to 10 m/s. Once thrown by the loop's jump back at the catch, it shot up 18 m.
+// up to 20 m/s. Once thrown by the loop's jump back at the catch, it shot up 18 m.
 struct DropCase {
   int swingFrames;
   float upSpeed, rise;
