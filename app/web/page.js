@@ -3,8 +3,8 @@
 //
 // Address parameters (all optional): seed=N, frames=N, fixed=1 (every frame is 1/60 s, as headless),
 // trace=1 (trace lines go to the console and window.quorralTrace), script=<JSON lines, URL-encoded>
-// (the --input format), sandbox=1, demo=render|animation, headless=1 (the whole run at once, nothing
-// drawn: for measuring the engine alone).
+// (the --input format), level=NAME (an index entry), autoplay=1 (the bot plays), sandbox=1,
+// demo=render|animation, headless=1 (the whole run at once, nothing drawn: for measuring the engine alone).
 (function () {
   'use strict';
   var cover = document.getElementById('cover');
@@ -36,11 +36,12 @@
   // Only the parameters below reach the command line, each as one argument.
   var query = new URLSearchParams(location.search);
   var args = [];
-  [['seed', '--seed'], ['frames', '--frames'], ['demo', '--demo']].forEach(function (p) {
+  [['seed', '--seed'], ['frames', '--frames'], ['demo', '--demo'], ['level', '--level']].forEach(function (p) {
     if (query.has(p[0])) args.push(p[1], query.get(p[0]));
   });
   if (query.get('fixed') === '1') args.push('--fixed-frames');
   if (query.get('sandbox') === '1') args.push('--sandbox');
+  if (query.get('autoplay') === '1') args.push('--autoplay');
   if (query.get('headless') === '1') args.push('--headless');  // runs every frame inside main(), nothing drawn
   var tracing = query.get('trace') === '1';
   if (tracing) args.push('--trace', '/dev/stdout');

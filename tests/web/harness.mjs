@@ -1,7 +1,7 @@
 // What the browser tests share: serving the browser build on loopback, Debian's Chromium through
 // playwright-core, the page's trace, and the native game's headless trace of the same run.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -64,8 +64,9 @@ export function address(base, params) {
 }
 
 // Waits until the page has shown `frames` frames in all; returns its trace so far as parsed lines.
-export async function traceAt(page, frames, { timeoutMs = 240000 } = {}) {
-  await page.waitForFunction((n) => window.quorralFrames >= n || window.quorralFailed, frames, { timeout: timeoutMs, polling: 50 });
+// polling: 'raf' answers on the page's own frame, for a real event that must reach a given frame.
+export async function traceAt(page, frames, { timeoutMs = 240000, polling = 50 } = {}) {
+  await page.waitForFunction((n) => window.quorralFrames >= n || window.quorralFailed, frames, { timeout: timeoutMs, polling });
   const failed = await page.evaluate(() => window.quorralFailed);
   if (failed) throw new Error(`the page failed: ${failed}`);
   return (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));
@@ -81,13 +82,18 @@ export async function pageTrace(page, url, frames, options = {}) {
   return trace;
 }
 
-// The native game's headless trace of the same scene, script and seed.
-export function nativeTrace({ script, seed, frames, extra = [] }) {
+// The native game's headless trace of the same scene, script and seed. The script is a file, or
+// its text as scriptText.
+export function nativeTrace({ script, scriptText, seed, frames, extra = [] }) {
   const dir = mkdtempSync(join(tmpdir(), 'quorral-native-'));
   try {
     const trace = join(dir, 'trace.jsonl');
     const args = ['--headless', '--frames', String(frames), '--seed', String(seed), '--trace', trace,
       '--save', join(dir, 'progress'), ...extra];
+    if (scriptText !== undefined) {
+      script = join(dir, 'input.jsonl');
+      writeFileSync(script, scriptText);
+    }
     if (script) args.push('--input', script);
     execFileSync(config.binary, args, { stdio: ['ignore', 'ignore', 'inherit'] });
     return readFileSync(trace, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
