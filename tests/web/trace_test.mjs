@@ -99,7 +99,9 @@ function turns(trace) {
   for (const e of trace) {
     if (e.event === 'Level.OnLevelLoaded') shown.push(`loaded ${e.level}`);
     if (WINDOWS.has(e.event) && e.value === true && shown.at(-1) !== e.event) shown.push(e.event);
-    if (e.event === 'Store.Write') shown.push(`${e.key}=${e.value}`);
+    // The coins come only from the bot's bonus throw, which hits or misses by a hair: the browser's
+    // maths library rounds sin and cos differently, and the bot's aim follows.
+    if (e.event === 'Store.Write' && e.key !== 'Coins') shown.push(`${e.key}=${e.value}`);
   }
   return shown;
 }
