@@ -90,8 +90,11 @@ test('without WebGL 2 the page says so instead of staying blank', async () => {
 
 // The game itself, from a fresh save, through the scripted turns (a win by key, a loss, a restart, a win
 // by the bot's play): the page shows the same windows in the same order and loads the same levels.
+// The coins are not compared: they come from the bot's bonus throw, which the last-bit drift above can
+// turn from a hit into a miss (with the twelve-level set it hits natively and misses in the page); the
+// page must still settle the throw, and store the coins of a hit.
 const TURNS = join(source, 'data', 'scripts', 'game_turns.jsonl');
-const TURN_FRAMES = 1500;  // past the win by play on level_01, its bonus throw included
+const TURN_FRAMES = 1500;  // past the win by play on the second level, its bonus throw included
 const WINDOWS = new Set(['GameWindow.OnEnableAll', 'VictoryWindow.OnEnableAll', 'LosingWindow.OnEnableAll']);
 
 function turns(trace) {
@@ -99,22 +102,31 @@ function turns(trace) {
   for (const e of trace) {
     if (e.event === 'Level.OnLevelLoaded') shown.push(`loaded ${e.level}`);
     if (WINDOWS.has(e.event) && e.value === true && shown.at(-1) !== e.event) shown.push(e.event);
-    // The coins come only from the bot's bonus throw, which hits or misses by a hair: the browser's
-    // maths library rounds sin and cos differently, and the bot's aim follows.
     if (e.event === 'Store.Write' && e.key !== 'Coins') shown.push(`${e.key}=${e.value}`);
   }
   return shown;
 }
 
+function bonusThrow(trace) {
+  const hit = trace.find((e) => e.event === 'BonusGame.OnHitting');
+  const settled = hit || trace.find((e) => e.event === 'BonusGame.OnMissing');
+  assert.ok(settled, 'the bonus throw hits or misses');
+  if (hit) assert.ok(trace.some((e) => e.event === 'Store.Write' && e.key === 'Coins' && e.value === hit.coins),
+                     `the ${hit.coins} coins of the hit are stored`);
+}
+
 test('the game plays its levels in the page as natively: the same windows, levels and stored progress', async () => {
-  const native = turns(nativeTrace({ script: TURNS, seed: SEED, frames: TURN_FRAMES }));
+  const nativeRun = nativeTrace({ script: TURNS, seed: SEED, frames: TURN_FRAMES });
+  bonusThrow(nativeRun);
+  const native = turns(nativeRun);
   assert.equal(native.filter((s) => s === 'VictoryWindow.OnEnableAll').length, 2, native.join('\n'));
   const browser = await launch();
   try {
     const page = await browser.context.newPage();
     const url = address(server.url, { seed: SEED, fixed: 1, trace: 1, frames: TURN_FRAMES, script: readFileSync(TURNS, 'utf8') });
-    const web = turns(await pageTrace(page, url, TURN_FRAMES));
-    assert.deepEqual(web, native);
+    const webRun = await pageTrace(page, url, TURN_FRAMES);
+    bonusThrow(webRun);
+    assert.deepEqual(turns(webRun), native);
   } finally {
     await browser.close();
   }
