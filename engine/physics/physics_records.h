@@ -50,6 +50,10 @@ struct ObjectTag {
   std::uint32_t layers = 0;      // bits of its colliders' layers
   std::uint32_t collidesWith = 0;  // union of those layers' rows of the matrix
   bool trigger = false;
+  // Where the object stood at the collision pass that last looked at it (WorldRecord's dispatcher).
+  btTransform seenPose = btTransform::getIdentity();
+  std::uint32_t seenPass = 0;
+  bool stillSincePass = false;  // it stood at seenPose at the pass before seenPass too
 };
 
 struct ColliderRecord {
