@@ -116,12 +116,13 @@ struct WorldRecord {
   std::uint64_t syncedFrame = ~0ull;
 
   // Before a step or a query (physics_world.cpp): the scene's changes reach Bullet.
-  void sync(float dt);
+  void sync(float dt, bool stepping = false);  // stepping: a step follows at once
   void compactLists();
 
   // Bodies (world_bodies.cpp).
   void syncBodyPresence();
-  void syncBodies(float dt);
+  void syncBodies(float dt, bool stepping);
+  void prepareMotionsFor(bool joinedToMovingOnly);  // pending kinematic motions the step needs
   void rebuildBodyShape(RigidBody* rb);
   void applyBodyConfig(RigidBody* rb);
   void configureBody(RigidBody* rb);  // applyBodyConfig on a body out of the Bullet world

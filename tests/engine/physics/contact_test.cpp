@@ -126,3 +126,39 @@ TEST_F(PhysicsTest, ABodyWithCollidersOnSeveralLayersFiltersEachCollider) {
 }
 
 }  // namespace
+
+// Two still objects the solver moves neither of keep their contact without it being worked out anew;
+// a jump away and back, or a move along the wall, must still be seen as Bullet would see it.
+TEST_F(PhysicsTest, AKinematicBodyAgainstStillSceneryBeginsAgainOnlyAfterLeavingIt) {
+  engine::Node* wall = scene.createNode("wall");
+  wall->addComponent<engine::BoxCollider>(glm::vec3(0.5f, 2, 2));
+  auto* wallL = listen(*wall);
+  engine::Node* post = scene.createNode("post");
+  post->setPosition({-0.6f, 0, 0});  // 0.1 m into the wall
+  post->addComponent<engine::CapsuleCollider>(0.2f, 1.5f);
+  auto* rb = post->addComponent<engine::RigidBody>();
+  rb->setKinematic(true);
+  rb->setMovesByJumps(true);
+  auto* postL = listen(*post);
+
+  struct Move {
+    const char* what;
+    glm::vec3 to;
+    int steps;
+    std::size_t begunSoFar;
+  };
+  const Move moves[] = {
+      {"stands against the wall", {-0.6f, 0, 0}, 10, 1},
+      {"jumps away", {-5, 0, 0}, 1, 1},
+      {"jumps back", {-0.6f, 0, 0}, 10, 2},
+      {"slides along it, still touching", {-0.6f, 0, 0.5f}, 10, 2},
+      {"jumps away again", {-5, 0, 0.5f}, 1, 2},
+      {"and back", {-0.6f, 0, 0.5f}, 10, 3},
+  };
+  for (const Move& m : moves) {
+    post->setPosition(m.to);
+    steps(m.steps);
+    EXPECT_EQ(postL->contacts.size(), m.begunSoFar) << m.what;
+    EXPECT_EQ(wallL->contacts.size(), m.begunSoFar) << m.what;
+  }
+}
