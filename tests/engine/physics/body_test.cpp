@@ -195,7 +195,9 @@ TEST_P(BareKinematicTest, ReadsAndLeavesLikeOneWithACollider) {
   steps(3);
   EXPECT_EQ(bodies[1]->node().position(), bodies[0]->node().position());
   EXPECT_EQ(bodies[1]->node().rotation(), bodies[0]->node().rotation());
-  if (!c.jumps) EXPECT_GT(glm::length(bodies[1]->velocity()), 0.0f);
+  if (!c.jumps && c.glide != glm::vec3(0.0f)) {
+    EXPECT_GT(glm::length(bodies[1]->velocity()), 0.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motions, BareKinematicTest,

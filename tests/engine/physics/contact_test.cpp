@@ -134,7 +134,7 @@ TEST_F(PhysicsTest, AKinematicBodyAgainstStillSceneryBeginsAgainOnlyAfterLeaving
   wall->addComponent<engine::BoxCollider>(glm::vec3(0.5f, 2, 2));
   auto* wallL = listen(*wall);
   engine::Node* post = scene.createNode("post");
-  post->setPosition({-0.6f, 0, 0});  // 0.1 m into the wall
+  post->setPosition({-0.4f, 0, 0});  // 5 cm into the wall
   post->addComponent<engine::CapsuleCollider>(0.2f, 1.5f);
   auto* rb = post->addComponent<engine::RigidBody>();
   rb->setKinematic(true);
@@ -148,13 +148,14 @@ TEST_F(PhysicsTest, AKinematicBodyAgainstStillSceneryBeginsAgainOnlyAfterLeaving
     std::size_t begunSoFar;
   };
   const Move moves[] = {
-      {"stands against the wall", {-0.6f, 0, 0}, 10, 1},
-      {"jumps away", {-5, 0, 0}, 1, 1},
-      {"jumps back", {-0.6f, 0, 0}, 10, 2},
-      {"slides along it, still touching", {-0.6f, 0, 0.5f}, 10, 2},
-      {"jumps away again", {-5, 0, 0.5f}, 1, 2},
-      {"and back", {-0.6f, 0, 0.5f}, 10, 3},
+      {"stands against the wall", {-0.4f, 0, 0}, 10, 1},
+      {"steps back off it, the pair still overlapping", {-0.5f, 0, 0}, 5, 1},
+      {"and against it again", {-0.4f, 0, 0}, 10, 2},
+      {"jumps away", {-5, 0, 0}, 1, 2},
+      {"jumps back", {-0.4f, 0, 0}, 10, 3},
+      {"slides along it, still touching", {-0.4f, 0, 0.5f}, 10, 3},
   };
+
   for (const Move& m : moves) {
     post->setPosition(m.to);
     steps(m.steps);
