@@ -234,7 +234,8 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
   return t;
 }
 
-std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit) {
+std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit,
+                                    const std::function<void(long long frame, double seconds)>& frameTook) {
   FreshSave save(seed);
   Options o;
   o.headless = true;
@@ -246,6 +247,7 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   o.saveGiven = true;
   Session session(o);
   session.stopOn({LEVEL_COMPLETED, LEVEL_LOSING});
+  session.timeFrames(frameTook);
   std::string error;
   if (!session.prepare(error)) return {};
   session.runHeadless();

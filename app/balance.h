@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ struct TryTally {
 TryTally tallyTry(const std::vector<nlohmann::json>& events);
 
 // Plays one try in this process: the level file headless with the bot, from an empty progress file, until
-// it is won or lost or the frame limit passes. Returns its trace records.
-std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit);
+// it is won or lost or the frame limit passes. Returns its trace records. `frameTook`, when given, is told
+// each frame's number and the wall-clock seconds of its engine step (the level frame benchmark).
+std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit,
+                                    const std::function<void(long long frame, double seconds)>& frameTook = {});
 
 // The whole table; returns the exit status: 0 every level won at least once, 1 otherwise, 2 a broken index.
 int runBalance(const BalanceOptions& options, std::FILE* out);

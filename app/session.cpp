@@ -227,6 +227,7 @@ int Session::runHeadless() {
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
   h.shouldStop = [this] { return untilReached_; };
+  h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0      ? "script error"
           : untilReached_  ? "until " + stoppedBy_
