@@ -29,7 +29,7 @@ bool Session::startLevels(std::string& error) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
-  if (options_.sandbox) {
+  if (options_.sandbox || options_.demo == "screens") {
     paths.push_back(Quorral::content::levelPath("sandbox"));
     mode = LevelRun::Mode::Sandbox;
   } else if (!options_.level.empty()) {
@@ -57,7 +57,8 @@ bool Session::startLevels(std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  level_->registerScene(*engine_, GAME_SCENE);
+  // The screens demo shows the game's windows over the sandbox.
+  level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
   return true;
 }
 
@@ -120,13 +121,6 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
-  } else if (options_.demo == "screens") {
-    auto data = Quorral::content::loadSandboxData(error);
-    if (!data) {
-      exitCode_ = 1;
-      return false;
-    }
-    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { demos::buildScreens(scene, data); });
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
   } else if (!startLevels(error)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "engine/render/debug_draw.h"
 
 namespace {
 
@@ -96,3 +97,42 @@ TEST(SandboxScript, SameScriptAndSeedGiveTheSameTrace) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].dump(), b[i].dump());
 }
+
+// Both scenes made of the sandbox level (--sandbox, and --demo screens under its windows) hold its
+// enemies, and F1 draws their colliders, nothing while it is off.
+struct SandboxScene {
+  const char* name;
+  bool sandbox;
+  const char* demo;
+  const char* alsoBuilt;  // a node only that scene has
+};
+
+class SandboxScenes : public testing::TestWithParam<SandboxScene> {};
+
+TEST_P(SandboxScenes, HoldTheSandboxLevelAndDrawItsCollidersOnlyWhileTheOverlayIsOn) {
+  app::Options o;
+  o.headless = true;
+  o.sandbox = GetParam().sandbox;
+  o.demo = GetParam().demo;
+  o.frames = 10;
+  o.savePath = testing::TempDir() + "quorral_sandbox_scene_progress";
+  app::Session session(o);
+  std::string error;
+  ASSERT_TRUE(session.prepare(error)) << error;
+  ASSERT_EQ(session.runHeadless(), 0);
+  engine::Engine& e = session.engine();
+  for (const char* node : {"Enemy 1", "Enemy 6", "Crate 2", "Pit", GetParam().alsoBuilt})
+    EXPECT_NE(e.scene().find(node), nullptr) << node;
+  auto& dbg = e.system<engine::DebugDraw>();
+  e.frame(1.0 / 60);
+  EXPECT_TRUE(dbg.lines().empty());
+  dbg.setEnabled(true);
+  e.frame(1.0 / 60);
+  // Six enemies, four props, the ground, the pit and the hero: well over a hundred lines.
+  EXPECT_GT(dbg.lines().size(), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SandboxScenes,
+                         testing::Values(SandboxScene{"Sandbox", true, "", "CharacterStarter"},
+                                         SandboxScene{"ScreensDemo", false, "screens", "ScreensDriver"}),
+                         [](const auto& info) { return std::string(info.param.name); });
