@@ -2,8 +2,9 @@
 // `quorral balance` plays it: each try from a fresh progress file with its own seed, until the level is
 // won or lost. Every frame's engine step is timed (the bot's choice is not); play is every frame after
 // the one that builds the level's scene, which is shown on its own (load ms). A row per level: the mean
-// and the worst frame of play and what the trace tells of the worst; then `level frame: NAME X ms
-// (worst Y ms)` for the level of the heaviest mean. Goal: a mean under 2 ms.
+// and the worst frame of play, the worst of those that write no progress file (no save), and what the
+// trace tells of the worst; then `level frame: NAME X ms (worst Y ms)` for the level of the heaviest
+// mean. Goal: a mean under 2 ms.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,7 @@ struct LevelFrames {
   Frame worst;           // in play
   std::string worstEvents;  // the trace records of the worst frame, each name once
   double loadMs = 0;     // the worst of the frames that load the level's scene
+  double worstUnsavedMs = 0;  // the worst frame of play that writes no progress file (a save waits for the disk)
   double mean() const { return frames ? totalMs / static_cast<double>(frames) : 0; }
 };
 
@@ -64,9 +66,13 @@ LevelFrames measure(const std::string& file) {
     // The level's scene is built in the frame that raises its load; play is every frame after it.
     const long long loaded = loadFrameOf(events);
     if (loaded > 0) level.loadMs = std::max(level.loadMs, ms[static_cast<std::size_t>(loaded - 1)]);
+    std::set<long long> saves;
+    for (const auto& e : events)
+      if (e.value("event", std::string()) == "Store.Saved") saves.insert(e.value("frame", 0LL));
     for (auto f = static_cast<std::size_t>(loaded); f < ms.size(); ++f) {
       level.totalMs += ms[f];
       ++level.frames;
+      if (!saves.count(static_cast<long long>(f) + 1)) level.worstUnsavedMs = std::max(level.worstUnsavedMs, ms[f]);
       if (ms[f] > level.worst.ms) {
         level.worst = {ms[f], static_cast<long long>(f) + 1, seed};
         level.worstEvents = eventsOfFrame(events, level.worst.number);
@@ -86,13 +92,13 @@ int main() {
     std::fprintf(stderr, "%s\nlevel frame: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
     return 1;
   }
-  std::printf("  %-17s %5s %7s %8s %9s %8s  %s\n", "level (bot)", "wins", "frames", "mean ms", "worst ms", "load ms",
-              "worst frame: seed, frame, its trace records");
+  std::printf("  %-17s %5s %7s %8s %9s %8s %8s  %s\n", "level (bot)", "wins", "frames", "mean ms", "worst ms",
+              "no save", "load ms", "worst frame: seed, frame, its trace records");
   std::vector<LevelFrames> levels;
   for (const std::string& file : *files) {
     const LevelFrames& l = levels.emplace_back(measure(file));
-    std::printf("  %-17s %3d/%d %7lld %8.3f %9.3f %8.1f  seed %llu, frame %lld: %s\n", l.name.c_str(), l.wins, TRIES,
-                l.frames / TRIES, l.mean(), l.worst.ms, l.loadMs, static_cast<unsigned long long>(l.worst.seed),
+    std::printf("  %-17s %3d/%d %7lld %8.3f %9.3f %8.3f %8.1f  seed %llu, frame %lld: %s\n", l.name.c_str(), l.wins,
+                TRIES, l.frames / TRIES, l.mean(), l.worst.ms, l.worstUnsavedMs, l.loadMs, static_cast<unsigned long long>(l.worst.seed),
                 l.worst.number, l.worstEvents.c_str());
   }
   const auto heaviest = std::max_element(levels.begin(), levels.end(),
