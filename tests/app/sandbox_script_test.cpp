@@ -1,7 +1,7 @@
 // The sandbox played headless from the shipped script: catch an enemy, swing it, hurl it at another.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +60,7 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
                                        "Enemy.OnKilled Enemy 3",
                                        "Haptics.Played vibrate 30ms",  // the blow
                                        "Destroyer.OnRemoved",          // the struck enemy ends in the pit
+                                       "Destroyer.OnRemoved",  // the hurled one flies off the ground's edge
                                        "end"};
   EXPECT_EQ(names(events), expected);
 
@@ -83,10 +84,11 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   EXPECT_EQ(blow["by"], "Enemy 1");
   EXPECT_GE(blow["speed"].get<double>(), 3.0);
   EXPECT_EQ(first("Destroyer.OnRemoved")["volume"], "Pit");
-  std::set<std::string> removed;
+  std::map<std::string, std::string> removedBy;
   for (auto& e : events)
-    if (e["event"] == "Destroyer.OnRemoved") removed.insert(e["removed"].get<std::string>());
-  EXPECT_EQ(removed, (std::set<std::string>{"Enemy 3"}));
+    if (e["event"] == "Destroyer.OnRemoved") removedBy[e["removed"].get<std::string>()] = e["volume"].get<std::string>();
+  // The hurled enemy falls past the edge of the sandbox's ground: the level's bounds take it.
+  EXPECT_EQ(removedBy, (std::map<std::string, std::string>{{"Enemy 3", "Pit"}, {"Enemy 1", "World Bounds"}}));
   EXPECT_EQ(events.back()["frames"], 400);
   EXPECT_EQ(events.back()["reason"], "frame limit");
 }
