@@ -110,6 +110,7 @@ Sight look(engine::Engine& engine) {
     if (!t) continue;
     t->boss = dynamic_cast<Quorral::BossStaticEnemy*>(e) != nullptr;
     if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
+      t->gunner = !t->boss;
       // The warning sign over its head is up.
       engine::Node* sign = gunner->dangerPanelContainer.get();
       t->threat = sign && sign->activeInHierarchy() && sign->localScale().x > 0.5f;
@@ -139,6 +140,10 @@ PlayStyle PlayStyle::human() {
   s.reaction = 0.35;
   s.aimScatter = 5;
   s.wrongPick = 0.12;
+  // Slower hands cannot answer a gunner's second of warning with a catch and a hurl: a person who
+  // knows gunners takes them first and hurls what is in hand at one that warns.
+  s.hurlAtThreat = true;
+  s.gunnersFirst = true;
   return s;
 }
 
@@ -205,7 +210,8 @@ std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight, double second
     if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Prop) continue;
     if (t.boss || t.distance > reach * 1.05f || !noticed(t, seconds)) continue;
     // Threats first, then enemies over props, then the nearest; a little noise splits ties.
-    float score = t.distance + (threatNoticed(t, seconds) ? -100.0f : 0.0f) +
+    const bool first = threatNoticed(t, seconds) || (style_.gunnersFirst && t.gunner);
+    float score = t.distance + (first ? -100.0f : 0.0f) +
                   (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) + jitter(0.25f);
     if (!best || score < bestScore) best = &t, bestScore = score;
     choices.push_back(&t);
@@ -229,6 +235,7 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
       if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;
     if (t.kind == SeenThing::Kind::Bomb) count += 1;  // a bomb among them takes them all
     if (t.boss) count += 2;  // every body that reaches it takes a piece of its bar
+    if (style_.hurlAtThreat && t.kind == SeenThing::Kind::Enemy && threatNoticed(t, seconds)) count += 100;
     if (count > bestCount || (count == bestCount && t.distance < bestDistance))
       best = &t, bestCount = count, bestDistance = t.distance;
     choices.push_back(&t);

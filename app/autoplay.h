@@ -33,6 +33,7 @@ struct SeenThing {
   float distance = 0;   // from the character, on the ground
   bool threat = false;  // shows a warning or is closing in
   bool boss = false;    // the big one with the bar: the loop cannot hold it, bodies hurled at it can
+  bool gunner = false;  // holds a gun (a boss is not one)
   const void* id = nullptr;  // which one it is, frame to frame, as an eye follows a figure
 };
 
@@ -59,6 +60,8 @@ struct PlayStyle {
                                 // swinging is acted on
   float aimScatter = 0;         // pixels: the spread of a press around its mark
   float wrongPick = 0;          // the chance a press goes to another choice than the best
+  bool hurlAtThreat = false;    // a held body goes first at a gunner whose warning is up
+  bool gunnersFirst = false;    // a gunner in reach is caught before it warns: it will fire
 
   static PlayStyle human();
 };
