@@ -141,7 +141,7 @@ bool Session::prepare(std::string& error) {
       return glm::vec2(p.x, p.y);
     };
   }
-  if (options_.autoplay) autoplay_.emplace(options_.seed);
+  if (options_.autoplay) autoplay_.emplace(options_.seed, botStyle());
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
@@ -179,7 +179,7 @@ int Session::finishRun(int status) {
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
 bool Session::feedInput(engine::InputSnapshot& snapshot) {
   if (!feedScript(snapshot)) return false;
-  if (script_ && script_->botPlays() && !autoplay_) autoplay_.emplace(options_.seed);
+  if (script_ && script_->botPlays() && !autoplay_) autoplay_.emplace(options_.seed, botStyle());
   if (autoplay_ && !snapshot.pointer.pressed && !snapshot.pointer.released) {
     engine::InputSnapshot bot = autoplay_->decide(look(*engine_), engine_->time().unscaledTime);
     bot.keysPressed = snapshot.keysPressed;
@@ -208,6 +208,7 @@ void Session::emitRun() {
                        {"level", options_.level},
                        {"script", options_.inputPath},
                        {"autoplay", options_.autoplay},
+                       {"human", options_.human},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
 }

@@ -51,6 +51,7 @@ private:
   void emitRun();
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
+  PlayStyle botStyle() const { return options_.human ? PlayStyle::human() : PlayStyle{}; }
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
