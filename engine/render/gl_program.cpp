@@ -173,8 +173,9 @@ void main() {
   vec3 n = normalize(vNormal.xyz);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld.xyz;
-  float dist = length(toEye);
-  vec3 v = toEye / dist;
+  float eye2 = dot(toEye, toEye);
+  float invDist = inversesqrt(eye2);
+  vec3 v = toEye * invDist;
   vec3 l = -uLightDirection;
   vec3 albedo = toLinear(vColor.rgb);
   float smoothness = vWorld.w;
@@ -185,14 +186,16 @@ void main() {
   vec3 sun = uSunLinear;
   vec3 h = normalize(l + v);
   float gloss = mix(8.0, 96.0, smoothness);
-  float highlight = pow(max(dot(n, h), 0.0), gloss) * smoothness * 0.6 * step(0.0, ndl);
+  // pow(x, g) as exp(g (x - 1)): one exponential instead of a logarithm and an exponential (the
+  // software rasteriser evaluates both as polynomials), and the same peak and width where it shows.
+  float highlight = exp2(gloss * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * smoothness * 0.6;
   float facing = 1.0 - max(dot(n, v), 0.0);
   facing *= facing;
   float rim = facing * facing * 0.25;
 
   vec3 color = albedo * (ambient + sun * ndl * lit) + sun * highlight * lit + uAmbientSkyLinear * rim;
   color = mix(color, albedo, vNormal.w);
-  float fog = smoothstep(uFog.x, uFog.y, dist);
+  float fog = smoothstep(uFog.x, uFog.y, eye2 * invDist);
   color = mix(color, uFogLinear, fog);
   fragColor = vec4(sqrt(color), vColor.a);
 }
