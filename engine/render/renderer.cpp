@@ -217,7 +217,6 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     stream(overlayVbo, overlayVerts);
     glBindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
@@ -230,7 +229,10 @@ struct Renderer::Impl {
       bool text = !batches[i].vertices.empty() && batches[i].vertices.front().glyph.x > 0.5f;
       GLsizei n = 0;
       for (; i < batches.size() && batches[i].texture == texture; ++i) n += static_cast<GLsizei>(batches[i].vertices.size());
-      if (bound != &overlay[text]) (bound = &overlay[text])->use();
+      if (bound != &overlay[text]) {
+        (bound = &overlay[text])->use();
+        glBlendFuncSeparate(text ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
       glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
       glDrawArrays(GL_TRIANGLES, first, n);
       first += n;
