@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kPlayButtons[] = {"StartButton", "ContinueButton", "RestartButton"};
 constexpr const char* kRestart = "RestartButton";
 constexpr const char* kGameWindow = "GameWindow";
-constexpr double kReactionSeconds = 0.35;  // between two actions, as a quick player
 constexpr double kButtonSeconds = 0.6;     // a window is read before it is tapped
 constexpr float kDefaultReach = 8.0f;      // until a throw has been seen
 constexpr float kGroupRadius = 3.0f;       // metres: enemies this close count as one group
@@ -92,7 +91,8 @@ Sight look(engine::Engine& engine) {
     if (lasso->Throwing()) sight.reach = groundDistance(sight.character, lasso->TargetPosition());
   }
 
-  auto see = [&](SeenThing::Kind kind, glm::vec3 world) -> SeenThing* {
+  auto see = [&](SeenThing::Kind kind, const engine::Node& node) -> SeenThing* {
+    const glm::vec3 world = node.position();
     glm::vec3 p = camera->worldToScreenPoint(world);
     if (!onScreen(p, screen)) return nullptr;
     SeenThing t;
@@ -100,15 +100,17 @@ Sight look(engine::Engine& engine) {
     t.screen = glm::vec2(p.x, p.y);
     t.world = world;
     t.distance = groundDistance(world, sight.character);
+    t.id = &node;
     sight.things.push_back(t);
     return &sight.things.back();
   };
   for (auto* e : scene.findAll<Quorral::Enemy>()) {
     if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted()) continue;
-    SeenThing* t = see(SeenThing::Kind::Enemy, e->node().position());
+    SeenThing* t = see(SeenThing::Kind::Enemy, e->node());
     if (!t) continue;
     t->boss = dynamic_cast<Quorral::BossStaticEnemy*>(e) != nullptr;
     if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
+      t->gunner = !t->boss;
       // The warning sign over its head is up.
       engine::Node* sign = gunner->dangerPanelContainer.get();
       t->threat = sign && sign->activeInHierarchy() && sign->localScale().x > 0.5f;
@@ -118,65 +120,135 @@ Sight look(engine::Engine& engine) {
   }
   for (auto* prop : scene.findAll<Quorral::DynamicObject>()) {
     if (!prop->node().activeInHierarchy() || (held && prop->Rigidbody() == held)) continue;
-    see(SeenThing::Kind::Prop, prop->node().position());
+    see(SeenThing::Kind::Prop, prop->node());
   }
   for (auto* bomb : scene.findAll<Quorral::Bomb>())
-    if (bomb->node().activeInHierarchy() && !bomb->Activated()) see(SeenThing::Kind::Bomb, bomb->node().position());
+    if (bomb->node().activeInHierarchy() && !bomb->Activated()) see(SeenThing::Kind::Bomb, bomb->node());
   for (auto* bonus : scene.findAll<Quorral::BonusGame>()) {
     engine::Node* target = bonus->targetObject.get();
     // The target counts once it has grown to its full size.
     if (bonus->Reported() || !target || !target->activeInHierarchy() || target->localScale().x < 0.9f * Quorral::BonusGame::READY_SCALE) continue;
-    see(SeenThing::Kind::BonusTarget, target->position());
+    see(SeenThing::Kind::BonusTarget, *target);
   }
   return sight;
 }
 
-Autoplay::Autoplay(std::uint64_t seed) : random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+PlayStyle PlayStyle::human() {
+  PlayStyle s;
+  s.pressGap = 0.65;  // 0.5 to 0.8 s: a thumb keeps under two presses a second
+  s.pressGapSpread = 0.15;
+  s.reaction = 0.35;
+  s.aimScatter = 5;
+  s.wrongPick = 0.12;
+  // Slower hands cannot answer a gunner's second of warning with a catch and a hurl: a person who
+  // knows gunners takes them first and hurls what is in hand at one that warns.
+  s.hurlAtThreat = true;
+  s.gunnersFirst = true;
+  return s;
+}
+
+Autoplay::Autoplay(std::uint64_t seed, PlayStyle style) : style_(style), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
 
 float Autoplay::jitter(float amplitude) {
   std::uniform_real_distribution<float> d(-amplitude, amplitude);
   return d(random_);
 }
 
-std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight) {
+// A person's press lands around the mark, not on it.
+glm::vec2 Autoplay::scatter(glm::vec2 at) {
+  if (style_.aimScatter <= 0) return at;
+  std::normal_distribution<float> d(0, style_.aimScatter);
+  const float dx = d(random_);
+  return at + glm::vec2(dx, d(random_));
+}
+
+void Autoplay::keepTrack(const Sight& sight, double seconds) {
+  if (style_.reaction <= 0) return;
+  std::unordered_map<const void*, double> seen, threats;
+  for (const SeenThing& t : sight.things) {
+    auto was = seenSince_.find(t.id);
+    seen[t.id] = was == seenSince_.end() ? seconds : was->second;
+    if (!t.threat) continue;
+    auto warned = threatSince_.find(t.id);
+    threats[t.id] = warned == threatSince_.end() ? seconds : warned->second;
+  }
+  // What leaves the screen is new again when it comes back.
+  seenSince_ = std::move(seen);
+  threatSince_ = std::move(threats);
+  if (sight.holding && !wasHolding_) readyAt_ = std::max(readyAt_, seconds + style_.reaction);
+  wasHolding_ = sight.holding;
+}
+
+bool Autoplay::noticed(const SeenThing& thing, double seconds) const {
+  if (style_.reaction <= 0) return true;
+  auto since = seenSince_.find(thing.id);
+  return since != seenSince_.end() && seconds - since->second >= style_.reaction;
+}
+
+bool Autoplay::threatNoticed(const SeenThing& thing, double seconds) const {
+  if (!thing.threat || style_.reaction <= 0) return thing.threat;
+  auto since = threatSince_.find(thing.id);
+  return since != threatSince_.end() && seconds - since->second >= style_.reaction;
+}
+
+// Now and then a person goes for another target than the best one.
+const SeenThing* Autoplay::maybeWrong(const SeenThing* best, const std::vector<const SeenThing*>& choices) {
+  if (style_.wrongPick <= 0 || choices.size() < 2) return best;
+  std::uniform_real_distribution<float> chance(0, 1);
+  if (chance(random_) >= style_.wrongPick) return best;
+  std::uniform_int_distribution<std::size_t> pick(0, choices.size() - 2);
+  const SeenThing* other = choices[pick(random_)];
+  return other == best ? choices.back() : other;
+}
+
+std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight, double seconds) {
   float reach = reach_ > 0 ? reach_ : kDefaultReach;
   const SeenThing* best = nullptr;
   float bestScore = 0;
+  std::vector<const SeenThing*> choices;
   for (const SeenThing& t : sight.things) {
     if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Prop) continue;
-    if (t.boss || t.distance > reach * 1.05f) continue;
+    if (t.boss || t.distance > reach * 1.05f || !noticed(t, seconds)) continue;
     // Threats first, then enemies over props, then the nearest; a little noise splits ties.
-    float score = t.distance + (t.threat ? -100.0f : 0.0f) + (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) +
-                  jitter(0.25f);
+    const bool first = threatNoticed(t, seconds) || (style_.gunnersFirst && t.gunner);
+    float score = t.distance + (first ? -100.0f : 0.0f) +
+                  (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) + jitter(0.25f);
     if (!best || score < bestScore) best = &t, bestScore = score;
+    choices.push_back(&t);
   }
   if (!best) return std::nullopt;
-  return best->screen + glm::vec2(jitter(3), jitter(3));
+  best = maybeWrong(best, choices);
+  return scatter(best->screen + glm::vec2(jitter(3), jitter(3)));
 }
 
-std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight) {
+std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds) {
   const SeenThing* best = nullptr;
   int bestCount = -1;
   float bestDistance = 0;
+  std::vector<const SeenThing*> choices;
   for (const SeenThing& t : sight.things) {
-    if (t.kind == SeenThing::Kind::BonusTarget) return t.screen;
+    if (!noticed(t, seconds)) continue;
+    if (t.kind == SeenThing::Kind::BonusTarget) return scatter(t.screen);
     if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) continue;
     int count = 0;
     for (const SeenThing& o : sight.things)
       if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;
     if (t.kind == SeenThing::Kind::Bomb) count += 1;  // a bomb among them takes them all
     if (t.boss) count += 2;  // every body that reaches it takes a piece of its bar
+    if (style_.hurlAtThreat && t.kind == SeenThing::Kind::Enemy && threatNoticed(t, seconds)) count += 100;
     if (count > bestCount || (count == bestCount && t.distance < bestDistance))
       best = &t, bestCount = count, bestDistance = t.distance;
+    choices.push_back(&t);
   }
   if (!best) return std::nullopt;
-  return best->screen + glm::vec2(jitter(4), jitter(4));
+  best = maybeWrong(best, choices);
+  return scatter(best->screen + glm::vec2(jitter(4), jitter(4)));
 }
 
 engine::InputSnapshot Autoplay::pressAt(glm::vec2 at, double seconds) {
   ++presses_;
   release_ = at;
-  readyAt_ = seconds + kReactionSeconds + jitter(0.1f);
+  readyAt_ = seconds + style_.pressGap + jitter(static_cast<float>(style_.pressGapSpread));
   return engine::pointerPress(at);
 }
 
@@ -186,6 +258,7 @@ engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
     release_.reset();
     return s;
   }
+  keepTrack(sight, seconds);
   if (!sight.buttons.empty()) {
     // A window came up: read it, then tap what moves play on.
     if (!buttonSince_) buttonSince_ = seconds;
@@ -196,7 +269,7 @@ engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
   buttonSince_.reset();
   reach_ = std::max(reach_, sight.reach);
   if (!sight.playing || sight.lassoOut || seconds < readyAt_) return {};
-  std::optional<glm::vec2> target = sight.holding ? chooseHurl(sight) : chooseCatch(sight);
+  std::optional<glm::vec2> target = sight.holding ? chooseHurl(sight, seconds) : chooseCatch(sight, seconds);
   if (!target) return {};
   return pressAt(*target, seconds);
 }

@@ -3,14 +3,16 @@
 // up) and answers with the input of that frame, through the same snapshot a finger fills. It never
 // calls game code. Its choices draw on one seeded random source, so a run with a seed is reproducible.
 //
-//   app::Autoplay bot(seed);
-//   snapshot = bot.decide(app::look(engine), screenSize);
+//   app::Autoplay bot(seed);                          // quick and sure: proves a level can be won
+//   app::Autoplay person(seed, app::PlayStyle::human());  // a competent player's pace and hand
+//   snapshot = bot.decide(app::look(engine), seconds);
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +33,8 @@ struct SeenThing {
   float distance = 0;   // from the character, on the ground
   bool threat = false;  // shows a warning or is closing in
   bool boss = false;    // the big one with the bar: the loop cannot hold it, bodies hurled at it can
+  bool gunner = false;  // holds a gun (a boss is not one)
+  const void* id = nullptr;  // which one it is, frame to frame, as an eye follows a figure
 };
 
 struct Sight {
@@ -47,9 +51,24 @@ struct Sight {
 // What the screen shows this frame.
 Sight look(engine::Engine& engine);
 
+// How the bot's hand and eye work. The default is quicker and surer than a person; human() plays at
+// the pace of a competent player, so a level's length can be judged by it.
+struct PlayStyle {
+  double pressGap = 0.35;       // seconds from a press to the next, give or take pressGapSpread
+  double pressGapSpread = 0.1;
+  double reaction = 0;          // seconds before a thing just on screen, a warning just up or a body just
+                                // swinging is acted on
+  float aimScatter = 0;         // pixels: the spread of a press around its mark
+  float wrongPick = 0;          // the chance a press goes to another choice than the best
+  bool hurlAtThreat = false;    // a held body goes first at a gunner whose warning is up
+  bool gunnersFirst = false;    // a gunner in reach is caught before it warns: it will fire
+
+  static PlayStyle human();
+};
+
 class Autoplay {
 public:
-  explicit Autoplay(std::uint64_t seed);
+  explicit Autoplay(std::uint64_t seed, PlayStyle style = {});
 
   // The input of the coming frame.
   engine::InputSnapshot decide(const Sight& sight, double seconds);
@@ -57,12 +76,21 @@ public:
   int presses() const { return presses_; }
 
 private:
-  std::optional<glm::vec2> chooseCatch(const Sight& sight);
-  std::optional<glm::vec2> chooseHurl(const Sight& sight);
+  std::optional<glm::vec2> chooseCatch(const Sight& sight, double seconds);
+  std::optional<glm::vec2> chooseHurl(const Sight& sight, double seconds);
+  void keepTrack(const Sight& sight, double seconds);
+  bool noticed(const SeenThing& thing, double seconds) const;
+  bool threatNoticed(const SeenThing& thing, double seconds) const;
+  const SeenThing* maybeWrong(const SeenThing* best, const std::vector<const SeenThing*>& choices);
+  glm::vec2 scatter(glm::vec2 at);
   float jitter(float amplitude);
   engine::InputSnapshot pressAt(glm::vec2 at, double seconds);
 
+  PlayStyle style_;
   std::mt19937_64 random_;
+  std::unordered_map<const void*, double> seenSince_;    // the things on screen, since when
+  std::unordered_map<const void*, double> threatSince_;  // the threats among them, since when
+  bool wasHolding_ = false;
   double readyAt_ = 0;                 // a player needs a moment between two actions
   std::optional<double> buttonSince_;  // when the buttons now shown came up
   float reach_ = 0;                    // the longest throw seen so far, metres

@@ -123,14 +123,19 @@ struct Job {
   std::uint64_t seed = 0;
 };
 
-TryTally playAndTally(const std::string& file, std::uint64_t seed, long long frameLimit) {
-  return tallyTry(playTry(file, seed, frameLimit));
+struct Play {
+  long long frameLimit = 0;
+  bool human = false;
+};
+
+TryTally playAndTally(const std::string& file, std::uint64_t seed, const Play& play) {
+  return tallyTry(playTry(file, seed, play.frameLimit, play.human));
 }
 
 // Every job, `jobs` at a time: each in a child process of its own (the game keeps process-wide state:
 // the slow-motion singleton, the bound progress store), or one after another where processes cannot fork.
 std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::vector<Job>& work, int jobs,
-                              long long frameLimit) {
+                              const Play& play) {
   std::vector<TryTally> results(work.size());
 #ifdef QUORRAL_BALANCE_FORKS
   struct Running {
@@ -163,7 +168,7 @@ std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::
       const pid_t pid = ::fork();
       if (pid == 0) {
         ::close(fds[0]);
-        const std::string text = toJson(playAndTally(files[work[next].level], work[next].seed, frameLimit)).dump();
+        const std::string text = toJson(playAndTally(files[work[next].level], work[next].seed, play)).dump();
         for (std::size_t done = 0; done < text.size();) {
           const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
           if (n <= 0) break;
@@ -180,7 +185,7 @@ std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::
       running.push_back({pid, fds[0], next++});
     }
     if (running.empty()) {  // no process could be made: play the rest here
-      for (; next < work.size(); ++next) results[next] = playAndTally(files[work[next].level], work[next].seed, frameLimit);
+      for (; next < work.size(); ++next) results[next] = playAndTally(files[work[next].level], work[next].seed, play);
       break;
     }
     collect(running.front());
@@ -188,7 +193,7 @@ std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::
   }
 #else
   (void)jobs;
-  for (std::size_t i = 0; i < work.size(); ++i) results[i] = playAndTally(files[work[i].level], work[i].seed, frameLimit);
+  for (std::size_t i = 0; i < work.size(); ++i) results[i] = playAndTally(files[work[i].level], work[i].seed, play);
 #endif
   return results;
 }
@@ -234,11 +239,13 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
   return t;
 }
 
-std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit) {
+std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit, bool human,
+                                    const std::function<void(long long frame, double seconds)>& frameTook) {
   FreshSave save(seed);
   Options o;
   o.headless = true;
   o.autoplay = true;
+  o.human = human;
   o.seed = seed;
   o.frames = frameLimit;
   o.level = levelFile;
@@ -246,6 +253,7 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   o.saveGiven = true;
   Session session(o);
   session.stopOn({LEVEL_COMPLETED, LEVEL_LOSING});
+  session.timeFrames(frameTook);
   std::string error;
   if (!session.prepare(error)) return {};
   session.runHeadless();
@@ -264,9 +272,10 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
   for (std::size_t level = 0; level < files->size(); ++level)
     for (int n = 0; n < options.tries; ++n) work.push_back({level, options.seed + static_cast<std::uint64_t>(n)});
   const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  const std::vector<TryTally> results = playAll(*files, work, jobs, options.frameLimit);
+  const std::vector<TryTally> results = playAll(*files, work, jobs, {options.frameLimit, options.human});
 
-  std::fprintf(out, "%s: %d tries a level, seeds %llu to %llu\n", index.c_str(), options.tries,
+  std::fprintf(out, "%s: %d tries a level%s, seeds %llu to %llu\n", index.c_str(), options.tries,
+               options.human ? " at a person's pace" : "",
                static_cast<unsigned long long>(options.seed),
                static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.tries) - 1));
   std::fprintf(out, "%-18s %7s %7s %7s %7s %8s %6s %6s %7s  %s\n", "level", "wins", "mean s", "worst s", "throws",

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct BalanceOptions {
   std::uint64_t seed = 1;  // try n of a level plays with seed + n
   int jobs = 0;           // tries played side by side (0: one per core)
   long long frameLimit = 180 * 60;  // a try that has neither won nor lost by then is stuck
+  bool human = false;     // the bot at a competent player's pace (app::PlayStyle::human)
 };
 
 // One play of one level, as its trace tells it.
@@ -39,8 +41,12 @@ struct TryTally {
 TryTally tallyTry(const std::vector<nlohmann::json>& events);
 
 // Plays one try in this process: the level file headless with the bot, from an empty progress file, until
-// it is won or lost or the frame limit passes. Returns its trace records.
-std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit);
+// it is won or lost or the frame limit passes, by the default bot or with `human` the person-paced one.
+// Returns its trace records. `frameTook`, when given, is told each frame's number and the wall-clock
+// seconds of its engine step (the level frame benchmark).
+std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit,
+                                    bool human = false,
+                                    const std::function<void(long long frame, double seconds)>& frameTook = {});
 
 // The whole table; returns the exit status: 0 every level won at least once, 1 otherwise, 2 a broken index.
 int runBalance(const BalanceOptions& options, std::FILE* out);

@@ -11,7 +11,6 @@
 
 #include "engine/render/render.h"
 #include "game/content/game_screen.h"
-#include "game/content/sandbox.h"
 #include "game/flow/scene_ui.h"
 #include "game/ui/game_window.h"
 #include "game/ui/losing_window.h"
@@ -81,8 +80,7 @@ private:
 
 }  // namespace
 
-void buildScreens(engine::Scene& scene, const content::SandboxData& sandbox) {
-  content::buildSandbox(scene, sandbox);
+void buildScreens(engine::Scene& scene) {
   auto* driver = scene.createNode("ScreensDriver")->addComponent<ScreensDriver>();
   driver->ui = content::buildGameScreen(scene, {1.0f, 1.0f});
   engine::Camera* camera = engine::Camera::main(scene);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "game/content/sandbox.h"
 
 namespace demos {
 void buildRender(engine::Scene& scene);
@@ -14,6 +13,6 @@ void buildAnimation(engine::Scene& scene);  // QUORRAL_DEMO_CLIP=NAME: buildAnim
 // One clip close up on every figure that plays it; holdAt >= 0 holds the pose that many seconds in.
 void buildAnimationClip(engine::Scene& scene, const std::string& clip, float holdAt);
 void buildHazards(engine::Scene& scene);  // every fighting kind and hazard at one stop
-// The game's three windows in turn over the sandbox.
-void buildScreens(engine::Scene& scene, const Quorral::content::SandboxData& sandbox);
+// The game's three windows in turn, built over the sandbox level (data/levels/sandbox.json).
+void buildScreens(engine::Scene& scene);
 }  // namespace demos

@@ -1,5 +1,7 @@
 #include "app/headless.h"
 
+#include <chrono>
+
 namespace app {
 
 int runHeadless(engine::Engine& engine, const HeadlessOptions& options) {
@@ -10,7 +12,14 @@ int runHeadless(engine::Engine& engine, const HeadlessOptions& options) {
     snapshot.pointer.position = input.snapshot().pointer.position;
     if (options.beforeFrame && !options.beforeFrame(snapshot)) return 3;
     input.set(snapshot);
-    engine.frame(options.frameSeconds);
+    if (options.frameTook) {
+      const auto began = std::chrono::steady_clock::now();
+      engine.frame(options.frameSeconds);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+      options.frameTook(static_cast<long long>(engine.time().frameCount), took.count());
+    } else {
+      engine.frame(options.frameSeconds);
+    }
     if (options.shouldStop && options.shouldStop()) break;
   }
   return 0;

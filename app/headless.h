@@ -16,6 +16,8 @@ struct HeadlessOptions {
   // Fills the frame's input before it runs; returns false to stop with an error (status 3).
   std::function<bool(engine::InputSnapshot&)> beforeFrame;
   std::function<bool()> shouldStop;  // checked after each frame (e.g. --until)
+  // Told the wall-clock seconds of each frame's engine step (input feeding left out), for benchmarks.
+  std::function<void(long long frame, double seconds)> frameTook;
 };
 
 // Returns the process exit status.

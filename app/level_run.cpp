@@ -72,9 +72,10 @@ bool LevelRun::read(std::string& problems) {
   return true;
 }
 
-void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
+void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::function<void(engine::Scene&)> alsoBuild) {
   buildIndex_ = buildIndex;
-  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_](engine::Scene& scene) {
+  alsoBuild_ = std::move(alsoBuild);
+  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_, also = alsoBuild_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
     if (mode == Mode::Sandbox) {
       const LevelDescription& level = *levels.front();
@@ -83,13 +84,14 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex) {
       auto* starter = scene.createNode("CharacterStarter")->addComponent<CharacterStarter>();
       engine::Node* hero = root->findDescendant(level.character.name);
       starter->character = hero ? hero->getComponent<Quorral::Character>() : nullptr;
-      return;
+    } else {
+      std::vector<engine::NodeTemplate> templates;
+      for (const auto& level : levels) templates.push_back(levelTemplate(level));
+      GameSceneSettings settings;
+      settings.debug = mode == Mode::OneLevel;
+      buildGameScene(scene, std::move(templates), settings);
     }
-    std::vector<engine::NodeTemplate> templates;
-    for (const auto& level : levels) templates.push_back(levelTemplate(level));
-    GameSceneSettings settings;
-    settings.debug = mode == Mode::OneLevel;
-    buildGameScene(scene, std::move(templates), settings);
+    if (also) also(scene);
   });
 }
 
@@ -107,7 +109,7 @@ void LevelRun::poll(engine::Engine& engine) {
     return;
   }
   for (const auto& path : paths_) std::fprintf(stderr, "quorral: %s reloaded\n", path.c_str());
-  registerScene(engine, buildIndex_);
+  registerScene(engine, buildIndex_, alsoBuild_);
   engine.loadScene(buildIndex_);
 }
 

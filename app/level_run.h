@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +33,9 @@ public:
   };
   void setMode(Mode mode) { mode_ = mode; }
 
-  // Makes the game scene build these levels.
-  void registerScene(engine::Engine& engine, int buildIndex);
+  // Makes the game scene build these levels, then `alsoBuild` when given (the screens demo's windows
+  // over the sandbox).
+  void registerScene(engine::Engine& engine, int buildIndex, std::function<void(engine::Scene&)> alsoBuild = {});
 
   // Rereads the files once one has changed on disk (--watch). Call every frame; it looks at the files
   // a few times a second.
@@ -51,6 +53,7 @@ private:
   std::vector<std::filesystem::file_time_type> stamps_;
   double nextLook_ = 0;
   int buildIndex_ = -1;
+  std::function<void(engine::Scene&)> alsoBuild_;
 };
 
 // quorral check [PATH...]: every problem of the level files (and the index, and archetype files

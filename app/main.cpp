@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   if (parsed.options->check) return app::runCheck(parsed.options->checkPaths, stdout);
   if (parsed.options->balance) {
     const app::Options& o = *parsed.options;
-    return app::runBalance({.index = o.balanceIndex, .tries = o.balanceTries, .seed = o.seed, .jobs = o.balanceJobs},
+    return app::runBalance({.index = o.balanceIndex, .tries = o.balanceTries, .seed = o.seed, .jobs = o.balanceJobs, .human = o.human},
                            stdout);
   }
   // Outside main's frame: in a browser the page's animation frames go on running the session after

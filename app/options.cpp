@@ -84,6 +84,9 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--fixed-frames", o.fixedFrames,
                "Windowed: every frame advances 1/60 s whatever it took, so a script plays as it does headless");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays, pressing at what the screen shows");
+  cli.add_flag("--human", o.human,
+               "The bot plays at a person's pace: it reacts after 0.35 s, presses under twice a second, aims "
+               "a few pixels off and now and then picks the wrong target");
   cli.add_option("--level", o.level, "Play this level: an index entry without .json, or a level file");
   cli.add_flag("--watch", o.watch, "With --level in a window: reread and replay the level when its file changes");
   cli.add_flag("--overlay", o.overlay, "Turn the designers' overlay on from the start (F1 toggles it)");
@@ -97,6 +100,7 @@ ParseResult parseOptions(int argc, char** argv) {
   balance->add_option("--tries", o.balanceTries, "Tries a level (default 5)")->check(CLI::Range(1, 1000));
   balance->add_option("--seed", balanceSeed, "Seed of the first try; try n plays with seed + n (default 1)");
   balance->add_option("--jobs", o.balanceJobs, "Tries played side by side (default: one per core)")->check(CLI::Range(1, 256));
+  balance->add_flag("--human", o.human, "The bot plays at a competent player's pace (see the game's --human)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -27,6 +27,7 @@ struct Options {
   std::string untilEvent;        // headless: stop at the first trace event of this name
   bool fixedFrames = false;      // windowed: every frame advances 1/60 s, as headless runs do
   bool autoplay = false;         // the bot plays, through the same input a player has
+  bool human = false;            // the bot (--autoplay, balance) plays at a competent player's pace
   std::string level;             // --level NAME|FILE: this level in place of the stored one
   bool watch = false;            // windowed --level FILE: reread and replay the level when the file changes
   bool overlay = false;          // the designers' overlay on from the start (F1 toggles it in a window)

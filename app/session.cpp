@@ -29,7 +29,7 @@ bool Session::startLevels(std::string& error) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
-  if (options_.sandbox) {
+  if (options_.sandbox || options_.demo == "screens") {
     paths.push_back(Quorral::content::levelPath("sandbox"));
     mode = LevelRun::Mode::Sandbox;
   } else if (!options_.level.empty()) {
@@ -57,7 +57,8 @@ bool Session::startLevels(std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  level_->registerScene(*engine_, GAME_SCENE);
+  // The screens demo shows the game's windows over the sandbox.
+  level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
   return true;
 }
 
@@ -120,13 +121,6 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
   } else if (options_.demo == "animation") {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
-  } else if (options_.demo == "screens") {
-    auto data = Quorral::content::loadSandboxData(error);
-    if (!data) {
-      exitCode_ = 1;
-      return false;
-    }
-    e.registerScene(GAME_SCENE, [data = *data](engine::Scene& scene) { demos::buildScreens(scene, data); });
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
   } else if (!startLevels(error)) {
@@ -147,7 +141,7 @@ bool Session::prepare(std::string& error) {
       return glm::vec2(p.x, p.y);
     };
   }
-  if (options_.autoplay) autoplay_.emplace(options_.seed);
+  if (options_.autoplay) autoplay_.emplace(options_.seed, botStyle());
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
@@ -185,7 +179,7 @@ int Session::finishRun(int status) {
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
 bool Session::feedInput(engine::InputSnapshot& snapshot) {
   if (!feedScript(snapshot)) return false;
-  if (script_ && script_->botPlays() && !autoplay_) autoplay_.emplace(options_.seed);
+  if (script_ && script_->botPlays() && !autoplay_) autoplay_.emplace(options_.seed, botStyle());
   if (autoplay_ && !snapshot.pointer.pressed && !snapshot.pointer.released) {
     engine::InputSnapshot bot = autoplay_->decide(look(*engine_), engine_->time().unscaledTime);
     bot.keysPressed = snapshot.keysPressed;
@@ -214,6 +208,7 @@ void Session::emitRun() {
                        {"level", options_.level},
                        {"script", options_.inputPath},
                        {"autoplay", options_.autoplay},
+                       {"human", options_.human},
                        {"headless", options_.headless},
                        {"frames", options_.frames}});
 }
@@ -227,6 +222,7 @@ int Session::runHeadless() {
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
   h.shouldStop = [this] { return untilReached_; };
+  h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
   emitEnd(status != 0      ? "script error"
           : untilReached_  ? "until " + stoppedBy_

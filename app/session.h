@@ -2,6 +2,7 @@
 // scenes, the scripted input and the trace. main() makes one and runs it; tests do the same in-process.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
   // Headless: the run also stops at the first trace event of any of these names (call before prepare).
   void stopOn(std::vector<std::string> events) { stopEvents_ = std::move(events); }
 
+  // Headless: told each frame's number and the wall-clock seconds of its engine step (benchmarks).
+  void timeFrames(std::function<void(long long frame, double seconds)> took) { frameTook_ = std::move(took); }
+
   int runHeadless();
   int runWindowed();
 
@@ -47,6 +51,7 @@ private:
   void emitRun();
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
+  PlayStyle botStyle() const { return options_.human ? PlayStyle::human() : PlayStyle{}; }
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -58,6 +63,7 @@ private:
   std::optional<LevelRun> level_;
   std::unique_ptr<InputRecorder> recorder_;
   std::vector<std::string> stopEvents_;
+  std::function<void(long long, double)> frameTook_;
   bool untilReached_ = false;
   std::string stoppedBy_;  // the event that reached a stop
   bool escapePressed_ = false;

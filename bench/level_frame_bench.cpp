@@ -1,87 +1,108 @@
-// The mean simulated frame (no drawing) of shipped levels played headless in the game, from the start
-// button to the completion, by their scripts, as `quorral --headless --level NAME --input SCRIPT
-// --until Level.OnLevelCompleted` plays them. Goal: under 2 ms.
-// A row per level, then `level frame: NAME X ms` for the heaviest. A new level with a winning
-// script is one more line of PLAYTHROUGHS.
-#include <chrono>
+// The simulated frame (no drawing) of every level of the index played headless by the bot, as
+// `quorral balance` plays it: each try from a fresh progress file with its own seed, until the level is
+// won or lost. Every frame's engine step is timed (the bot's choice is not); play is every frame after
+// the one that builds the level's scene, which is shown on its own (load ms). A row per level: the mean
+// and the worst frame of play, the worst of those that write no progress file (no save), and what the
+// trace tells of the worst; then `level frame: NAME X ms (worst Y ms)` for the level of the heaviest
+// mean. Goal: a mean under 2 ms.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/session.h"
-#include "game/content/data_folder.h"
-#include "game/flow/level.h"
+#include "app/balance.h"
+#include "engine/data/data.h"
+#include "game/content/level/level_reader.h"
 
 namespace {
 
-struct Playthrough {
-  const char* level;   // data/levels/<level>.json
-  const char* script;  // data/scripts/<script>
-};
+constexpr int TRIES = 3;  // seeds 1 to 3, as the first tries of `quorral balance`
 
-const Playthrough PLAYTHROUGHS[] = {
-    {"level_01", "level_01_playthrough.jsonl"},
-    {"level_03", "level_03_playthrough.jsonl"},
-    {"level_walkers", "level_walkers_win.jsonl"},
-    {"level_chasers", "level_chasers_win.jsonl"},
-    {"level_gunners", "level_gunners_win.jsonl"},
-    {"level_bombs", "level_bombs_win.jsonl"},
-    {"level_helicopter", "level_helicopter_win.jsonl"},
-    {"level_boss", "level_boss_win.jsonl"},
-};
-
-constexpr int RUNS = 3;                  // each level is played this many times; the mean is over all frames
-constexpr long long FRAME_LIMIT = 6000;  // 100 s of play: a script that never finishes fails the bench
-
-struct Measured {
+struct Frame {
   double ms = 0;
-  long long frames = 0;
+  long long number = 0;  // of its try's run
+  std::uint64_t seed = 0;
 };
 
-// False when the script did not carry the level to its completion.
-bool play(const Playthrough& p, double& seconds, long long& frames) {
-  app::Options o;
-  o.headless = true;
-  o.frames = FRAME_LIMIT;
-  o.level = p.level;
-  o.inputPath = Quorral::content::dataPath(std::string("scripts/") + p.script);
-  o.savePath = "/tmp/quorral_level_frame_bench_progress";
-  o.untilEvent = "Level.OnLevelCompleted";  // the game would go on to the victory window
-  app::Session session(o);
-  std::string error;
-  if (!session.prepare(error)) {
-    std::fprintf(stderr, "level frame: %s: %s\n", p.level, error.c_str());
-    return false;
+struct LevelFrames {
+  std::string name;
+  double totalMs = 0;
+  long long frames = 0;  // in play: after the frame that loads the level
+  int wins = 0;
+  Frame worst;           // in play
+  std::string worstEvents;  // the trace records of the worst frame, each name once
+  double loadMs = 0;     // the worst of the frames that load the level's scene
+  double worstUnsavedMs = 0;  // the worst frame of play that writes no progress file (a save waits for the disk)
+  double mean() const { return frames ? totalMs / static_cast<double>(frames) : 0; }
+};
+
+std::string eventsOfFrame(const std::vector<nlohmann::json>& events, long long frame) {
+  std::set<std::string> names;
+  for (const auto& e : events)
+    if (e.value("frame", -1LL) == frame) names.insert(e.value("event", std::string()));
+  std::string text;
+  for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text.empty() ? "no record" : text;
+}
+
+long long loadFrameOf(const std::vector<nlohmann::json>& events) {
+  for (const auto& e : events)
+    if (e.value("event", std::string()) == "Level.OnLevelLoaded") return e.value("frame", 0LL);
+  return 0;
+}
+
+LevelFrames measure(const std::string& file) {
+  LevelFrames level{.name = std::filesystem::path(file).stem().string()};
+  const app::BalanceOptions defaults;
+  for (std::uint64_t seed = 1; seed <= TRIES; ++seed) {
+    std::vector<double> ms;  // by frame number - 1
+    const auto events = app::playTry(file, seed, defaults.frameLimit, false, [&](long long frame, double seconds) {
+      ms.resize(static_cast<std::size_t>(frame));
+      ms.back() = seconds * 1000.0;
+    });
+    level.wins += app::tallyTry(events).won;
+    // The level's scene is built in the frame that raises its load; play is every frame after it.
+    const long long loaded = loadFrameOf(events);
+    if (loaded > 0) level.loadMs = std::max(level.loadMs, ms[static_cast<std::size_t>(loaded - 1)]);
+    std::set<long long> saves;
+    for (const auto& e : events)
+      if (e.value("event", std::string()) == "Store.Saved") saves.insert(e.value("frame", 0LL));
+    for (auto f = static_cast<std::size_t>(loaded); f < ms.size(); ++f) {
+      level.totalMs += ms[f];
+      ++level.frames;
+      if (!saves.count(static_cast<long long>(f) + 1)) level.worstUnsavedMs = std::max(level.worstUnsavedMs, ms[f]);
+      if (ms[f] > level.worst.ms) {
+        level.worst = {ms[f], static_cast<long long>(f) + 1, seed};
+        level.worstEvents = eventsOfFrame(events, level.worst.number);
+      }
+    }
   }
-  const auto began = std::chrono::steady_clock::now();
-  const int status = session.runHeadless();
-  seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  frames += session.engine().time().frameCount;
-  auto levels = session.engine().scene().findAll<Quorral::Level>();
-  if (status != 0 || levels.empty() || levels[0]->CurrentState() != Quorral::Level::State::Completed) {
-    std::fprintf(stderr, "level frame: %s: the script %s did not complete the level\n", p.level, p.script);
-    return false;
-  }
-  return true;
+  return level;
 }
 
 }  // namespace
 
 int main() {
-  const Playthrough* heaviest = nullptr;
-  Measured worst;
-  for (const Playthrough& p : PLAYTHROUGHS) {
-    double seconds = 0;
-    long long frames = 0;
-    for (int i = 0; i < RUNS; ++i)
-      if (!play(p, seconds, frames)) return 1;
-    const Measured m{seconds * 1000.0 / static_cast<double>(frames), frames / RUNS};
-    std::printf("  %-17s %7.3f ms a frame over %lld frames (%s)\n", p.level, m.ms, m.frames, p.script);
-    if (!heaviest || m.ms > worst.ms) {
-      heaviest = &p;
-      worst = m;
-    }
+  const std::string index = Quorral::content::levelsDirectory() + "/index.json";
+  engine::Problems problems;
+  const auto files = Quorral::content::readLevelIndex(index, problems);
+  if (!files || files->empty()) {
+    std::fprintf(stderr, "%s\nlevel frame: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
+    return 1;
   }
-  if (heaviest) std::printf("level frame: %s %.3f ms\n", heaviest->level, worst.ms);
+  std::printf("  %-17s %5s %7s %8s %9s %8s %8s  %s\n", "level (bot)", "wins", "frames", "mean ms", "worst ms",
+              "no save", "load ms", "worst frame: seed, frame, its trace records");
+  std::vector<LevelFrames> levels;
+  for (const std::string& file : *files) {
+    const LevelFrames& l = levels.emplace_back(measure(file));
+    std::printf("  %-17s %3d/%d %7lld %8.3f %9.3f %8.3f %8.1f  seed %llu, frame %lld: %s\n", l.name.c_str(), l.wins,
+                TRIES, l.frames / TRIES, l.mean(), l.worst.ms, l.worstUnsavedMs, l.loadMs, static_cast<unsigned long long>(l.worst.seed),
+                l.worst.number, l.worstEvents.c_str());
+  }
+  const auto heaviest = std::max_element(levels.begin(), levels.end(),
+                                         [](const LevelFrames& a, const LevelFrames& b) { return a.mean() < b.mean(); });
+  std::printf("level frame: %s %.3f ms (worst %.2f ms)\n", heaviest->name.c_str(), heaviest->mean(), heaviest->worst.ms);
   return 0;
 }

@@ -110,19 +110,17 @@ bool CameraController::placeOnTargetsCentre() {
   return true;
 }
 
-void CameraController::update() {
-  if (!character || !active || !camera || !tempCameraTransform) return;
+std::optional<float> CameraController::aimScratch() {
+  if (!character || !camera || !tempCameraTransform) return std::nullopt;
   engine::Node& scratch = *tempCameraTransform;
-  float turnRate = 0;
   switch (targetingType) {
-    case TargetingType::Throwing: return;
+    case TargetingType::Throwing: return std::nullopt;
     case TargetingType::Target:
       // With nobody left to frame, follow the path until the list fills again.
       if (placeOnTargetsCentre()) {
         scratch.setPosition(framedPosition(targetTransform->position(), throwing ? throwingOffset : targetOffset));
         lookAtSafely(scratch, targetTransform->position());
-        turnRate = targetRotationSpeed;
-        break;
+        return targetRotationSpeed;
       }
       [[fallthrough]];
     case TargetingType::Ahead: {
@@ -130,20 +128,30 @@ void CameraController::update() {
       const glm::vec3 at = look ? look->position() : character->node().position();
       scratch.setPosition(framedPosition(at, aheadOffset));
       lookAtSafely(scratch, at);
-      turnRate = aheadRotationSpeed;
-      break;
+      return aheadRotationSpeed;
     }
     case TargetingType::Finish:
       scratch.setPosition(finishPosition());
       lookAtSafely(scratch, character->node().position() + WORLD_UP);
-      turnRate = targetRotationSpeed;
-      break;
+      return targetRotationSpeed;
   }
+  return std::nullopt;
+}
+
+void CameraController::update() {
+  if (!active) return;
+  const std::optional<float> turnRate = aimScratch();
+  if (!turnRate) return;
   // Real frame time: slow motion must not slow the camera.
   const float dt = time().unscaledDeltaTime;
   engine::Node& cam = camera->node();
-  cam.setPosition(glm::mix(cam.position(), scratch.position(), rate(moveSpeed, dt)));
-  cam.setRotation(nlerp(cam.rotation(), scratch.rotation(), rate(turnRate, dt)));
+  cam.setPosition(glm::mix(cam.position(), tempCameraTransform->position(), rate(moveSpeed, dt)));
+  cam.setRotation(nlerp(cam.rotation(), tempCameraTransform->rotation(), rate(*turnRate, dt)));
+}
+
+void CameraController::Settle() {
+  if (!aimScratch()) return;
+  camera->node().setPositionAndRotation(tempCameraTransform->position(), tempCameraTransform->rotation());
 }
 
 void CameraController::Shake() { startRoutine(StartShake()); }

@@ -4,6 +4,7 @@
 //
 //   controller->Setup(character);                       // when a level is set up
 //   controller->Active(true);
+//   controller->Settle();                               // the level's first view, framed at once
 //   controller->LookTarget(centreNode, encounterList);  // frame the encounter (the list is shared)
 //   controller->ThrowingMode(true);                     // a body swings: pull back to throwingOffset
 //   controller->LookAhead();                            // follow the path again
@@ -59,6 +60,9 @@ public:
   void LookTarget(engine::Node* target, std::shared_ptr<EnemyList> targets);
   void ThrowingMode(bool value) { throwing = value; }
   void Finish();
+  // Places the camera at once (no smoothing) on the pose the current mode wants: a level opens on its
+  // framed view instead of gliding there from the setup offset.
+  void Settle();
   void Shake();
   engine::Routine StartShake();  // the lost level's push-in with a shake; Shake() starts it here
   void Apply(const CameraTuning& tuning);
@@ -79,6 +83,8 @@ private:
   glm::vec3 finishPosition() const;
   glm::vec3 framedPosition(const glm::vec3& lookTarget, const glm::vec3& offset) const;
   bool placeOnTargetsCentre();
+  // Puts the wished-for pose on the scratch node; the mode's turn rate, or nothing to move toward.
+  std::optional<float> aimScratch();
 
   engine::Ref<Character> character;
   engine::Ref<engine::Node> targetTransform;

@@ -80,12 +80,12 @@ engine::Image* icon(engine::Node& parent, const engine::Sprite& sprite, glm::vec
 // A disc with a number: the level numbers at the two ends of the progress bar.
 engine::Text* levelBadge(engine::UiSystem& ui, engine::Node& parent, const std::string& name, glm::vec2 at, glm::vec4 fill,
                          glm::vec4 ink) {
-  engine::Node& node = engine::createUiNode(parent, name, pinned({0.5f, 1}, at, {124, 124}))->node();
+  engine::Node& node = engine::createUiNode(parent, name, pinned({0.5f, 1}, at, {110, 110}))->node();
   auto* rim = node.addComponent<engine::Image>(ui.sprites().circle, kInk);
   rim->raycastTarget = false;
-  auto* face = engine::createUiNode(node, "Face", centred({0, 0}, {104, 104}))->node().addComponent<engine::Image>(ui.sprites().circle, fill);
+  auto* face = engine::createUiNode(node, "Face", centred({0, 0}, {92, 92}))->node().addComponent<engine::Image>(ui.sprites().circle, fill);
   face->raycastTarget = false;
-  engine::Text* t = label(node, "Number", centred({0, 2}, {104, 80}), "1", 58, ink);
+  engine::Text* t = label(node, "Number", centred({0, 2}, {92, 72}), "1", 52, ink);
   t->shrinkToFit = true;
   return t;
 }
@@ -106,9 +106,11 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
   sw->onImage = sp.vibrationOn;
   sw->offImage = sp.vibrationOff;
 
-  // The progress bar between the current and the next level's numbers, with a marker on it.
-  constexpr float barY = -300;
-  engine::Node& bar = engine::createUiNode(root, "ProgressBar", top({0, barY}, {560, 50}))->node();
+  // The progress bar between the current and the next level's numbers, with a marker on it, in the top
+  // row between the two buttons: below them it would hide the far end of the field, where the enemies
+  // of an encounter stand. It leaves the buttons clear down to a canvas 940 units wide (a 9:20 phone).
+  constexpr float barY = -120, barWidth = 330, badgeX = 225, markerSize = 66;
+  engine::Node& bar = engine::createUiNode(root, "ProgressBar", top({0, barY}, {barWidth, 44}))->node();
   bar.addComponent<engine::Image>(sp.bar, kBarBack)->raycastTarget = false;
   auto* fill = engine::createUiNode(bar, "Fill", RectSpec{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-12, -12}})
                    ->node()
@@ -119,16 +121,19 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
   w->progressImage = fill;
   w->progressIndicatorStartPos = &engine::createUiNode(bar, "IndicatorStart", pinned({0, 0.5f}, {14, 0}, {0, 0}))->node();
   w->progressIndicatorEndPos = &engine::createUiNode(bar, "IndicatorEnd", pinned({1, 0.5f}, {-14, 0}, {0, 0}))->node();
-  w->currentLevelOnProgressbar = levelBadge(ui, root, "CurrentLevelBadge", {-350, barY}, kGold, kInk);
-  w->nextLevelOnProgressbar = levelBadge(ui, root, "NextLevelBadge", {350, barY}, kWhite, kInk);
-  engine::Node& marker = engine::createUiNode(root, "ProgressIndicator", top({-266, barY}, {76, 76}))->node();
+  w->currentLevelOnProgressbar = levelBadge(ui, root, "CurrentLevelBadge", {-badgeX, barY}, kGold, kInk);
+  w->nextLevelOnProgressbar = levelBadge(ui, root, "NextLevelBadge", {badgeX, barY}, kWhite, kInk);
+  engine::Node& marker =
+      engine::createUiNode(root, "ProgressIndicator", top({14 - barWidth / 2, barY}, {markerSize, markerSize}))->node();
   marker.addComponent<engine::Image>(sp.circle, kInk)->raycastTarget = false;
-  engine::createUiNode(marker, "Face", centred({0, 0}, {56, 56}))->node().addComponent<engine::Image>(sp.circle, kWhite)->raycastTarget =
-      false;
+  engine::createUiNode(marker, "Face", centred({0, 0}, {markerSize - 18, markerSize - 18}))
+      ->node()
+      .addComponent<engine::Image>(sp.circle, kWhite)
+      ->raycastTarget = false;
   w->progressIndicator = &marker;
 
   // The level label fades in at the start tap and out again; it starts transparent.
-  engine::Text* level = title(root, "LevelText", top({0, -470}, {900, 170}), "LEVEL 1", 130, glm::vec4(1, 1, 1, 0));
+  engine::Text* level = title(root, "LevelText", top({0, -300}, {900, 150}), "LEVEL 1", 115, glm::vec4(1, 1, 1, 0));
   w->currentLevelText = level;
 
   w->startButton = captionButton(ui, root, "StartButton", pinned({0.5f, 0}, {0, 380}, {600, 200}), kGreen, "START");

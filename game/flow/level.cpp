@@ -22,6 +22,7 @@ void Level::Setup(CameraController* cameraController) {
   if (cameraController && cameraController->Camera() && fieldOfView) cameraController->Camera()->fieldOfView = *fieldOfView;
   if (gameplayHandler) gameplayHandler->Setup(character.get(), waypoints, cameraController, bonusGame.get());
   if (character && cameraController) character->Setup(cameraController->Camera());
+  if (cameraController) cameraController->Settle();
 }
 
 void Level::subscribePlayHandlers() {

@@ -2,6 +2,7 @@
 // must give the same game twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,3 +50,110 @@ TEST(Autoplay, OneSeedPlaysTheSameGameTwiceAndAnotherSeedDiffers) {
   for (std::size_t i = 0; same && i < a.size(); ++i) same = a[i].dump() == c[i].dump();
   EXPECT_FALSE(same);
 }
+
+namespace {
+
+struct Press {
+  double at;
+  glm::vec2 where;
+};
+
+// The bot shown a still screen for `seconds` at 60 frames a second; the things come into view at `from`.
+std::vector<Press> pressesAt(const app::PlayStyle& style, const std::vector<app::SeenThing>& things, double from,
+                             double seconds, std::uint64_t seed = 7) {
+  app::Autoplay bot(seed, style);
+  std::vector<Press> presses;
+  for (int frame = 0; frame < seconds * 60; ++frame) {
+    const double t = frame / 60.0;
+    app::Sight sight;
+    sight.playing = true;
+    if (t >= from) sight.things = things;
+    const engine::InputSnapshot s = bot.decide(sight, t);
+    if (s.pointer.pressed) presses.push_back({t, s.pointer.position});
+  }
+  return presses;
+}
+
+app::SeenThing enemy(int id, glm::vec2 screen, float distance) {
+  static int ids[8];
+  app::SeenThing t;
+  t.screen = screen;
+  t.distance = distance;
+  t.id = &ids[id];
+  return t;
+}
+
+struct StyleCase {
+  const char* name;
+  app::PlayStyle style;
+  double reaction;                  // the first press comes this long after the enemy appears, at least
+  double shortestGap, longestGap;   // between two presses
+  float widestMiss;                 // pixels from the mark, at most
+  double fewestWrong, mostWrong;    // share of presses at the farther of two enemies
+};
+
+std::ostream& operator<<(std::ostream& os, const StyleCase& c) { return os << c.name; }
+
+class AutoplayStyle : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(AutoplayStyle, ReactsPressesAimsAndPicksAtItsPace) {
+  const StyleCase& c = GetParam();
+  const glm::vec2 mark(200, 300);
+  const auto presses = pressesAt(c.style, {enemy(0, mark, 3)}, 1.0, 60);
+  ASSERT_GE(presses.size(), 50u);
+  EXPECT_GE(presses[0].at, 1.0 + c.reaction - 1e-9);
+  EXPECT_LE(presses[0].at, 1.0 + c.reaction + 0.05);
+  double shortest = 1e9, longest = 0;
+  float widest = 0;
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    widest = std::max(widest, glm::length(presses[i].where - mark));
+    if (i == 0) continue;
+    shortest = std::min(shortest, presses[i].at - presses[i - 1].at);
+    longest = std::max(longest, presses[i].at - presses[i - 1].at);
+  }
+  EXPECT_GE(shortest, c.shortestGap);
+  EXPECT_LE(longest, c.longestGap);
+  EXPECT_LE(widest, c.widestMiss);
+
+  const glm::vec2 far(400, 100);
+  const auto picks = pressesAt(c.style, {enemy(1, mark, 2), enemy(2, far, 6)}, 0, 120);
+  int wrong = 0;
+  for (const Press& p : picks) wrong += glm::length(p.where - far) < glm::length(p.where - mark);
+  const double share = static_cast<double>(wrong) / static_cast<double>(picks.size());
+  EXPECT_GE(share, c.fewestWrong);
+  EXPECT_LE(share, c.mostWrong);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, AutoplayStyle,
+                         testing::Values(StyleCase{"Quick", {}, 0, 0.25, 0.45 + 1e-6, 4.3f, 0, 0},
+                                         StyleCase{"Human", app::PlayStyle::human(), 0.35, 0.5 - 1e-6, 0.8 + 1e-6,
+                                                   30.0f, 0.04, 0.25}),
+                         [](const testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });
+
+TEST(AutoplayStyle, AHumanSeesAWarningBeforeItGoesForTheGunner) {
+  // A gunner's sign comes up while a nearer enemy stands in reach: the first press after the sign
+  // still goes to the nearer one, the threat is taken once the reaction time has passed.
+  app::PlayStyle style = app::PlayStyle::human();
+  style.wrongPick = 0;
+  app::Autoplay bot(3, style);
+  app::SeenThing near = enemy(3, {100, 100}, 2), gunner = enemy(4, {300, 300}, 6);
+  std::vector<Press> presses;
+  for (int frame = 0; frame < 240; ++frame) {
+    const double t = frame / 60.0;
+    gunner.threat = t >= 2.0;
+    app::Sight sight;
+    sight.playing = true;
+    sight.things = {near, gunner};
+    const engine::InputSnapshot s = bot.decide(sight, t);
+    if (s.pointer.pressed) presses.push_back({t, s.pointer.position});
+  }
+  int atGunner = 0;
+  for (const Press& p : presses) {
+    const bool gunnerPressed = glm::length(p.where - gunner.screen) < glm::length(p.where - near.screen);
+    EXPECT_EQ(gunnerPressed, p.at >= 2.35 - 1e-9) << p.at;
+    atGunner += gunnerPressed;
+  }
+  EXPECT_GE(atGunner, 2);
+}
+
+}  // namespace

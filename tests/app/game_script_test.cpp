@@ -74,7 +74,7 @@ std::vector<std::string> indexNames() {
 TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
   const std::vector<std::string> index = indexNames();
   ASSERT_GE(index.size(), 2u);
-  const Played p = play(30 * 60);
+  const Played p = play(45 * 60);  // past the bot's win of the third level, three yards long
 
   ASSERT_GE(p.shown.size(), 7u);
   const std::vector<Shown> turns(p.shown.begin(), p.shown.begin() + 7);
@@ -112,7 +112,7 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
       break;
     }
   }
-  EXPECT_EQ(wins, 3) << "the second level was not won by play within half a minute";
+  EXPECT_EQ(wins, 3) << "the second level was not won by play within 45 s";
 
 }
 

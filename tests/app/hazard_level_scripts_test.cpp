@@ -16,7 +16,7 @@ using Events = std::vector<nlohmann::json>;
 Events play(const std::string& level) {
   app::Options o;
   o.headless = true;
-  o.frames = 1800;  // 30 s: every script wins well inside it
+  o.frames = 3600;  // 60 s: every script, with the bot after it on the later yards, wins well inside it
   o.level = level;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + level + "_win.jsonl";
   o.savePath = testing::TempDir() + "quorral_" + level + "_progress";
@@ -33,6 +33,15 @@ std::vector<nlohmann::json> all(const Events& events, const std::string& name) {
   for (const auto& e : events)
     if (e["event"] == name) out.push_back(e);
   return out;
+}
+
+// The records of the first yard's gunners (Gunner 1 to 3) and their bullets, by the field naming them.
+std::vector<nlohmann::json> firstYard(std::vector<nlohmann::json> records, const char* field) {
+  std::erase_if(records, [&](const nlohmann::json& r) {
+    const std::string name = r[field];
+    return !(name.starts_with("Gunner 1") || name.starts_with("Gunner 2") || name.starts_with("Gunner 3"));
+  });
+  return records;
 }
 
 // The names of the killed enemies, in order.
@@ -79,26 +88,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LevelScript{"level_walkers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "MovingEnemy"), 4);
+                      EXPECT_EQ(built(e, "MovingEnemy"), 12);  // three yards of four
                       auto k = killed(e);
                       for (const char* w : {"Walker 1", "Walker 2", "Walker 3", "Walker 4"})
                         EXPECT_EQ(std::count(k.begin(), k.end(), w), 1) << w;
                     }},
         LevelScript{"level_chasers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 5);
-                      EXPECT_EQ(killed(e).size(), 5u);
+                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 15);  // three yards of five
+                      EXPECT_EQ(killed(e).size(), 15u);
                     }},
         LevelScript{"level_gunners",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "StaticEnemy"), 3);
+                      EXPECT_EQ(built(e, "StaticEnemy"), 6);  // two yards of three
                       EXPECT_FALSE(all(e, "StaticEnemy.OnWarning").empty());
-                      // The far gunner's first shot falls short, bounces and sticks in the ground.
-                      auto launched = all(e, "Bullet.Launched");
+                      // In the scripted first yard the far gunner's first shot falls short, bounces and
+                      // sticks in the ground.
+                      auto launched = firstYard(all(e, "Bullet.Launched"), "by");
                       ASSERT_EQ(launched.size(), 1u);
                       EXPECT_EQ(launched[0]["by"], "Gunner 3");
-                      EXPECT_EQ(all(e, "Bullet.Bounced").size(), 2u);
-                      auto stuck = all(e, "Bullet.Stuck");
+                      EXPECT_EQ(firstYard(all(e, "Bullet.Bounced"), "bullet").size(), 2u);
+                      auto stuck = firstYard(all(e, "Bullet.Stuck"), "bullet");
                       ASSERT_EQ(stuck.size(), 1u);
                       EXPECT_EQ(stuck[0]["on"], "Ground");
                       EXPECT_TRUE(all(e, "Bullet.HitCharacter").empty());
@@ -112,8 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                         ++blasts[b["bomb"]];
                         for (const auto& n : b["knockedDown"]) knocked.push_back(n);
                       }
-                      EXPECT_EQ(blasts, (std::map<std::string, int>{
-                                            {"Bomb 1", 1}, {"Bomb 2", 1}, {"Bomb 3", 1}, {"Bomb 4", 1}, {"Bomb 5", 1}}));
+                      std::map<std::string, int> once;
+                      for (int n = 1; n <= 15; ++n) once["Bomb " + std::to_string(n)] = 1;  // three yards of five
+                      EXPECT_EQ(blasts, once);
+                      // The scripted first yard: the chain takes the three, the pair the chaser.
+                      std::erase_if(knocked, [](const std::string& n) {
+                        return n != "Chaser 1" && n != "Enemy 1" && n != "Enemy 2" && n != "Enemy 3" && n != "Enemy 4";
+                      });
                       std::sort(knocked.begin(), knocked.end());
                       EXPECT_EQ(knocked, (std::vector<std::string>{"Chaser 1", "Enemy 1", "Enemy 2", "Enemy 3"}));
                     }},
@@ -129,8 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_helicopter",
                     [](const Events& e) {
-                      auto started = all(e, "HelicopterAction.OnRouteStarted");
-                      auto returning = all(e, "HelicopterAction.OnReturning");
+                      // The first yard's helicopter (the second yard has its own).
+                      auto first = [](std::vector<nlohmann::json> v) {
+                        std::erase_if(v, [](const nlohmann::json& r) { return r["helicopter"] != "Helicopter"; });
+                        return v;
+                      };
+                      auto started = first(all(e, "HelicopterAction.OnRouteStarted"));
+                      auto returning = first(all(e, "HelicopterAction.OnReturning"));
                       ASSERT_EQ(started.size(), 1u);
                       ASSERT_EQ(returning.size(), 1u);
                       // It loops while the yard's encounter lasts and turns for home with its last death.

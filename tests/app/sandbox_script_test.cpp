@@ -1,11 +1,12 @@
 // The sandbox played headless from the shipped script: catch an enemy, swing it, hurl it at another.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "engine/render/debug_draw.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
                                        "Enemy.OnKilled Enemy 3",
                                        "Haptics.Played vibrate 30ms",  // the blow
                                        "Destroyer.OnRemoved",          // the struck enemy ends in the pit
+                                       "Destroyer.OnRemoved",  // the hurled one flies off the ground's edge
                                        "end"};
   EXPECT_EQ(names(events), expected);
 
@@ -82,10 +84,11 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   EXPECT_EQ(blow["by"], "Enemy 1");
   EXPECT_GE(blow["speed"].get<double>(), 3.0);
   EXPECT_EQ(first("Destroyer.OnRemoved")["volume"], "Pit");
-  std::set<std::string> removed;
+  std::map<std::string, std::string> removedBy;
   for (auto& e : events)
-    if (e["event"] == "Destroyer.OnRemoved") removed.insert(e["removed"].get<std::string>());
-  EXPECT_EQ(removed, (std::set<std::string>{"Enemy 3"}));
+    if (e["event"] == "Destroyer.OnRemoved") removedBy[e["removed"].get<std::string>()] = e["volume"].get<std::string>();
+  // The hurled enemy falls past the edge of the sandbox's ground: the level's bounds take it.
+  EXPECT_EQ(removedBy, (std::map<std::string, std::string>{{"Enemy 3", "Pit"}, {"Enemy 1", "World Bounds"}}));
   EXPECT_EQ(events.back()["frames"], 400);
   EXPECT_EQ(events.back()["reason"], "frame limit");
 }
@@ -96,3 +99,42 @@ TEST(SandboxScript, SameScriptAndSeedGiveTheSameTrace) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].dump(), b[i].dump());
 }
+
+// Both scenes made of the sandbox level (--sandbox, and --demo screens under its windows) hold its
+// enemies, and F1 draws their colliders, nothing while it is off.
+struct SandboxScene {
+  const char* name;
+  bool sandbox;
+  const char* demo;
+  const char* alsoBuilt;  // a node only that scene has
+};
+
+class SandboxScenes : public testing::TestWithParam<SandboxScene> {};
+
+TEST_P(SandboxScenes, HoldTheSandboxLevelAndDrawItsCollidersOnlyWhileTheOverlayIsOn) {
+  app::Options o;
+  o.headless = true;
+  o.sandbox = GetParam().sandbox;
+  o.demo = GetParam().demo;
+  o.frames = 10;
+  o.savePath = testing::TempDir() + "quorral_sandbox_scene_progress";
+  app::Session session(o);
+  std::string error;
+  ASSERT_TRUE(session.prepare(error)) << error;
+  ASSERT_EQ(session.runHeadless(), 0);
+  engine::Engine& e = session.engine();
+  for (const char* node : {"Enemy 1", "Enemy 6", "Crate 2", "Pit", GetParam().alsoBuilt})
+    EXPECT_NE(e.scene().find(node), nullptr) << node;
+  auto& dbg = e.system<engine::DebugDraw>();
+  e.frame(1.0 / 60);
+  EXPECT_TRUE(dbg.lines().empty());
+  dbg.setEnabled(true);
+  e.frame(1.0 / 60);
+  // Six enemies, four props, the ground, the pit and the hero: well over a hundred lines.
+  EXPECT_GT(dbg.lines().size(), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SandboxScenes,
+                         testing::Values(SandboxScene{"Sandbox", true, "", "CharacterStarter"},
+                                         SandboxScene{"ScreensDemo", false, "screens", "ScreensDriver"}),
+                         [](const auto& info) { return std::string(info.param.name); });

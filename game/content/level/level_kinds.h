@@ -96,5 +96,6 @@ extern const LevelKind BONUS_GAME_KIND;
 extern const LevelKind PLAY_KIND;  // the Level and its gameplay handler, built once the rest exists
 extern const LevelKind TUTORIAL_KIND;  // needs the Level, its character and the enemies it names
 extern const LevelKind COLLIDER_KIND;  // overlay only: colliders by layer and the lasso
+extern const LevelKind BOUNDS_KIND;    // the level's bounds, around everything built before it
 
 }  // namespace Quorral::content

@@ -37,7 +37,7 @@ const std::vector<LevelKind>& levelKinds() {
                                             IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,
                                             BOSS_KIND,       BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,
                                             CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      TUTORIAL_KIND,
-                                            COLLIDER_KIND};
+                                            COLLIDER_KIND,   BOUNDS_KIND};
   return kinds;
 }
 

@@ -108,6 +108,17 @@ TEST_F(CameraTest, SetupStartsBehindTheCharacterAndTheFirstGlideNeverTurnsOrRoll
   }
 }
 
+TEST_F(CameraTest, SettlePutsTheCameraOnTheAheadViewAtOnceAndNothingGlidesAfter) {
+  controller->Setup(character);
+  expectNear(cameraAt(), {0, 8, 9}, "Setup leaves the camera at targetOffset");
+  controller->Settle();
+  expectNear(cameraAt(), {0, 6, 7}, "the ahead offset behind the character");
+  const glm::quat settled = controller->Camera()->node().rotation();
+  frames(60);
+  expectNear(cameraAt(), {0, 6, 7}, "a second later");
+  EXPECT_GT(std::abs(glm::dot(controller->Camera()->node().rotation(), settled)), 0.99999f) << "the view turned";
+}
+
 TEST_F(CameraTest, FinishSitsOnItsOffsetAtOnceAndKeepsIt) {
   character->node().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // facing -X
   controller->Finish();

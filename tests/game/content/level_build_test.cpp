@@ -12,6 +12,7 @@
 #include "game/enemies/idle_enemy.h"
 #include "game/path/level_preview_in_scene.h"
 #include "game/player/character.h"
+#include "game/player/destroyer.h"
 
 namespace Quorral::content {
 namespace {
@@ -165,6 +166,39 @@ TEST_F(LevelBuildTest, TheOverlayDrawsThePathAndNamesTheObjectsOnlyWhileOn) {
   frames(1);
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Enemy 1 (dead)"), labels.end());
 }
+
+// A body hurled past the level's ground is removed as a pit removes it, and named in Destroyer.OnRemoved;
+// one that lands on the ground stays, and so does the character wherever it is.
+struct ThrowCase {
+  const char* name;
+  glm::vec3 velocity;  // metres per second, given to the crate
+  bool removed;
+};
+
+class WorldBoundsTest : public LevelBuildTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(WorldBoundsTest, RemovesWhatLeavesTheLevelAndKeepsWhatStaysOnIt) {
+  buildLevelView(scene, *level);
+  engine::Node* copy = levelCopy.instantiate(scene);
+  frames(2);
+  auto* bounds = copy->getComponentInChildren<WorldBounds>();
+  ASSERT_NE(bounds, nullptr);
+  std::vector<std::string> removed;
+  auto watch = bounds->OnRemoved.listen([&](engine::Node& n) { removed.push_back(n.name()); });
+  child(*copy, "Crate 1")->getComponent<engine::RigidBody>()->setVelocity(GetParam().velocity);
+  engine::Node& hero = copy->getComponentInChildren<Character>()->node();
+  hero.setPosition(bounds->max + glm::vec3(10));  // the character's fall is the level's to judge
+  frames(6 * 60);
+  EXPECT_EQ(child(*copy, "Crate 1") == nullptr, GetParam().removed);
+  EXPECT_EQ(removed, GetParam().removed ? std::vector<std::string>{"Crate 1"} : std::vector<std::string>{});
+  EXPECT_FALSE(hero.destroyPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, WorldBoundsTest,
+                         ::testing::Values(ThrowCase{"PastTheGround", {30, 8, 0}, true},
+                                           ThrowCase{"OffTheEndOfThePath", {0, 10, 25}, true},
+                                           ThrowCase{"OntoTheGround", {-3, 6, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Quorral::content

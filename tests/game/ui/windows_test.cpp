@@ -53,6 +53,42 @@ INSTANTIATE_TEST_SUITE_P(Reports, ProgressBar,
                                          BarCase{"EqualEnds", {10, 0, 0}, 0.0f}),
                          screen_test::CaseName());
 
+// What stays on screen through play takes one row at the top, between the two buttons, so the field
+// below (where the far enemies of an encounter stand) is never covered; on a tall phone as well.
+struct ScreenCase {
+  const char* name;
+  glm::ivec2 size;
+};
+
+class PlayTimeHud : public Windows, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(PlayTimeHud, KeepsToTheTopRowClearOfTheButtons) {
+  engine.setScreenSize(GetParam().size);
+  game().Enable(true);
+  frame();
+  struct Box {
+    glm::vec2 lo, hi;
+  };
+  auto box = [&](const std::string& path) {
+    auto corners = element(path).getComponent<engine::RectTransform>()->worldCorners();
+    Box b{glm::vec2(corners[0]), glm::vec2(corners[0])};
+    for (const auto& c : corners) b.lo = glm::min(b.lo, glm::vec2(c)), b.hi = glm::max(b.hi, glm::vec2(c));
+    return b;
+  };
+  const Box restart = box("GameWindow/RestartButton"), vibro = box("GameWindow/VibroButton");
+  for (const char* path : {"GameWindow/ProgressBar", "GameWindow/CurrentLevelBadge", "GameWindow/NextLevelBadge",
+                           "GameWindow/ProgressIndicator"}) {
+    const Box b = box(path);
+    EXPECT_GE(b.lo.y, restart.lo.y) << path << " reaches below the top row";
+    EXPECT_GT(b.lo.x, restart.hi.x) << path << " runs into the restart button";
+    EXPECT_LT(b.hi.x, vibro.lo.x) << path << " runs into the vibration switch";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayTimeHud,
+                         testing::Values(ScreenCase{"Phone540x960", {540, 960}}, ScreenCase{"Tall1080x2400", {1080, 2400}}),
+                         screen_test::CaseName());
+
 TEST_F(Windows, TheLabelFadesInOverTwoSecondsThenOutAndStaysTransparentOnTheNextShowing) {
   game().Enable(true);
   engine::Text& label = *game().currentLevelText;
