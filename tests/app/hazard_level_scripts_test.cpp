@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_gunners",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "StaticEnemy"), 6);  // two yards of three
+                      EXPECT_EQ(built(e, "StaticEnemy"), 7);  // three in the first yard, four in the later ones
                       EXPECT_FALSE(all(e, "StaticEnemy.OnWarning").empty());
                       // In the scripted first yard the far gunner's first shot falls short, bounces and
                       // sticks in the ground.
