@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                         for (const auto& n : b["knockedDown"]) knocked.push_back(n);
                       }
                       std::map<std::string, int> once;
-                      for (int n = 1; n <= 15; ++n) once["Bomb " + std::to_string(n)] = 1;  // three yards of five
+                      for (int n = 1; n <= 13; ++n) once["Bomb " + std::to_string(n)] = 1;  // five in the first yard, eight later
                       EXPECT_EQ(blasts, once);
                       // The scripted first yard: the chain takes the three, the pair the chaser.
                       std::erase_if(knocked, [](const std::string& n) {
