@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_gunners",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "StaticEnemy"), 6);  // two yards of three
+                      EXPECT_EQ(built(e, "StaticEnemy"), 7);  // three in the first yard, four in the later ones
                       EXPECT_FALSE(all(e, "StaticEnemy.OnWarning").empty());
                       // In the scripted first yard the far gunner's first shot falls short, bounces and
                       // sticks in the ground.
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                         for (const auto& n : b["knockedDown"]) knocked.push_back(n);
                       }
                       std::map<std::string, int> once;
-                      for (int n = 1; n <= 15; ++n) once["Bomb " + std::to_string(n)] = 1;  // three yards of five
+                      for (int n = 1; n <= 13; ++n) once["Bomb " + std::to_string(n)] = 1;  // five in the first yard, eight later
                       EXPECT_EQ(blasts, once);
                       // The scripted first yard: the chain takes the three, the pair the chaser.
                       std::erase_if(knocked, [](const std::string& n) {
@@ -134,13 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_boss",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "BossStaticEnemy"), 1);
+                      EXPECT_EQ(built(e, "BossStaticEnemy"), 2);  // the first boss and the one on the high ground
+                      // The first boss: its two bombs and one hurl, a hit each.
                       std::vector<int> hits;
-                      for (const auto& h : all(e, "BossStaticEnemy.OnHit")) hits.push_back(h["hits"]);
+                      for (const auto& h : all(e, "BossStaticEnemy.OnHit"))
+                        if (h["enemy"] == "Boss") hits.push_back(h["hits"]);
                       EXPECT_EQ(hits, (std::vector<int>{1, 2, 3}));
                       auto k = killed(e);
                       EXPECT_EQ(std::count(k.begin(), k.end(), "Boss"), 1);
-                      EXPECT_EQ(all(e, "Bomb.Exploded").size(), 2u);
+                      EXPECT_EQ(std::count(k.begin(), k.end(), "Boss 2"), 1);
+                      std::map<std::string, int> blasts;
+                      for (const auto& b : all(e, "Bomb.Exploded")) ++blasts[b["bomb"]];
+                      EXPECT_EQ(blasts["Bomb 1"], 1);
+                      EXPECT_EQ(blasts["Bomb 2"], 1);
                     }},
         LevelScript{"level_helicopter",
                     [](const Events& e) {
