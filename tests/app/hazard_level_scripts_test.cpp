@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_chasers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 16);  // five yards: 2, 3, 2, 4, 3 and 2 chasers
+                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 16);  // six stops of 2, 3, 2, 4, 3 and 2 chasers
                       EXPECT_EQ(killed(e).size(), 19u);  // with the two walkers and the idle one
                     }},
         LevelScript{"level_gunners",
