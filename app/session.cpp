@@ -242,8 +242,15 @@ int Session::runWindowed() {
   // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
   w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;
   w.store = store_.get();
+  std::string logError;
+  drawLog_ = DrawLog::fromEnvironment(logError);
+  if (!logError.empty()) {
+    std::fprintf(stderr, "quorral: %s\n", logError.c_str());
+    return finishRun(1);
+  }
   // Only members are captured: in the browser the frames run after this function has returned.
   w.beforeFrame = [this](engine::InputSnapshot& s) {
+    if (drawLog_) drawLog_->frameStarting(*engine_);
     if (options_.watch && level_) level_->poll(*engine_);
     if (!feedAndRecord(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.

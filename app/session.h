@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/draw_log.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/level_run.h"
@@ -62,6 +63,7 @@ private:
   std::optional<Autoplay> autoplay_;
   std::optional<LevelRun> level_;
   std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<DrawLog> drawLog_;
   std::vector<std::string> stopEvents_;
   std::function<void(long long, double)> frameTook_;
   bool untilReached_ = false;

@@ -17,6 +17,10 @@ void Component::setEnabled(bool e) {
   scene().onEnabledChanged(this);
 }
 
+void Component::fixedStep() { scene().leaveHook(this, FrameHook::FixedStep); }
+void Component::update() { scene().leaveHook(this, FrameHook::Update); }
+void Component::afterUpdate() { scene().leaveHook(this, FrameHook::AfterUpdate); }
+
 bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
 
 RoutineId Component::startRoutine(Routine routine) { return scene().startRoutine(this, std::move(routine)); }

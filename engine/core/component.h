@@ -4,8 +4,12 @@
 // and onDestroy() when the component or its node is destroyed. onEnable()/onDisable() follow the
 // component's "active and enabled" state: onEnable() comes right before start() the first time.
 // Nothing runs for a component whose node is inactive in the hierarchy or that is disabled.
+// fixedStep(), update() and afterUpdate() are called only on components that override them: the
+// empty base version, on its first call, takes the component off that hook's list. An override must
+// therefore never call the base one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +25,10 @@ struct Time;
 class Random;
 struct Collision;  // engine/physics
 class Collider;    // engine/physics
+
+// The hooks a frame calls on every component that overrides them, in creation order.
+enum class FrameHook { FixedStep, Update, AfterUpdate };
+constexpr std::size_t kFrameHookCount = 3;
 
 class Component : public Object {
 public:
@@ -58,9 +66,9 @@ public:
   // engine() work from here on (they do not in the constructor).
   virtual void onAttach() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void afterUpdate() {}
-  virtual void fixedStep() {}
+  virtual void update();
+  virtual void afterUpdate();
+  virtual void fixedStep();
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
@@ -73,6 +81,7 @@ private:
   Node* node_ = nullptr;
   std::uint64_t createdFrame_ = 0;
   std::size_t sceneIndex_ = static_cast<std::size_t>(-1);  // slot in the scene's component list
+  std::array<std::size_t, kFrameHookCount> hookIndex_{};  // slots in the scene's hook lists
   bool enabled_ = true;
   bool started_ = false;
   bool enabledNotified_ = false;  // onEnable() has been called and onDisable() not since

@@ -69,7 +69,21 @@ void Scene::registerComponent(Component* c) {
   c->createdFrame_ = engine_->time().frameCount;
   c->sceneIndex_ = components_.size();
   components_.push_back(c);
+  for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+    c->hookIndex_[h] = hooked_[h].size();
+    hooked_[h].push_back(c);
+  }
   unstarted_.emplace_back(c);
+}
+
+void Scene::leaveHook(Component* c, FrameHook hook) {
+  const auto h = static_cast<std::size_t>(hook);
+  std::size_t& slot = c->hookIndex_[h];
+  if (slot != kNoSlot && slot < hooked_[h].size() && hooked_[h][slot] == c) {
+    hooked_[h][slot] = nullptr;
+    componentsDirty_ = true;
+  }
+  slot = kNoSlot;
 }
 
 void Scene::unregisterComponent(Component* c) {
@@ -78,6 +92,7 @@ void Scene::unregisterComponent(Component* c) {
     componentsDirty_ = true;
   }
   c->sceneIndex_ = kNoSlot;
+  for (std::size_t h = 0; h < kFrameHookCount; ++h) leaveHook(c, static_cast<FrameHook>(h));
   c->markDead();
 }
 
@@ -90,6 +105,16 @@ void Scene::sweepComponents() {
     components_[w++] = components_[r];
   }
   components_.resize(w);
+  for (std::size_t h = 0; h < kFrameHookCount; ++h) {
+    auto& list = hooked_[h];
+    w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      if (!list[r]) continue;
+      list[r]->hookIndex_[h] = w;
+      list[w++] = list[r];
+    }
+    list.resize(w);
+  }
   componentsDirty_ = false;
 }
 
@@ -138,15 +163,16 @@ void Scene::onActivityChanged(Node& subtreeRoot) {
 }
 
 // Calls a hook on every started, live, active and enabled component that existed when the pass began.
-void Scene::runHook(void (Component::*hook)()) {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) (c->*hook)();
+void Scene::runHook(FrameHook hook, void (Component::*call)()) {
+  const auto& list = hooked_[static_cast<std::size_t>(hook)];
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) (c->*call)();
   }
 }
 
-void Scene::runFixedStep() { runHook(&Component::fixedStep); }
+void Scene::runFixedStep() { runHook(FrameHook::FixedStep, &Component::fixedStep); }
 
 void Scene::runStart() {
   const std::uint64_t frame = engine_->time().frameCount;
@@ -168,9 +194,9 @@ void Scene::runStart() {
   }
 }
 
-void Scene::runUpdate() { runHook(&Component::update); }
+void Scene::runUpdate() { runHook(FrameHook::Update, &Component::update); }
 
-void Scene::runAfterUpdate() { runHook(&Component::afterUpdate); }
+void Scene::runAfterUpdate() { runHook(FrameHook::AfterUpdate, &Component::afterUpdate); }
 
 // ---- routines ----
 

@@ -73,6 +73,7 @@ public:
   // Called by Node.
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
+  void leaveHook(Component* c, FrameHook hook);  // its base hook ran: it has nothing to do there
   void onActivityChanged(Node& subtreeRoot);
   void onEnabledChanged(Component* c);
 
@@ -92,7 +93,7 @@ private:
     double at;
   };
 
-  void runHook(void (Component::*hook)());
+  void runHook(FrameHook hook, void (Component::*call)());
   void arm(RoutineState& r);
   void destroyNow(Node* node);
   void destroyComponentNow(Component* c);
@@ -106,6 +107,8 @@ private:
   std::unique_ptr<Node> root_;
   std::unique_ptr<Node> persistentRoot_;
   std::vector<Component*> components_;  // creation order; null entries are swept at frame end
+  // Per frame hook, the components that may override it, in creation order; swept like components_.
+  std::array<std::vector<Component*>, kFrameHookCount> hooked_;
   std::vector<Ref<Component>> unstarted_;
   std::vector<Ref<Node>> pendingNodes_;
   std::vector<Ref<Component>> pendingComponents_;

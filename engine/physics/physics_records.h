@@ -50,6 +50,10 @@ struct ObjectTag {
   std::uint32_t layers = 0;      // bits of its colliders' layers
   std::uint32_t collidesWith = 0;  // union of those layers' rows of the matrix
   bool trigger = false;
+  // Where the object stood at the collision pass that last looked at it (WorldRecord's dispatcher).
+  btTransform seenPose = btTransform::getIdentity();
+  std::uint32_t seenPass = 0;
+  bool stillSincePass = false;  // it stood at seenPose at the pass before seenPass too
 };
 
 struct ColliderRecord {
@@ -88,6 +92,16 @@ struct BodyRecord {
   btTransform kinematicStart = btTransform::getIdentity();   // where it starts it
   btVector3 kinematicVelocity{0, 0, 0}, kinematicSpin{0, 0, 0};  // from start to target over the step
   glm::vec3 stepVelocity{0.0f};    // linear velocity just before the last step
+  // A kinematic body that nothing touches or holds (no solid or trigger collider, no joint to a moving
+  // body) has its step's velocity worked out only when something needs it: before the step once it
+  // must push or hold (prepareMotion), after it when it is read or the body turns dynamic
+  // (settleMotion). Either gives exactly what working it out at every step gives.
+  bool motionPending = false;
+  bool motionJump = false;         // the step puts it at its target at once
+  float motionStep = 0;
+  btTransform motionTarget = btTransform::getIdentity();
+  void prepareMotion();
+  void settleMotion();
   std::uint64_t signature = 0;
   int depth = 0;
   std::uint32_t frameVersion = 0;  // bumped when offset changes: joints rebuild

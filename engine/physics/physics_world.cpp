@@ -148,9 +148,12 @@ void PhysicsWorld::syncFromScene() { world_->sync(engine_->time().fixedDeltaTime
 void PhysicsWorld::physicsStep(float dt) {
   if (dt <= 0) return;
   WorldRecord& w = *world_;
-  w.sync(dt);
+  w.sync(dt, true);
   const int substeps = w.substepsWanted();
-  if (substeps > 1) w.limitPulls(dt / static_cast<float>(substeps));
+  if (substeps > 1) {
+    w.prepareMotionsFor(false);  // each substep places every kinematic body along its motion
+    w.limitPulls(dt / static_cast<float>(substeps));
+  }
   {
     BulletCallbacks callbacks;
     for (int k = 0; k < substeps; ++k) {
@@ -166,12 +169,13 @@ void PhysicsWorld::physicsStep(float dt) {
 
 void PhysicsWorld::endOfFrame() { world_->correctDrawing(engine_->fixedStepFraction()); }
 
-void WorldRecord::sync(float dt) {
+void WorldRecord::sync(float dt, bool stepping) {
   if (listsHaveHoles) compactLists();
   syncBodyPresence();
   syncColliders();
-  syncBodies(dt);
+  syncBodies(dt, stepping);
   syncJoints();
+  if (stepping) prepareMotionsFor(true);
   limitPulls(dt);
   if (colliders.materialChanged) refreshMaterials();
   structureChanged = false;

@@ -41,6 +41,7 @@ void RigidBody::setAngularDrag(float perSecond) {
 
 void RigidBody::setKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
+  record_->settleMotion();  // a body let go leaves with the motion it had
   kinematic_ = kinematic;
   record_->configDirty = true;
 }
@@ -57,17 +58,25 @@ void RigidBody::setCollisionDetection(CollisionDetection mode) {
   record_->configDirty = true;
 }
 
-glm::vec3 RigidBody::velocity() const { return toGlm(record_->body->getLinearVelocity()); }
+glm::vec3 RigidBody::velocity() const {
+  record_->settleMotion();
+  return toGlm(record_->body->getLinearVelocity());
+}
 
 void RigidBody::setVelocity(const glm::vec3& v) {
+  record_->settleMotion();
   record_->body->setLinearVelocity(toBt(v));
   if (!v.x && !v.y && !v.z) return;  // stopping a sleeper keeps it asleep
   record_->body->activate(true);
 }
 
-glm::vec3 RigidBody::angularVelocity() const { return toGlm(record_->body->getAngularVelocity()); }
+glm::vec3 RigidBody::angularVelocity() const {
+  record_->settleMotion();
+  return toGlm(record_->body->getAngularVelocity());
+}
 
 void RigidBody::setAngularVelocity(const glm::vec3& w) {
+  record_->settleMotion();
   record_->body->setAngularVelocity(toBt(w));
   if (!w.x && !w.y && !w.z) return;
   record_->body->activate(true);

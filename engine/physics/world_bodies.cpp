@@ -20,7 +20,59 @@ float dampingFor(float drag, float step) {
   return std::clamp(1.0f - std::pow(1.0f + drag * step, -1.0f / step), 0.0f, 1.0f);
 }
 
+struct KinematicMotion {
+  btVector3 v{0, 0, 0}, w{0, 0, 0};
+  btTransform before;  // one step back along the motion: Bullet derives the step's velocity from it
+};
+
+KinematicMotion motionOver(const btTransform& start, const btTransform& target, float dt, bool jump) {
+  KinematicMotion m;
+  if (!jump) btTransformUtil::calculateVelocity(start, target, dt, m.v, m.w);
+  btTransformUtil::integrateTransform(start, -m.v, -m.w, dt, m.before);
+  return m;
+}
+
 }  // namespace
+
+void BodyRecord::prepareMotion() {
+  if (!motionPending) return;
+  motionPending = false;
+  const KinematicMotion m = motionOver(kinematicStart, motionTarget, motionStep, motionJump);
+  body->setInterpolationWorldTransform(m.before);
+  kinematicVelocity = m.v;
+  kinematicSpin = m.w;
+  stepVelocity = toGlm(m.v);
+}
+
+void BodyRecord::settleMotion() {
+  if (!motionPending) return;
+  motionPending = false;
+  const KinematicMotion m = motionOver(kinematicStart, motionTarget, motionStep, motionJump);
+  kinematicVelocity = m.v;
+  kinematicSpin = m.w;
+  stepVelocity = toGlm(m.v);
+  // What Bullet made of the step, as it does for every kinematic body.
+  btVector3 v, w;
+  btTransformUtil::calculateVelocity(m.before, kinematicStart, motionStep, v, w);
+  body->setLinearVelocity(v);
+  body->setAngularVelocity(w);
+  body->setInterpolationLinearVelocity(v);
+  body->setInterpolationAngularVelocity(w);
+}
+
+void WorldRecord::prepareMotionsFor(bool joinedToMovingOnly) {
+  if (!joinedToMovingOnly) {
+    for (RigidBody* rb : bodies.all) rb->record_->prepareMotion();
+    return;
+  }
+  // A kinematic body holding a moving one by a joint: the solver uses its velocity.
+  for (Joint* j : joints.all) {
+    const JointRecord& jr = *j->record_;
+    if (!jr.constraint || !jr.builtA || !jr.builtB) continue;
+    if (!jr.builtB->kinematic_) jr.builtA->record_->prepareMotion();
+    if (!jr.builtA->kinematic_) jr.builtB->record_->prepareMotion();
+  }
+}
 
 void WorldRecord::syncBodyPresence() {
   for (RigidBody* rb : bodies.all) {
@@ -66,6 +118,7 @@ void WorldRecord::applyBodyConfig(RigidBody* rb) {
 
 void WorldRecord::configureBody(RigidBody* rb) {
   BodyRecord& r = *rb->record_;
+  r.settleMotion();
   btRigidBody& b = *r.body;
   int flags = b.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (rb->kinematic_) {
@@ -154,7 +207,7 @@ void WorldRecord::rebuildBodyShape(RigidBody* rb) {
   if (wasIn) world.addRigidBody(&b);
 }
 
-void WorldRecord::syncBodies(float dt) {
+void WorldRecord::syncBodies(float dt, bool stepping) {
   for (RigidBody* rb : bodies.all) {
     BodyRecord& r = *rb->record_;
     if (!r.inWorld) continue;
@@ -195,19 +248,15 @@ void WorldRecord::syncBodies(float dt) {
       // A kinematic body starts the step where it was and moves to its target with the velocity
       // that takes, so what it pushes or holds by a joint keeps up instead of lagging a step.
       // Bullet derives that velocity from the interpolation pose: put it one step back.
-      btVector3 v, w;
-      btTransformUtil::calculateVelocity(b.getWorldTransform(), r.kinematicTarget, dt, v, w);
-      if (rb->movesByJumps_ || v.length() > kJumpSpeed) {  // a jump, not a motion: be there from the start of the step
-        b.setWorldTransform(r.kinematicTarget);
-        v = w = btVector3(0, 0, 0);
-      }
-      btTransform before;
-      btTransformUtil::integrateTransform(b.getWorldTransform(), -v, -w, dt, before);
-      b.setInterpolationWorldTransform(before);
+      if (!stepping) r.settleMotion();  // a query's sync: the last step's velocity may still be read
+      const btVector3 linear = (r.kinematicTarget.getOrigin() - b.getWorldTransform().getOrigin()) / dt;
+      r.motionJump = rb->movesByJumps_ || linear.length() > kJumpSpeed;
+      if (r.motionJump) b.setWorldTransform(r.kinematicTarget);  // a jump, not a motion: be there from the start of the step
       r.kinematicStart = b.getWorldTransform();
-      r.kinematicVelocity = v;
-      r.kinematicSpin = w;
-      r.stepVelocity = toGlm(v);
+      r.motionTarget = r.kinematicTarget;
+      r.motionStep = dt;
+      r.motionPending = true;
+      if (!stepping || !r.solids.empty() || !r.triggers.empty()) r.prepareMotion();
     } else {
       r.stepVelocity = toGlm(b.getLinearVelocity());
     }

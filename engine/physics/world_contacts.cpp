@@ -54,6 +54,41 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphas
   return (a->collidesWith & b->layers) != 0;
 }
 
+Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) { setNearCallback(nearCallback); }
+
+void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher* d) {
+  if (++pass == 0) pass = 1;  // 0 marks a pair no pass has seen
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, d);
+}
+
+bool Dispatcher::stillSinceLastPass(const btCollisionObject& o) const {
+  ObjectTag* tag = tagOf(&o);
+  if (!tag) return false;
+  if (tag->seenPass != pass) {
+    tag->stillSincePass = tag->seenPass + 1 == pass && tag->seenPose == o.getWorldTransform();
+    tag->seenPose = o.getWorldTransform();
+    tag->seenPass = pass;
+  }
+  return tag->stillSincePass;
+}
+
+void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  auto& self = static_cast<Dispatcher&>(d);
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!d.needsCollision(o0, o1)) return;  // Bullet would not look at it either
+  const auto lastPass = static_cast<std::uint32_t>(pair.m_internalTmpValue);
+  pair.m_internalTmpValue = static_cast<int>(self.pass);
+  const bool still0 = self.stillSinceLastPass(*o0);
+  const bool still1 = self.stillSinceLastPass(*o1);
+  const bool unsolved = o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject();
+  const bool convex = o0->getCollisionShape()->isConvex() && o1->getCollisionShape()->isConvex();
+  if (pair.m_algorithm && lastPass + 1 == self.pass && still0 && still1 && unsolved && convex &&
+      info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE)
+    return;
+  defaultNearCallback(pair, d, info);
+}
+
 BulletCallbacks::BulletCallbacks()
     : contactAdded_(gContactAddedCallback),
       childPair_(gCompoundChildShapePairCallback),

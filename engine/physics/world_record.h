@@ -31,6 +31,20 @@ private:
   btShapePairCallback compoundChildPair_;
 };
 
+// Bullet works out every touching pair's contact points at every step. A pair of convex shapes that
+// the solver moves neither of (scenery, triggers, kinematic bodies) and that both stand where they
+// stood at the pass before gets the very points it already has: it is passed over. Each pair keeps
+// the number of the pass that last looked at it in Bullet's spare field, 0 for a new pair.
+struct Dispatcher final : btCollisionDispatcher {
+  explicit Dispatcher(btCollisionConfiguration* config);
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info, btDispatcher* d) override;
+  std::uint32_t pass = 0;
+
+private:
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+  bool stillSinceLastPass(const btCollisionObject& o) const;
+};
+
 // Bullet keeps the speculative contacts of continuous bodies until the next step begins, and they
 // name their bodies by pointer, also once a body has been removed between two steps: whatever reads
 // the contacts between steps must pass over them.
@@ -51,7 +65,7 @@ struct WorldRecord {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -102,12 +116,13 @@ struct WorldRecord {
   std::uint64_t syncedFrame = ~0ull;
 
   // Before a step or a query (physics_world.cpp): the scene's changes reach Bullet.
-  void sync(float dt);
+  void sync(float dt, bool stepping = false);  // stepping: a step follows at once
   void compactLists();
 
   // Bodies (world_bodies.cpp).
   void syncBodyPresence();
-  void syncBodies(float dt);
+  void syncBodies(float dt, bool stepping);
+  void prepareMotionsFor(bool joinedToMovingOnly);  // pending kinematic motions the step needs
   void rebuildBodyShape(RigidBody* rb);
   void applyBodyConfig(RigidBody* rb);
   void configureBody(RigidBody* rb);  // applyBodyConfig on a body out of the Bullet world

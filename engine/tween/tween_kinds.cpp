@@ -74,9 +74,14 @@ void applyTween(TweenRecord& r, float e) {
     case TweenKind::Rotate:
     case TweenKind::LookAt: n->setRotation(e == 1.0f ? r.qTo : glm::slerp(r.qFrom, r.qTo, e)); break;
     case TweenKind::Scale: n->setLocalScale(lerp(glm::vec3(r.from), glm::vec3(r.to), e)); break;
-    case TweenKind::PunchScale:
-      n->setLocalScale(glm::vec3(r.from) + r.amount * curves::punchWave(e, r.count, r.elasticity));
+    case TweenKind::PunchScale: {
+      // A swing back larger than the scale itself stops at nothing: past it the object would show mirrored.
+      const glm::vec3 from(r.from);
+      const glm::vec3 punched = from + r.amount * curves::punchWave(e, r.count, r.elasticity);
+      n->setLocalScale(glm::mix(glm::min(punched, glm::vec3(0)), glm::max(punched, glm::vec3(0)),
+                                glm::vec3(glm::greaterThanEqual(from, glm::vec3(0)))));
       break;
+    }
     case TweenKind::ShakeRotation: {
       const glm::vec3 degrees = r.amount * curves::shakeOffset(e, r.count, r.randomness, r.fadeOut, r.seed);
       n->setLocalRotation(r.qFrom * glm::quat(glm::radians(degrees)));

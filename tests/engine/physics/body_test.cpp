@@ -157,3 +157,53 @@ TEST_F(PhysicsTest, ABodyAtRestFallsAsleepAndAPushWakesIt) {
 }
 
 }  // namespace
+
+// A kinematic body with no collider has its velocity worked out only when it is asked for or let go:
+// it must read, and leave, exactly as the same body carrying a collider does.
+struct BareMotionCase {
+  const char* name;
+  glm::vec3 glide;       // metres per step
+  float turnDegrees;     // per step, about a tilted axis
+  bool jumps;
+  bool readEveryStep;
+};
+
+class BareKinematicTest : public PhysicsTest, public ::testing::WithParamInterface<BareMotionCase> {};
+
+TEST_P(BareKinematicTest, ReadsAndLeavesLikeOneWithACollider) {
+  const BareMotionCase& c = GetParam();
+  engine::RigidBody* bodies[2];
+  for (int i = 0; i < 2; ++i) {
+    engine::Node* n = scene.createNode(i ? "bare" : "clothed");
+    n->setPosition({1, 2, 3});
+    if (!i) n->addComponent<engine::SphereCollider>(0.2f)->setTrigger(true);  // touches nothing
+    bodies[i] = n->addComponent<engine::RigidBody>();
+    bodies[i]->setKinematic(true);
+    bodies[i]->setUseGravity(false);
+    bodies[i]->setMovesByJumps(c.jumps);
+  }
+  const glm::quat turn = glm::angleAxis(glm::radians(c.turnDegrees), glm::normalize(glm::vec3(1, 2, 0.5f)));
+  for (int step = 0; step < 6; ++step) {
+    for (engine::RigidBody* rb : bodies)
+      rb->node().setPositionAndRotation(rb->node().position() + c.glide, turn * rb->node().rotation());
+    steps(1);
+    if (!c.readEveryStep) continue;
+    EXPECT_EQ(bodies[1]->velocity(), bodies[0]->velocity()) << "step " << step;
+    EXPECT_EQ(bodies[1]->angularVelocity(), bodies[0]->angularVelocity()) << "step " << step;
+  }
+  for (engine::RigidBody* rb : bodies) rb->setKinematic(false);  // let go: it flies on with its motion
+  steps(3);
+  EXPECT_EQ(bodies[1]->node().position(), bodies[0]->node().position());
+  EXPECT_EQ(bodies[1]->node().rotation(), bodies[0]->node().rotation());
+  if (!c.jumps && c.glide != glm::vec3(0.0f)) {
+    EXPECT_GT(glm::length(bodies[1]->velocity()), 0.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, BareKinematicTest,
+                         ::testing::Values(BareMotionCase{"Glide", {0.05f, 0, -0.02f}, 0, false, true},
+                                           BareMotionCase{"Turn", {0, 0, 0}, 7, false, true},
+                                           BareMotionCase{"GlideAndTurnUnread", {0.03f, 0.01f, 0}, 4, false, false},
+                                           BareMotionCase{"Jump", {2, 0, 0}, 30, true, true},
+                                           BareMotionCase{"Still", {0, 0, 0}, 0, false, false}),
+                         [](const ::testing::TestParamInfo<BareMotionCase>& p) { return std::string(p.param.name); });

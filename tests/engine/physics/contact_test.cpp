@@ -126,3 +126,40 @@ TEST_F(PhysicsTest, ABodyWithCollidersOnSeveralLayersFiltersEachCollider) {
 }
 
 }  // namespace
+
+// Two still objects the solver moves neither of keep their contact without it being worked out anew;
+// a jump away and back, or a move along the wall, must still be seen as Bullet would see it.
+TEST_F(PhysicsTest, AKinematicBodyAgainstStillSceneryBeginsAgainOnlyAfterLeavingIt) {
+  engine::Node* wall = scene.createNode("wall");
+  wall->addComponent<engine::BoxCollider>(glm::vec3(0.5f, 2, 2));
+  auto* wallL = listen(*wall);
+  engine::Node* post = scene.createNode("post");
+  post->setPosition({-0.4f, 0, 0});  // 5 cm into the wall
+  post->addComponent<engine::CapsuleCollider>(0.2f, 1.5f);
+  auto* rb = post->addComponent<engine::RigidBody>();
+  rb->setKinematic(true);
+  rb->setMovesByJumps(true);
+  auto* postL = listen(*post);
+
+  struct Move {
+    const char* what;
+    glm::vec3 to;
+    int steps;
+    std::size_t begunSoFar;
+  };
+  const Move moves[] = {
+      {"stands against the wall", {-0.4f, 0, 0}, 10, 1},
+      {"steps back off it, the pair still overlapping", {-0.5f, 0, 0}, 5, 1},
+      {"and against it again", {-0.4f, 0, 0}, 10, 2},
+      {"jumps away", {-5, 0, 0}, 1, 2},
+      {"jumps back", {-0.4f, 0, 0}, 10, 3},
+      {"slides along it, still touching", {-0.4f, 0, 0.5f}, 10, 3},
+  };
+
+  for (const Move& m : moves) {
+    post->setPosition(m.to);
+    steps(m.steps);
+    EXPECT_EQ(postL->contacts.size(), m.begunSoFar) << m.what;
+    EXPECT_EQ(wallL->contacts.size(), m.begunSoFar) << m.what;
+  }
+}

@@ -57,6 +57,7 @@ TEST(HopLift, MatchesOneParabolaPerHop) {
 }
 
 struct PunchCase {
+  float start;  // the scale before the punch
   float elasticity;
   bool swingsBackPastStart;
 };
@@ -66,27 +67,31 @@ class Punch : public TweenTest, public ::testing::WithParamInterface<PunchCase> 
 TEST_P(Punch, SwingsTowardThePunchAndEndsExactlyAtTheStartScale) {
   const PunchCase c = GetParam();
   Node& n = node();
-  n.setLocalScale(glm::vec3(2));
+  const float s = c.start;
+  n.setLocalScale(glm::vec3(s));
   int completions = 0;
   tween::punchScale(n, glm::vec3(3, 3, 3), 0.5f, 2, c.elasticity).onComplete([&] { ++completions; });
-  float highest = 2, lowest = 2;
+  float highest = s, lowest = s;
   for (int f = 0; f < 29; ++f) {
     frames(1);
     highest = std::max(highest, n.localScale().x);
     lowest = std::min(lowest, n.localScale().x);
   }
-  EXPECT_GT(highest, 2 + 3 * 0.6f);  // the first swing goes most of the way
-  EXPECT_LE(highest, 2 + 3 + 1e-4f);
+  EXPECT_GT(highest, s + 3 * 0.6f);  // the first swing goes most of the way
+  EXPECT_LE(highest, s + 3 + 1e-4f);
   if (c.swingsBackPastStart)
-    EXPECT_LT(lowest, 2 - 0.5f);
+    EXPECT_LT(lowest, std::max(s - 0.5f, 0.01f));
   else
-    EXPECT_GE(lowest, 2 - 1e-4f);
+    EXPECT_GE(lowest, s - 1e-4f);
+  EXPECT_GE(lowest, 0.0f);  // never mirrored, even when the swing back is larger than the scale
   frames(1);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(n.localScale(), glm::vec3(2));
+  EXPECT_EQ(n.localScale(), glm::vec3(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Elasticities, Punch, ::testing::Values(PunchCase{1.0f, true}, PunchCase{0.0f, false}));
+// The coins pop-up's punch: 3 on a scale of 1 swings back through nothing.
+INSTANTIATE_TEST_SUITE_P(Elasticities, Punch,
+                         ::testing::Values(PunchCase{2, 1.0f, true}, PunchCase{2, 0.0f, false}, PunchCase{1, 1.0f, true}));
 
 float degreesBetween(const glm::quat& a, const glm::quat& b) {
   return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
