@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_chasers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 16);  // six stops of 2, 3, 2, 4, 3 and 2 chasers
-                      EXPECT_EQ(killed(e).size(), 19u);  // with the two walkers and the idle one
+                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 17);  // six stops of 2, 3, 2, 4, 3 and 3 chasers
+                      EXPECT_EQ(killed(e).size(), 20u);  // with the two walkers and the idle one
                     }},
         LevelScript{"level_gunners",
                     [](const Events& e) {
