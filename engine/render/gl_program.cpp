@@ -173,8 +173,9 @@ void main() {
   vec3 n = normalize(vNormal.xyz);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld.xyz;
-  float dist = length(toEye);
-  vec3 v = toEye / dist;
+  float eye2 = dot(toEye, toEye);
+  float invDist = inversesqrt(eye2);
+  vec3 v = toEye * invDist;
   vec3 l = -uLightDirection;
   vec3 albedo = toLinear(vColor.rgb);
   float smoothness = vWorld.w;
@@ -185,14 +186,16 @@ void main() {
   vec3 sun = uSunLinear;
   vec3 h = normalize(l + v);
   float gloss = mix(8.0, 96.0, smoothness);
-  float highlight = pow(max(dot(n, h), 0.0), gloss) * smoothness * 0.6 * step(0.0, ndl);
+  // pow(x, g) as exp(g (x - 1)): one exponential instead of a logarithm and an exponential (the
+  // software rasteriser evaluates both as polynomials), and the same peak and width where it shows.
+  float highlight = exp2(gloss * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * smoothness * 0.6;
   float facing = 1.0 - max(dot(n, v), 0.0);
   facing *= facing;
   float rim = facing * facing * 0.25;
 
   vec3 color = albedo * (ambient + sun * ndl * lit) + sun * highlight * lit + uAmbientSkyLinear * rim;
   color = mix(color, albedo, vNormal.w);
-  float fog = smoothstep(uFog.x, uFog.y, dist);
+  float fog = smoothstep(uFog.x, uFog.y, eye2 * invDist);
   color = mix(color, uFogLinear, fog);
   fragColor = vec4(sqrt(color), vColor.a);
 }
@@ -241,10 +244,13 @@ out vec4 fragColor;
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  // Every pow is a logarithm and an exponential, and a software rasteriser runs both sides of a
+  // branch: the two gradients share one of each, the sun's disc and glow one logarithm.
   float y = dir.y;
-  vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(y, 0.55)) : mix(uSkyHorizon, uSkyBottom, pow(-y, 0.35));
-  float sun = max(dot(dir, -uLightDirection), 0.0);
-  c += uLightColor * (pow(sun, 400.0) * 0.6 + pow(sun, 12.0) * 0.12);
+  float up = exp2(log2(max(abs(y), 1e-8)) * (y > 0.0 ? 0.55 : 0.35));
+  vec3 c = mix(uSkyHorizon, y > 0.0 ? uSkyTop : uSkyBottom, up);
+  float sunLog = log2(max(dot(dir, -uLightDirection), 1e-8));
+  c += uLightColor * (exp2(sunLog * 400.0) * 0.6 + exp2(sunLog * 12.0) * 0.12);
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -352,12 +358,14 @@ out vec4 fragColor;
 void main() {
   // The glyph's distance field: 0.5 on its edge. The glyph lies over its outline, both from one lookup.
   float d = texture(uTexture, vUv).a;
-  float soft = max(fwidth(d) * 0.7, 0.004);
-  float fill = smoothstep(0.5 - soft, 0.5 + soft, d) * vColor.a;
-  float rim = smoothstep(vRimEdge - soft, vRimEdge + soft, d) * vOutlineColor.a;
-  float a = fill + rim * (1.0 - fill);
-  vec3 rgb = (vColor.rgb * fill + vOutlineColor.rgb * rim * (1.0 - fill)) / max(a, 0.0001);
-  fragColor = vec4(rgb, a);
+  // Both edges are smoothsteps of one width: one reciprocal for the two.
+  float scale = 0.5 / max(fwidth(d) * 0.7, 0.004);
+  vec2 t = clamp((vec2(d) - vec2(0.5, vRimEdge)) * scale + 0.5, 0.0, 1.0);
+  t = t * t * (3.0 - 2.0 * t);
+  float fill = t.x * vColor.a;
+  float rim = t.y * vOutlineColor.a * (1.0 - fill);
+  // Premultiplied (the text draws blend with one for the source): no divide by the coverage.
+  fragColor = vec4(vColor.rgb * fill + vOutlineColor.rgb * rim, fill + rim);
 }
 )";
 }

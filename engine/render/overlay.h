@@ -24,6 +24,9 @@ struct OverlayVertex {
 struct OverlayBatch {
   TextureId texture = 0;
   std::vector<OverlayVertex> vertices;  // triangles: three vertices each
+  // Window rectangles (left, top, right, bottom pixels) that the batch covers with opaque pixels: the
+  // 3D frame under them is hidden, so the renderer does not shade it.
+  std::vector<glm::vec4> opaqueRects;
 };
 
 struct OverlayTexture {

@@ -195,12 +195,21 @@ bool EdgeSmoothPass::begin(glm::ivec2 size) {
   return true;
 }
 
-void EdgeSmoothPass::finish() {
+void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
   // Its depth is not needed again: a tiler may skip writing it back.
   const GLenum depth = GL_DEPTH_ATTACHMENT;
   glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The filter's triangle lies at the far plane: it passes where the depth stays cleared. A window
+  // without a depth buffer passes everywhere.
   glDisable(GL_DEPTH_TEST);
+  if (hideCovered) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    hideCovered();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -212,6 +221,8 @@ void EdgeSmoothPass::finish() {
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
 }
 

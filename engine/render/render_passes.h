@@ -4,6 +4,8 @@
 // Internal to engine/render; needs the current GL context.
 #pragma once
 
+#include <functional>
+
 #include <GLES3/gl3.h>
 
 #include "engine/render/draw_batches.h"
@@ -77,7 +79,9 @@ public:
   // Binds the offscreen target at that size (made or resized here); false when it cannot be made,
   // and then the frame goes straight to the window.
   bool begin(glm::ivec2 size);
-  void finish();  // into framebuffer 0, over all of it
+  // Into framebuffer 0, over all of it but where hideCovered (if any; called with that framebuffer
+  // bound and its depth cleared) writes the nearest depth.
+  void finish(const std::function<void()>& hideCovered);
 
 private:
   void release();

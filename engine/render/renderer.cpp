@@ -64,7 +64,7 @@ struct Renderer::Impl {
   DrawList list;
   PassBatches opaque, transparent, shadowCasters, layerCasters;
   double drawListMs = 0;
-  std::vector<float> lineVerts;
+  std::vector<float> lineVerts, coveredVerts;
   std::vector<OverlayVertex> overlayVerts;
 
   ~Impl() {
@@ -203,6 +203,42 @@ struct Renderer::Impl {
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size() / 7));
   }
 
+  // The window rectangles the overlay covers with opaque pixels, as triangles at the near plane; shrunk
+  // by the edge filter's reach so that every pixel it reads around them is still shaded.
+  void collectCovered(glm::ivec2 screen) {
+    coveredVerts.clear();
+    constexpr float FILTER_REACH = 2;  // pixels
+    const glm::vec2 size(screen);
+    for (const OverlayBatch& b : batches)
+      for (const glm::vec4& r : b.opaqueRects) {
+        glm::vec2 lo = glm::vec2(r.x, r.y) + FILTER_REACH, hi = glm::vec2(r.z, r.w) - FILTER_REACH;
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        // Window pixels from the top-left to clip space.
+        glm::vec2 a(lo.x / size.x * 2 - 1, 1 - lo.y / size.y * 2), c(hi.x / size.x * 2 - 1, 1 - hi.y / size.y * 2);
+        for (glm::vec2 p : {a, glm::vec2(c.x, a.y), c, a, c, glm::vec2(a.x, c.y)})
+          coveredVerts.insert(coveredVerts.end(), {p.x, p.y, -1, 0, 0, 0, 0});
+      }
+  }
+
+  // Writes the nearest depth over the covered rectangles of the bound framebuffer, so the depth test
+  // skips every 3D pixel there.
+  void depthOverCovered() {
+    if (coveredVerts.empty()) return;
+    line.use();
+    setMat4(line, "uViewProjection", glm::mat4(1));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    stream(lineVbo, coveredVerts);
+    glBindVertexArray(lineVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size() / 7));
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+
   void overlayPass(glm::ivec2 screen) {
     if (batches.empty()) return;
     cache.uploadTextures();
@@ -217,7 +253,6 @@ struct Renderer::Impl {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     stream(overlayVbo, overlayVerts);
     glBindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
@@ -230,7 +265,10 @@ struct Renderer::Impl {
       bool text = !batches[i].vertices.empty() && batches[i].vertices.front().glyph.x > 0.5f;
       GLsizei n = 0;
       for (; i < batches.size() && batches[i].texture == texture; ++i) n += static_cast<GLsizei>(batches[i].vertices.size());
-      if (bound != &overlay[text]) (bound = &overlay[text])->use();
+      if (bound != &overlay[text]) {
+        (bound = &overlay[text])->use();
+        glBlendFuncSeparate(text ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
       glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
       glDrawArrays(GL_TRIANGLES, first, n);
       first += n;
@@ -264,6 +302,8 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (scene) {
+    r.collectCovered(drawable);
+    r.depthOverCovered();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -282,7 +322,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     r.linePass();
   }
-  if (smooth) r.smoothing.finish();
+  if (smooth) r.smoothing.finish(r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
   if (ready) r.overlayPass(drawable);
   glBindVertexArray(0);
   r.cache.endFrame();

@@ -18,6 +18,7 @@ class RectTransform;
 struct UiMesh {
   TextureId texture = 0;
   std::vector<OverlayVertex> vertices;
+  std::vector<glm::vec4> opaqueRects;  // local min x, min y, max x, max y covered by opaque pixels
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, glm::vec4 color);
   // A glyph of a distance-field atlas, with its outline (see OverlayVertex).

@@ -18,7 +18,8 @@ struct Cell {
   glm::vec2 uvTL, uvBR;    // texture, y down
 };
 
-std::vector<Cell> slicedCells(const LocalRect& r, const Sprite& s, float borderScale) {
+// The rectangle between the borders (local min x, min y, max x, max y), kept by slicedCells.
+std::vector<Cell> slicedCells(const LocalRect& r, const Sprite& s, float borderScale, glm::vec4& center) {
   // Borders in units: left, bottom, right, top; shrunk together when the rectangle is too small.
   glm::vec4 b = s.border * borderScale;
   if (const float w = b.x + b.z; w > r.size.x) b.x *= r.size.x / w, b.z *= r.size.x / w;
@@ -28,6 +29,7 @@ std::vector<Cell> slicedCells(const LocalRect& r, const Sprite& s, float borderS
   const float us[4] = {s.uvMin.x, s.uvMin.x + du.x * s.border.x / s.size.x, s.uvMax.x - du.x * s.border.z / s.size.x, s.uvMax.x};
   const float ys[4] = {r.min.y, r.min.y + b.y, r.max().y - b.w, r.max().y};
   const float vs[4] = {s.uvMax.y, s.uvMax.y - du.y * s.border.y / s.size.y, s.uvMin.y + du.y * s.border.w / s.size.y, s.uvMin.y};
+  center = glm::vec4(xs[1], ys[1], xs[2], ys[2]);
   std::vector<Cell> cells;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
@@ -109,9 +111,13 @@ void Image::populate(UiMesh& mesh) {
     r = LocalRect{r.center() - fit * 0.5f, fit};
   }
   const bool slice = hasSprite && sprite.sliced() && type != ImageType::Simple;
-  std::vector<Cell> cells = slice ? slicedCells(r, sprite, borderScale)
+  glm::vec4 center(r.min, r.max());
+  std::vector<Cell> cells = slice ? slicedCells(r, sprite, borderScale, center)
                                   : std::vector<Cell>{{r.min, r.max(), hasSprite ? sprite.uvMin : glm::vec2(0),
                                                        hasSprite ? sprite.uvMax : glm::vec2(1)}};
+  // Plain white, or a sliced sprite's solid middle, at full alpha hides what lies under it.
+  const bool opaque = color.a >= 1 && type != ImageType::Filled && (slice ? sprite.opaqueCenter : !hasSprite);
+  if (opaque && center.z > center.x && center.w > center.y) mesh.opaqueRects.push_back(center);
   if (type == ImageType::Filled) {
     const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);

@@ -15,6 +15,7 @@ struct Sprite {
   glm::vec2 uvMin{0, 0};         // top-left corner in the texture
   glm::vec2 uvMax{1, 1};         // bottom-right corner in the texture
   glm::vec4 border{0};           // pixels kept unstretched: left, bottom, right, top
+  bool opaqueCenter = false;     // every pixel between the borders is fully opaque
 
   bool valid() const { return texture != 0; }
   bool sliced() const { return border != glm::vec4(0); }

@@ -85,11 +85,25 @@ struct Painted {
   Sprite sprite;
 };
 
+// Whether every pixel of the texture between the borders (left, bottom, right, top) is opaque.
+bool opaqueBetween(const OverlayTexture& t, glm::vec4 border) {
+  const auto x0 = static_cast<int>(border.x), x1 = t.width - static_cast<int>(border.z);
+  const auto y0 = static_cast<int>(border.w), y1 = t.height - static_cast<int>(border.y);
+  if (x0 >= x1 || y0 >= y1) return false;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4 + 3] != 255)
+        return false;
+  return true;
+}
+
 Painted make(const Picture& pic, glm::vec4 border = glm::vec4(0)) {
   Sprite s;
   s.size = glm::vec2(pic.w, pic.h);
   s.border = border;
-  return {pic.texture(), s};
+  OverlayTexture t = pic.texture();
+  s.opaqueCenter = border != glm::vec4(0) && opaqueBetween(t, border);
+  return {std::move(t), s};
 }
 
 Painted panel() {

@@ -98,7 +98,19 @@ struct Painter {
       }
       if (visible) dst.insert(dst.end(), tri, tri + 3);
     }
-    if (dst.empty()) out.pop_back();
+    if (dst.empty()) {
+      out.pop_back();
+      return;
+    }
+    // Only an unfaded, unrotated screen rectangle stays a rectangle of opaque pixels.
+    const bool upright = toScreen[0][1] == 0 && toScreen[1][0] == 0;
+    if (projected || alpha < 1 || !upright) return;
+    for (const glm::vec4& r : mesh.opaqueRects) {
+      const glm::vec4 a = toScreen * glm::vec4(r.x, r.y, 0, 1), b = toScreen * glm::vec4(r.z, r.w, 0, 1);
+      const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+      const float top = screen.y - std::max(a.y, b.y), bottom = screen.y - std::min(a.y, b.y);
+      if (right > left && bottom > top) out.back().opaqueRects.emplace_back(left, top, right, bottom);
+    }
   }
 
   // toScreen gives, for a node, the matrix from its local points to the screen (or clip space when projected).
@@ -110,6 +122,7 @@ struct Painter {
     for (auto* g : n.getComponents<Graphic>()) {
       if (!g->enabled() || g->color.a <= 0.0f) continue;
       mesh.vertices.clear();
+      mesh.opaqueRects.clear();
       mesh.texture = 0;
       g->populate(mesh);
       emit(toScreen(n), projected, s.alpha);

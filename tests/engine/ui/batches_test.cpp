@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/engine/ui/ui_fixture.h"
@@ -125,3 +126,39 @@ TEST_F(WorldCanvas, DrawsNothingBehindTheCameraOrWithoutOne) {
 }
 
 }  // namespace
+
+// The renderer skips the 3D frame under the overlay's opaque rectangles: only what surely hides it counts.
+TEST(OverlayOpaqueRects, AreTheUnfadedUprightSolidPartsInWindowPixels) {
+  struct Screen : ui_test::UiFixture {
+    void TestBody() override {}
+  };
+  using Setup = std::function<void(Image&, Node&, const BuiltinSprites&)>;
+  const glm::vec4 whole(170, 405, 370, 555);  // a 400x300 unit box in the middle: 200x150 pixels
+  const glm::vec4 middle(201, 436, 339, 524);  // the panel's 62-pixel borders are 31 pixels on screen
+  const struct {
+    const char* name;
+    Setup setup;
+    std::vector<glm::vec4> expected;
+  } cases[] = {
+      {"plain white", [](Image&, Node&, const BuiltinSprites&) {}, {whole}},
+      {"faded colour", [](Image& i, Node&, const BuiltinSprites&) { i.color.a = 0.9f; }, {}},
+      {"faded group", [](Image&, Node& n, const BuiltinSprites&) { n.addComponent<CanvasGroup>()->alpha = 0.5f; }, {}},
+      {"sliced panel: its middle", [](Image& i, Node&, const BuiltinSprites& s) { i.sprite = s.panel, i.type = ImageType::Sliced; }, {middle}},
+      {"sliced soft shadow", [](Image& i, Node&, const BuiltinSprites& s) { i.sprite = s.softShadow, i.type = ImageType::Sliced; }, {}},
+      {"filled bar", [](Image& i, Node&, const BuiltinSprites& s) { i.sprite = s.bar, i.type = ImageType::Filled; }, {}},
+      {"simple disc", [](Image& i, Node&, const BuiltinSprites& s) { i.sprite = s.circle; }, {}},
+      {"rotated", [](Image&, Node& n, const BuiltinSprites&) { n.setLocalEulerDegrees({0, 0, 10}); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    RectTransform* r = s.box(s.canvas->node(), "Box", {.sizeDelta = {400, 300}});
+    c.setup(*r->node().getComponent<Image>(), r->node(), s.ui.sprites());
+    s.frame();
+    std::vector<glm::vec4> rects;
+    for (const auto& b : s.ui.batches()) rects.insert(rects.end(), b.opaqueRects.begin(), b.opaqueRects.end());
+    ASSERT_EQ(rects.size(), c.expected.size());
+    for (std::size_t k = 0; k < rects.size(); ++k)
+      for (int a = 0; a < 4; ++a) EXPECT_NEAR(rects[k][a], c.expected[k][a], 0.01f);
+  }
+}
