@@ -1,5 +1,6 @@
 #include "engine/anim/humanoid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,8 +31,7 @@ struct Part {
   float width = 1, depth = 1;
 };
 
-void addPart(MeshData& m, const Part& p, int segments) {
-  constexpr int kCapRings = 3;
+void addPart(MeshData& m, const Part& p, int segments, int capRings) {
   glm::vec3 axis = p.b - p.a;
   float len = glm::length(axis);
   glm::vec3 u = len > 1e-5f ? axis / len : glm::vec3(0, 1, 0);
@@ -42,12 +42,12 @@ void addPart(MeshData& m, const Part& p, int segments) {
   float s2 = std::abs(p2.x) > 0.7f ? p.width : p.depth;
 
   const auto base = static_cast<std::uint32_t>(m.positions.size());
-  const int rings = 2 * (kCapRings + 1);
+  const int rings = 2 * (capRings + 1);
   for (int i = 0; i < rings; ++i) {
-    bool end = i > kCapRings;
-    int k = end ? i - (kCapRings + 1) : i;
-    float phi = end ? glm::half_pi<float>() * static_cast<float>(k) / kCapRings
-                    : -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(k) / kCapRings;
+    bool end = i > capRings;
+    int k = end ? i - (capRings + 1) : i;
+    float phi = end ? glm::half_pi<float>() * static_cast<float>(k) / capRings
+                    : -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(k) / capRings;
     glm::vec3 centre = end ? p.b : p.a;
     float r = end ? p.rb : p.ra;
     for (int j = 0; j <= segments; ++j) {
@@ -100,6 +100,12 @@ std::array<glm::vec3, kHumanBoneCount> humanoidJoints(const HumanoidShape& shape
   return j;
 }
 
+HumanoidShape shadowShape(HumanoidShape shape) {
+  shape.segments = std::max(3, shape.segments / 2);
+  shape.capRings = 1;
+  return shape;
+}
+
 MeshData humanoidMesh(const HumanoidShape& shape) {
   const float s = shape.height / 1.8f;
   const float t = s * shape.bulk;  // thickness
@@ -137,7 +143,7 @@ MeshData humanoidMesh(const HumanoidShape& shape) {
   }
 
   MeshData m;
-  for (const auto& p : parts) addPart(m, p, shape.segments);
+  for (const auto& p : parts) addPart(m, p, std::max(shape.segments, 3), std::max(shape.capRings, 1));
   for (const auto& p : j) m.bindPoses.push_back(glm::translate(glm::mat4(1), -p));
   return m;
 }
@@ -157,6 +163,7 @@ Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, cons
     h.skeleton.addBone(bone);
   }
   h.skin = h.root->addComponent<SkinnedMeshRenderer>(makeMesh(humanoidMesh(shape)), shape.colour);
+  h.skin->setShadowMesh(makeMesh(humanoidMesh(shadowShape(shape))));
   std::vector<Ref<Node>> bones(h.bones.begin(), h.bones.end());
   h.skin->setBones(std::move(bones));
   return h;

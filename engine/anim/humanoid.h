@@ -36,7 +36,11 @@ struct HumanoidShape {
   float headScale = 1.0f;  // head size, 1 = the hero's
   glm::vec4 colour{0.2f, 0.45f, 0.85f, 1.0f};  // rgba 0..1, the body's material
   int segments = 10;       // facets around each limb
+  int capRings = 3;        // rings of each rounded end
 };
+
+// The coarse cut of a shape that its figure casts shadows with.
+HumanoidShape shadowShape(HumanoidShape shape);
 
 struct Humanoid {
   Node* root = nullptr;          // carries the skinned mesh renderer

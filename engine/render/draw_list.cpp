@@ -173,7 +173,11 @@ struct Builder {
       bool seen = frustum.sees(center, radius);
       if (!casts && !seen) return;
       out.bones.insert(out.bones.end(), palette.begin(), palette.end());
-      if (casts) cast(item, center, radius);
+      if (casts) {
+        DrawItem caster = item;
+        if (const Mesh* coarse = r->shadowMesh().get(); coarse && !coarse->data().indices.empty()) caster.mesh = coarse;
+        cast(caster, center, radius);
+      }
       if (seen) (item.color.a < 1 ? out.transparent : out.opaque).push_back(item);
     });
     // Opaque by the far side of their bounds: a wide surface (the ground, a road on it) comes after what

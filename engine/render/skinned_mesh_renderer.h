@@ -25,6 +25,10 @@ public:
 
   const MeshPtr& mesh() const { return mesh_; }
   void setMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+  // A coarser mesh on the same bones and bind poses for the shadow map, where a figure's outline is a
+  // few texels wide: it halves the vertices skinned for shadows. Null: the mesh itself casts.
+  const MeshPtr& shadowMesh() const { return shadowMesh_; }
+  void setShadowMesh(MeshPtr mesh) { shadowMesh_ = std::move(mesh); }
   const std::vector<Ref<Node>>& bones() const { return bones_; }
   void setBones(std::vector<Ref<Node>> bones) { bones_ = std::move(bones); }
   Material& material() { return material_; }
@@ -37,7 +41,7 @@ public:
   bool castShadows = true;
 
 private:
-  MeshPtr mesh_;
+  MeshPtr mesh_, shadowMesh_;
   std::vector<Ref<Node>> bones_;
   Material material_;
 };
