@@ -74,7 +74,7 @@ std::vector<std::string> indexNames() {
 TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
   const std::vector<std::string> index = indexNames();
   ASSERT_GE(index.size(), 2u);
-  const Played p = play(45 * 60);  // past the bot's win of the third level, three yards long
+  const Played p = play(70 * 60);  // past the bot's win of the third level (about 57 s into the run)
 
   ASSERT_GE(p.shown.size(), 7u);
   const std::vector<Shown> turns(p.shown.begin(), p.shown.begin() + 7);
@@ -112,7 +112,7 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
       break;
     }
   }
-  EXPECT_EQ(wins, 3) << "the second level was not won by play within 45 s";
+  EXPECT_EQ(wins, 3) << "the second level was not won by play within 70 s";
 
 }
 

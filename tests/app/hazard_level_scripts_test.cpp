@@ -88,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LevelScript{"level_walkers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "MovingEnemy"), 12);  // three yards of four
+                      EXPECT_EQ(built(e, "MovingEnemy"), 14);  // four yards: 4, 3, 4 and 3 walkers
                       auto k = killed(e);
                       for (const char* w : {"Walker 1", "Walker 2", "Walker 3", "Walker 4"})
                         EXPECT_EQ(std::count(k.begin(), k.end(), w), 1) << w;
                     }},
         LevelScript{"level_chasers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 15);  // three yards of five
-                      EXPECT_EQ(killed(e).size(), 15u);
+                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 17);  // six stops of 2, 3, 2, 4, 3 and 3 chasers
+                      EXPECT_EQ(killed(e).size(), 20u);  // with the two walkers and the idle one
                     }},
         LevelScript{"level_gunners",
                     [](const Events& e) {

@@ -94,7 +94,7 @@ test('without WebGL 2 the page says so instead of staying blank', async () => {
 // turn from a hit into a miss (with the twelve-level set it hits natively and misses in the page); the
 // page must still settle the throw, and store the coins of a hit.
 const TURNS = join(source, 'data', 'scripts', 'game_turns.jsonl');
-const TURN_FRAMES = 1500;  // past the win by play on the second level, its bonus throw included
+const TURN_FRAMES = 2100;  // past the win by play on the second level, its bonus throw and stored coins included
 const WINDOWS = new Set(['GameWindow.OnEnableAll', 'VictoryWindow.OnEnableAll', 'LosingWindow.OnEnableAll']);
 
 function turns(trace) {
