@@ -100,7 +100,7 @@ std::array<glm::vec3, kHumanBoneCount> humanoidJoints(const HumanoidShape& shape
   return j;
 }
 
-HumanoidShape shadowShape(HumanoidShape shape) {
+HumanoidShape coarseShape(HumanoidShape shape) {
   shape.segments = std::max(3, shape.segments / 2);
   shape.capRings = 1;
   return shape;
@@ -163,7 +163,7 @@ Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, cons
     h.skeleton.addBone(bone);
   }
   h.skin = h.root->addComponent<SkinnedMeshRenderer>(makeMesh(humanoidMesh(shape)), shape.colour);
-  h.skin->setShadowMesh(makeMesh(humanoidMesh(shadowShape(shape))));
+  h.skin->setCoarseMesh(makeMesh(humanoidMesh(coarseShape(shape))));
   std::vector<Ref<Node>> bones(h.bones.begin(), h.bones.end());
   h.skin->setBones(std::move(bones));
   return h;

@@ -39,8 +39,8 @@ struct HumanoidShape {
   int capRings = 3;        // rings of each rounded end
 };
 
-// The coarse cut of a shape that its figure casts shadows with.
-HumanoidShape shadowShape(HumanoidShape shape);
+// The coarse cut of a shape: its figure casts shadows with it, and is drawn with it while small on screen.
+HumanoidShape coarseShape(HumanoidShape shape);
 
 struct Humanoid {
   Node* root = nullptr;          // carries the skinned mesh renderer

@@ -97,6 +97,15 @@ struct Builder {
 
   float depthOf(const glm::vec3& p) const { return glm::dot(p - camPos, camForward); }
 
+  // A figure whose bounds span fewer pixels on screen (about 50 px tall) shows no facets: its coarse
+  // cut draws the same.
+  static constexpr float SMALL_PIXELS = 96;
+  bool seenSmall(const DrawItem& item) const {
+    if (item.depth <= 0) return false;
+    const float across = 2 * item.radius * out.projection[1][1] / item.depth * 0.5f * static_cast<float>(out.screen.y);
+    return across < SMALL_PIXELS;
+  }
+
   void lighting(Scene& scene, const Camera& cam) {
     Environment defaults;
     const Environment* env = Environment::find(scene);
@@ -173,12 +182,16 @@ struct Builder {
       bool seen = frustum.sees(center, radius);
       if (!casts && !seen) return;
       out.bones.insert(out.bones.end(), palette.begin(), palette.end());
+      const Mesh* coarse = r->coarseMesh().get();
+      if (coarse && coarse->data().indices.empty()) coarse = nullptr;
       if (casts) {
         DrawItem caster = item;
-        if (const Mesh* coarse = r->shadowMesh().get(); coarse && !coarse->data().indices.empty()) caster.mesh = coarse;
+        if (coarse) caster.mesh = coarse;
         cast(caster, center, radius);
       }
-      if (seen) (item.color.a < 1 ? out.transparent : out.opaque).push_back(item);
+      if (!seen) return;
+      if (coarse && seenSmall(item)) item.mesh = coarse;
+      (item.color.a < 1 ? out.transparent : out.opaque).push_back(item);
     });
     // Opaque by the far side of their bounds: a wide surface (the ground, a road on it) comes after what
     // stands on it, so the depth test spares the pixels it hides instead of shading them twice.

@@ -25,10 +25,10 @@ public:
 
   const MeshPtr& mesh() const { return mesh_; }
   void setMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
-  // A coarser mesh on the same bones and bind poses for the shadow map, where a figure's outline is a
-  // few texels wide: it halves the vertices skinned for shadows. Null: the mesh itself casts.
-  const MeshPtr& shadowMesh() const { return shadowMesh_; }
-  void setShadowMesh(MeshPtr mesh) { shadowMesh_ = std::move(mesh); }
+  // A coarser cut on the same bones and bind poses, drawn where facets do not show: into the shadow
+  // map, and on screen while the figure is small and far. Null: the mesh itself everywhere.
+  const MeshPtr& coarseMesh() const { return coarseMesh_; }
+  void setCoarseMesh(MeshPtr mesh) { coarseMesh_ = std::move(mesh); }
   const std::vector<Ref<Node>>& bones() const { return bones_; }
   void setBones(std::vector<Ref<Node>> bones) { bones_ = std::move(bones); }
   Material& material() { return material_; }
@@ -41,7 +41,7 @@ public:
   bool castShadows = true;
 
 private:
-  MeshPtr mesh_, shadowMesh_;
+  MeshPtr mesh_, coarseMesh_;
   std::vector<Ref<Node>> bones_;
   Material material_;
 };
