@@ -32,25 +32,25 @@ KinematicMotion motionOver(const btTransform& start, const btTransform& target, 
   return m;
 }
 
+// Works out a pending motion and keeps its velocities on the record.
+KinematicMotion takeMotion(BodyRecord& r) {
+  r.motionPending = false;
+  const KinematicMotion m = motionOver(r.kinematicStart, r.motionTarget, r.motionStep, r.motionJump);
+  r.kinematicVelocity = m.v;
+  r.kinematicSpin = m.w;
+  r.stepVelocity = toGlm(m.v);
+  return m;
+}
+
 }  // namespace
 
 void BodyRecord::prepareMotion() {
-  if (!motionPending) return;
-  motionPending = false;
-  const KinematicMotion m = motionOver(kinematicStart, motionTarget, motionStep, motionJump);
-  body->setInterpolationWorldTransform(m.before);
-  kinematicVelocity = m.v;
-  kinematicSpin = m.w;
-  stepVelocity = toGlm(m.v);
+  if (motionPending) body->setInterpolationWorldTransform(takeMotion(*this).before);
 }
 
 void BodyRecord::settleMotion() {
   if (!motionPending) return;
-  motionPending = false;
-  const KinematicMotion m = motionOver(kinematicStart, motionTarget, motionStep, motionJump);
-  kinematicVelocity = m.v;
-  kinematicSpin = m.w;
-  stepVelocity = toGlm(m.v);
+  const KinematicMotion m = takeMotion(*this);
   // What Bullet made of the step, as it does for every kinematic body.
   btVector3 v, w;
   btTransformUtil::calculateVelocity(m.before, kinematicStart, motionStep, v, w);
