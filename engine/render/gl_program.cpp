@@ -90,16 +90,20 @@ GLint Program::uniform(const char* name) {
   return at;
 }
 
-std::string litVertex(bool skinned) {
-  return header() + (skinned ? SKINNING : "") + INSTANCE + R"(
+std::string litVertex(bool skinned, bool shadows) {
+  return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + (skinned ? SKINNING : "") + INSTANCE + R"(
 layout(location = ATTR_POSITION) in vec3 aPosition;
 layout(location = ATTR_NORMAL) in vec3 aNormal;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;  // world to the shadow map's texture space, 0..1 on all three axes
+uniform float uNormalOffset;
 // The material rides in the spare w of two interpolated outputs (constant over a draw, so it arrives
-// unchanged): every output costs setup work per triangle, on a software rasteriser in one thread,
-// which is why the shadow map's coordinates are found per pixel rather than passed down.
+// unchanged): every output costs setup work per triangle.
 out vec4 vWorld;   // xyz world position, w smoothness
 out vec4 vNormal;  // xyz world normal, w emission
+#if SHADOWS
+out vec3 vShadow;  // the light's box is orthographic: no divide needed
+#endif
 flat out vec4 vColor;
 void main() {
   vColor = aColor;
@@ -114,6 +118,10 @@ void main() {
 )") + R"(
   vWorld = vec4(world.xyz, aMaterial.x);
   vNormal = vec4(n, aMaterial.y);
+#if SHADOWS
+  // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
+  vShadow = (uShadowMatrix * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0)).xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -143,17 +151,14 @@ out vec4 fragColor;
 vec3 toLinear(vec3 c) { return c * c; }
 
 #if SHADOWS
-uniform mat4 uShadowMatrix;  // world to the shadow map's texture space, 0..1 on all three axes
-uniform float uNormalOffset;
+in vec3 vShadow;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uCasterRect;     // the casters' bounds across the map (u, v min and max)
 uniform float uCasterNearest; // and the depth nearest the light of any of them
 
-float shadowLight(vec3 surfaceNormal) {
-  // Pushing the lookup out along the surface's normal keeps lit faces free of shadow acne; the
-  // light's box is orthographic, so no divide.
-  vec3 p = (uShadowMatrix * vec4(vWorld.xyz + surfaceNormal * uNormalOffset, 1.0)).xyz;
+float shadowLight() {
+  vec3 p = vShadow;
   // Outside the casters' reach (which lies within the map) nothing can shade the point.
   if (p.z >= 1.0 || p.z <= uCasterNearest || p.x < uCasterRect.x || p.y < uCasterRect.y || p.x > uCasterRect.z || p.y > uCasterRect.w)
     return 1.0;
@@ -161,12 +166,12 @@ float shadowLight(vec3 surfaceNormal) {
   return mix(1.0, texture(uShadowMap, p), uShadowStrength);
 }
 #else
-float shadowLight(vec3 surfaceNormal) { return 1.0; }
+float shadowLight() { return 1.0; }
 #endif
 
 void main() {
-  vec3 surfaceNormal = normalize(vNormal.xyz);
-  vec3 n = gl_FrontFacing ? surfaceNormal : -surfaceNormal;
+  vec3 n = normalize(vNormal.xyz);
+  if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld.xyz;
   float eye2 = dot(toEye, toEye);
   float invDist = inversesqrt(eye2);
@@ -176,7 +181,7 @@ void main() {
   float smoothness = vWorld.w;
 
   float ndl = max(dot(n, l), 0.0);
-  float lit = ndl > 0.0 ? shadowLight(surfaceNormal) : 1.0;  // faces turned away are dark already
+  float lit = ndl > 0.0 ? shadowLight() : 1.0;  // faces turned away are dark already
   vec3 ambient = toLinear(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5));
   vec3 sun = uSunLinear;
   vec3 h = normalize(l + v);

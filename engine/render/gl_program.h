@@ -28,7 +28,7 @@ private:
 };
 
 // Shader sources, each opening with the version line and the shared constants (render_constants.h).
-std::string litVertex(bool skinned);
+std::string litVertex(bool skinned, bool shadows);
 std::string litFragment(bool shadows);
 std::string depthVertex(bool skinned);
 std::string depthFragment();

@@ -92,10 +92,10 @@ struct Renderer::Impl {
   bool init() {
     if (initialised) return ready;
     initialised = true;
-    ready = lit[0][0].build("lit", gl::litVertex(false), gl::litFragment(false)) &&
-            lit[0][1].build("skinned", gl::litVertex(true), gl::litFragment(false)) &&
-            lit[1][0].build("shadowed", gl::litVertex(false), gl::litFragment(true)) &&
-            lit[1][1].build("skinned shadowed", gl::litVertex(true), gl::litFragment(true)) && depth.build("shadow", gl::depthVertex(false), gl::depthFragment()) &&
+    ready = lit[0][0].build("lit", gl::litVertex(false, false), gl::litFragment(false)) &&
+            lit[0][1].build("skinned", gl::litVertex(true, false), gl::litFragment(false)) &&
+            lit[1][0].build("shadowed", gl::litVertex(false, true), gl::litFragment(true)) &&
+            lit[1][1].build("skinned shadowed", gl::litVertex(true, true), gl::litFragment(true)) && depth.build("shadow", gl::depthVertex(false), gl::depthFragment()) &&
             depthSkinned.build("skinned shadow", gl::depthVertex(true), gl::depthFragment()) &&
             sky.build("sky", gl::skyVertex(), gl::skyFragment()) && quad.build("quad", gl::quadVertex(), gl::quadFragment()) &&
             line.build("line", gl::lineVertex(), gl::lineFragment()) &&
