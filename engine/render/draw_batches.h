@@ -7,6 +7,7 @@
 //   for (const DrawBatch& b : opaque.batches) ...            // instances[b.first .. b.first + b.count)
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -39,5 +40,30 @@ enum class BatchOrder {
 
 // Replaces `out` with `items` as batches; `items` must outlive it.
 void packBatches(const std::vector<DrawItem>& items, BatchOrder order, DrawBatches& out);
+
+// A software rasteriser starts filling pixels only when the work queued so far is handed over (a
+// flush); handed over in pieces of about `budget` triangles, its threads fill the first pieces while
+// the rest is still being set up. A budget of 0 hands nothing over early: on a GPU, a tiler above all,
+// a flush in mid-pass only costs.
+//
+//   handOff.cut(trianglesPerInstance, batch.first, batch.count, [&](int first, int n, bool handOver) {
+//     draw instances [first, first + n); if (handOver) glFlush();
+//   });
+class HandOff {
+public:
+  using Piece = std::function<void(int first, int count, bool handOver)>;
+
+  explicit HandOff(long budget = 0) : budget_(budget) {}
+  long budget() const { return budget_; }
+  // Cuts instances [first, first + count) where the queued triangles reach the budget; an instance
+  // is never cut, so a piece may pass the budget by less than one instance.
+  void cut(long perInstance, int first, int count, const Piece& piece);
+  // The work was handed over anyway (a framebuffer change, an explicit flush).
+  void handedOver() { queued_ = 0; }
+
+private:
+  long budget_;
+  long queued_ = 0;
+};
 
 }  // namespace engine

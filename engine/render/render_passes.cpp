@@ -44,8 +44,11 @@ void BatchDrawer::draw(gl::Program& program, const PassBatches& pass, bool skinn
     if (skinned)
       glUniformMatrix4fv(bones, item.boneCount, GL_FALSE, glm::value_ptr(list_.bones[static_cast<std::size_t>(item.boneOffset)]));
     if (g.vao != boundVao_) glBindVertexArray(boundVao_ = g.vao);
-    instanceAttributes(pass.base + static_cast<std::size_t>(b.first) * sizeof(DrawInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, b.count);
+    handOff_.cut(g.count / 3, b.first, b.count, [&](int first, int n, bool handOver) {
+      instanceAttributes(pass.base + static_cast<std::size_t>(first) * sizeof(DrawInstance));
+      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
+      if (handOver) glFlush();
+    });
   }
   glBindVertexArray(boundVao_ = 0);
 }

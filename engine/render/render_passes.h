@@ -22,16 +22,19 @@ struct PassBatches {
   std::size_t base = 0;  // bytes
 };
 
-// Draws instanced batches: skinned ones (bones as uniforms) only with a skinned program.
+// Draws instanced batches: skinned ones (bones as uniforms) only with a skinned program. A batch is
+// cut where the hand-off asks for the queued work to go to the rasteriser.
 class BatchDrawer {
 public:
-  BatchDrawer(GpuCache& cache, const DrawList& list, GLuint instances) : cache_(cache), list_(list), instances_(instances) {}
+  BatchDrawer(GpuCache& cache, const DrawList& list, GLuint instances, HandOff& handOff)
+      : cache_(cache), list_(list), instances_(instances), handOff_(handOff) {}
   void draw(gl::Program& program, const PassBatches& pass, bool skinned);
 
 private:
   GpuCache& cache_;
   const DrawList& list_;
   GLuint instances_;
+  HandOff& handOff_;
   GLuint boundVao_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -41,6 +42,18 @@ GLuint makeStreamVao(GLuint& vbo, std::initializer_list<std::pair<int, std::size
   return vao;
 }
 
+// Triangles queued before they go to a software rasteriser's threads: pieces big enough that the
+// extra flushes cost little, small enough that the first ones are filled while the rest is set up.
+constexpr long SOFTWARE_HAND_OFF_TRIANGLES = 20000;
+
+bool softwareRasteriser() {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (std::strstr(name, software)) return true;
+  return false;
+}
+
 template <class T>
 void stream(GLuint vbo, const std::vector<T>& data) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -59,6 +72,7 @@ struct Renderer::Impl {
   render::ShadowPass shadows;
   render::EdgeSmoothPass smoothing;
   bool smoothEdges = true;
+  HandOff handOff;
   GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, lineVao = 0, lineVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
   std::vector<OverlayBatch> batches;
   DrawList list;
@@ -88,6 +102,7 @@ struct Renderer::Impl {
             overlay[0].build("overlay", gl::overlayVertex(false), gl::overlayFragment(false)) &&
             overlay[1].build("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
     cache.init();
+    if (softwareRasteriser()) handOff = HandOff(SOFTWARE_HAND_OFF_TRIANGLES);
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
     if (!smoothing.init()) std::fprintf(stderr, "render: edge smoothing unavailable; edges are drawn as they fall\n");
 
@@ -291,9 +306,10 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   if (scene) r.packAndUpload();
   r.drawListMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
-  BatchDrawer drawer(r.cache, r.list, r.instanceVbo);
+  BatchDrawer drawer(r.cache, r.list, r.instanceVbo, r.handOff);
   // Before the main framebuffer is touched, so that its rasterising overlaps the main pass's setup.
   if (scene) r.shadows.draw(r.list, drawer, r.depth, r.depthSkinned, r.shadowCasters, r.layerCasters);
+  r.handOff.handedOver();  // the change of framebuffer below hands the shadows over
   bool smooth = scene && r.smoothEdges && r.smoothing.begin(drawable);
   if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.x, drawable.y);
@@ -312,6 +328,11 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     bool litSet = false;
     r.meshPass(drawer, r.opaque, litSet);
     r.skyPass();
+    // The sky is a whole screen of shading: under way while the rest is set up.
+    if (r.handOff.budget() > 0) {
+      glFlush();
+      r.handOff.handedOver();
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     r.meshPass(drawer, r.transparent, litSet);

@@ -1,3 +1,4 @@
+#include <array>
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -88,6 +89,44 @@ TEST(DrawBatches, AnInstanceCarriesItsMaterialAndANormalMatrixThatKeepsNormalsUp
   glm::vec3 along = glm::mat3(d.model) * glm::normalize(glm::vec3(1, -1, 0));
   glm::vec3 normal = in.normalMatrix * glm::normalize(glm::vec3(1, 1, 0));
   EXPECT_NEAR(glm::dot(along, normal), 0, 1e-5f);
+}
+
+struct Piece {
+  int first, count;
+  bool handOver;
+  bool operator==(const Piece&) const = default;
+};
+
+std::vector<Piece> cutAll(engine::HandOff& handOff, const std::vector<std::array<int, 3>>& batches) {
+  std::vector<Piece> out;
+  for (auto [perInstance, first, count] : batches)
+    handOff.cut(perInstance, first, count, [&](int f, int n, bool h) { out.push_back({f, n, h}); });
+  return out;
+}
+
+TEST(HandOff, BatchesAreCutWhereTheQueuedTrianglesReachTheBudgetAndNeverInsideAnInstance) {
+  // Batches of {triangles per instance, first instance, instances}.
+  const std::vector<std::array<int, 3>> batches = {{600, 0, 30}, {800, 30, 30}, {50000, 60, 1}, {100, 61, 3}};
+  struct Case {
+    long budget;
+    std::vector<Piece> want;
+  } cases[] = {
+      {0, {{0, 30, false}, {30, 30, false}, {60, 1, false}, {61, 3, false}}},  // off: whole batches, never handed over
+      {10000, {{0, 17, true}, {17, 13, false}, {30, 3, true}, {33, 13, true}, {46, 13, true}, {59, 1, false},
+               {60, 1, true}, {61, 3, false}}},
+      {50000, {{0, 30, false}, {30, 30, false}, {60, 1, true}, {61, 3, false}}},
+  };
+  for (const Case& c : cases) {
+    engine::HandOff handOff(c.budget);
+    EXPECT_EQ(cutAll(handOff, batches), c.want) << "budget " << c.budget;
+  }
+}
+
+TEST(HandOff, AHandOverFromOutsideStartsTheCountAgain) {
+  engine::HandOff handOff(1000);
+  EXPECT_EQ(cutAll(handOff, {{300, 0, 2}}), (std::vector<Piece>{{0, 2, false}}));
+  handOff.handedOver();
+  EXPECT_EQ(cutAll(handOff, {{300, 2, 4}}), (std::vector<Piece>{{2, 4, true}}));
 }
 
 }  // namespace
