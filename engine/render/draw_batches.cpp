@@ -1,6 +1,5 @@
 #include "engine/render/draw_batches.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -61,23 +60,6 @@ void packBatches(const std::vector<DrawItem>& items, BatchOrder order, DrawBatch
   for (std::size_t i = 0; i < items.size(); ++i) {
     DrawBatch& b = out.batches[batchOfItem[i]];
     out.instances[static_cast<std::size_t>(b.first + b.count++)] = instanceOf(items[i]);
-  }
-}
-
-void HandOff::cut(long perInstance, int first, int count, const Piece& piece) {
-  if (budget_ <= 0 || perInstance <= 0) {
-    if (count > 0) piece(first, count, false);
-    return;
-  }
-  while (count > 0) {
-    long fit = std::max(1L, (budget_ - queued_ + perInstance - 1) / perInstance);
-    int n = static_cast<int>(std::min<long>(fit, count));
-    queued_ += perInstance * n;
-    bool handOver = queued_ >= budget_;
-    if (handOver) queued_ = 0;
-    piece(first, n, handOver);
-    first += n;
-    count -= n;
   }
 }
 

@@ -7,7 +7,7 @@
 //   for (const DrawBatch& b : opaque.batches) ...            // instances[b.first .. b.first + b.count)
 #pragma once
 
-#include <functional>
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -51,19 +51,41 @@ void packBatches(const std::vector<DrawItem>& items, BatchOrder order, DrawBatch
 //   });
 class HandOff {
 public:
-  using Piece = std::function<void(int first, int count, bool handOver)>;
-
   explicit HandOff(long budget = 0) : budget_(budget) {}
-  long budget() const { return budget_; }
-  // Cuts instances [first, first + count) where the queued triangles reach the budget; an instance
-  // is never cut, so a piece may pass the budget by less than one instance.
-  void cut(long perInstance, int first, int count, const Piece& piece);
-  // The work was handed over anyway (a framebuffer change, an explicit flush).
+  // Cuts instances [first, first + count) where the queued triangles reach the budget, calling
+  // piece(first, count, handOver) for each piece; an instance is never cut, so a piece may pass the
+  // budget by less than one instance.
+  template <class Piece>
+  void cut(long perInstance, int first, int count, Piece&& piece);
+  // The work was handed over anyway (a framebuffer change): the count starts again.
   void handedOver() { queued_ = 0; }
+  // Hands over what is queued whatever its size: true when handing over is on, and the caller flushes.
+  bool handOverNow() {
+    queued_ = 0;
+    return budget_ > 0;
+  }
 
 private:
   long budget_;
   long queued_ = 0;
 };
+
+template <class Piece>
+void HandOff::cut(long perInstance, int first, int count, Piece&& piece) {
+  if (budget_ <= 0 || perInstance <= 0) {
+    if (count > 0) piece(first, count, false);
+    return;
+  }
+  while (count > 0) {
+    const long fit = std::max(1L, (budget_ - queued_ + perInstance - 1) / perInstance);
+    const int n = static_cast<int>(std::min<long>(fit, count));
+    queued_ += perInstance * n;
+    const bool handOver = queued_ >= budget_;
+    if (handOver) queued_ = 0;
+    piece(first, n, handOver);
+    first += n;
+    count -= n;
+  }
+}
 
 }  // namespace engine

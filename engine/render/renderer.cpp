@@ -329,10 +329,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     r.meshPass(drawer, r.opaque, litSet);
     r.skyPass();
     // The sky is a whole screen of shading: under way while the rest is set up.
-    if (r.handOff.budget() > 0) {
-      glFlush();
-      r.handOff.handedOver();
-    }
+    if (r.handOff.handOverNow()) glFlush();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     r.meshPass(drawer, r.transparent, litSet);
