@@ -72,8 +72,9 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
     std::string s = line.dump();
     s += '\n';
     if ((std::fputs(s.c_str(), file_) == EOF || std::fflush(file_) != 0) && writeError_ == 0) writeError_ = errno ? errno : EIO;
+  } else {
+    events_.push_back(line);
   }
-  events_.push_back(line);
   if (onEvent) onEvent(event);
 }
 

@@ -24,7 +24,8 @@ public:
   explicit Trace(engine::Engine& engine);
   ~Trace();
 
-  // Writes to a file (nothing is written when the path is empty); events are also kept in memory.
+  // Writes to a file; with an empty path the events are kept in memory instead (tests, benchmarks),
+  // so that an hour of play traced to a file does not grow by every line it wrote.
   bool open(const std::string& path, std::string& error);
   // Flushes and closes the file; false with `error` set if any line could not be written.
   bool close(std::string& error);
