@@ -91,6 +91,9 @@ bool Session::prepare(std::string& error) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
+  // The font's atlas takes some 40 ms to bake: before the first frame, not in the frame that first
+  // shows a text (the first level's load).
+  e.system<engine::UiSystem>().font();
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
