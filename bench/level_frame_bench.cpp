@@ -58,7 +58,7 @@ LevelFrames measure(const std::string& file) {
   const app::BalanceOptions defaults;
   for (std::uint64_t seed = 1; seed <= TRIES; ++seed) {
     std::vector<double> ms;  // by frame number - 1
-    const auto events = app::playTry(file, seed, defaults.frameLimit, false, [&](long long frame, double seconds) {
+    const auto events = app::playTry(file, seed, defaults.frameLimit, false, [&](long long frame, double seconds, double) {
       ms.resize(static_cast<std::size_t>(frame));
       ms.back() = seconds * 1000.0;
     });
