@@ -105,7 +105,8 @@ Sight look(engine::Engine& engine) {
     return &sight.things.back();
   };
   for (auto* e : scene.findAll<Quorral::Enemy>()) {
-    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted()) continue;
+    // A figure growing into view cannot be caught yet: the bot waits for it, as a player would.
+    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted() || !e->FullSize()) continue;
     SeenThing* t = see(SeenThing::Kind::Enemy, e->node());
     if (!t) continue;
     t->boss = dynamic_cast<Quorral::BossStaticEnemy*>(e) != nullptr;

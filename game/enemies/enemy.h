@@ -60,6 +60,10 @@ public:
   void SetHeldByLasso(bool held);
   bool HeldByLasso() const { return heldByLasso; }
 
+  // A figure is in play at the size its rig was built at. One hidden at scale 0 and growing into
+  // view (the bonus enemy) cannot be caught yet: a ragdoll that grows on the rope tears apart.
+  bool FullSize() const;
+
   // Callers that kill note why just before; only the cause of the death itself is kept.
   void NoteKillCause(const KillCause& cause) {
     if (!killed) killCause = cause;
@@ -104,6 +108,7 @@ protected:
 
 private:
   glm::vec4 killedColor{1.0f};
+  glm::vec3 builtScale{1.0f};
   engine::Ref<engine::Ragdoll> ragdoll;
 
 protected:

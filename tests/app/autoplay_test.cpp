@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "tests/game/player/player_fixture.h"
 
 namespace {
 
@@ -155,5 +156,23 @@ TEST(AutoplayStyle, AHumanSeesAWarningBeforeItGoesForTheGunner) {
   }
   EXPECT_GE(atGunner, 2);
 }
+
+// The bot sees only figures it can catch: one hidden at scale 0 or growing into view (the bonus
+// enemy during the platform's rise) is not in its sight until it stands at full size.
+class AutoplaySight : public Quorral::testing::PlayerTest, public testing::WithParamInterface<float> {};
+
+TEST_P(AutoplaySight, AFigureIsSeenOnlyAtFullSize) {
+  build();
+  Quorral::IdleEnemy* figure = addEnemy("Figure", glm::vec3(hand().x, 0, -5));
+  figure->node().setLocalScale(glm::vec3(GetParam()));
+  frames(1);
+  const app::Sight sight = app::look(engine_);
+  ASSERT_TRUE(sight.playing);
+  const bool seen = std::any_of(sight.things.begin(), sight.things.end(),
+                                [&](const app::SeenThing& t) { return t.id == &figure->node(); });
+  EXPECT_EQ(seen, GetParam() == 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AutoplaySight, testing::Values(0.0f, 0.5f, 1.0f));
 
 }  // namespace
