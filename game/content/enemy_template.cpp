@@ -133,6 +133,11 @@ TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::No
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Chaser, controller);
   auto* enemy = addMover<TargetingMovingEnemy>(b, archetype);
   enemy->targetingSpeed = archetype.targetingSpeed;
+  // It runs at the speed it gives its body: friction on the ground would only hold it back.
+  engine::PhysicsMaterial runs;
+  runs.dynamicFriction = runs.staticFriction = 0;
+  runs.frictionCombine = engine::MaterialCombine::Minimum;
+  b.rig.mainCollider->setMaterial(runs);
   return enemy;
 }
 
