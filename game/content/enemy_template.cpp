@@ -87,7 +87,8 @@ Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bulle
   return enemy;
 }
 
-// The boss's bar: a world-space canvas over its head, a dark frame and a red fill, hidden until armed.
+// The boss's bar: a world-space canvas over its head, a dark frame and a red fill, hidden until the boss
+// is armed or first struck.
 BossStaticEnemyHealthIndicator* addHealthBar(engine::Humanoid& figure) {
   engine::Scene& scene = figure.root->scene();
   engine::Canvas* canvas = engine::createCanvas(scene, "Health Bar", {.mode = engine::CanvasMode::World}, figure.root);

@@ -64,11 +64,14 @@ public:
   // view (the bonus enemy) cannot be caught yet: a ragdoll that grows on the rope tears apart.
   bool FullSize() const;
 
-  // Callers that kill note why just before; only the cause of the death itself is kept.
+  // Callers that kill note why just before; the cause of the death itself is kept, and the latest
+  // blow of all (a boss takes several before it dies).
   void NoteKillCause(const KillCause& cause) {
+    lastBlow = cause;
     if (!killed) killCause = cause;
   }
   const KillCause& CauseOfDeath() const { return killCause; }
+  const KillCause& LastBlow() const { return lastBlow; }
 
   // Read by tests and the trace.
   bool Targeting() const { return targeting; }
@@ -121,6 +124,9 @@ private:
   bool killed = false;
   bool heldByLasso = false;
   KillCause killCause;
+
+protected:
+  KillCause lastBlow;
 };
 
 }  // namespace Quorral
