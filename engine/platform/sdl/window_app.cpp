@@ -129,6 +129,7 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     engine.frame(frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now));
     last = now;
     renderer->draw(engine, drawable);
+    if (options.afterDraw) options.afterDraw(*renderer, drawable);
     drawListMs += renderer->lastDrawListMs();
     ++frames;
 
