@@ -183,7 +183,7 @@ struct ClaimCase {
 
 class CoinsClaim : public Windows, public testing::WithParamInterface<ClaimCase> {};
 
-TEST_P(CoinsClaim, TenCoinsFlyWhileTheCountRunsUpAndTheTotalIsStoredOnceAtTheEnd) {
+TEST_P(CoinsClaim, TheTotalIsStoredOnceWithTheWinThenTenCoinsFlyWhileTheCountRunsUp) {
   Statistics::Coins(1000);
   std::vector<int> writes;
   auto sub = saved.store->onWrite.listen([&](const std::string& key, int v) {
@@ -191,6 +191,7 @@ TEST_P(CoinsClaim, TenCoinsFlyWhileTheCountRunsUpAndTheTotalIsStoredOnceAtTheEnd
   });
   victory().AddCoins(GetParam().coins);
   victory().Enable(true);
+  EXPECT_EQ(saved.onDisk("Coins", -1), 1000 + GetParam().coins) << "on disk before the first coin flies";
   CoinsPanel& panel = *victory().coinsPanel;
   EXPECT_TRUE(panel.IsShown());
   std::vector<std::string> counts{panel.coinsText->text};
@@ -230,12 +231,21 @@ TEST_F(Windows, AWinWithoutCoinsLeavesTheCoinsPanelHiddenAndTheTotalAlone) {
   EXPECT_EQ(Statistics::Coins(), 30);
 }
 
-TEST_F(Windows, AClaimRunsToItsEndWhenThePanelIsHiddenMeanwhile) {
-  victory().AddCoins(40);
-  victory().Enable(true);
-  seconds(0.3);
-  victory().Enable(false);
-  seconds(1.0);
+struct DelayedWindows : ScreenFixture {
+  DelayedWindows() : ScreenFixture({1.0f, 1.0f}) { frame(); }
+};
+
+TEST_F(DelayedWindows, CoinsOfAWinHiddenBeforeItsRevealAreKeptAndNotCountedInAgain) {
+  VictoryWindow& w = victory();
+  w.AddCoins(40);
+  w.Enable(true);
+  w.Enable(false);
+  seconds(1.5);
+  EXPECT_EQ(Statistics::Coins(), 40);
+  w.Enable(true);  // the next win paid nothing
+  seconds(1.5);
+  EXPECT_TRUE(w.IsShown());
+  EXPECT_FALSE(w.coinsPanel->IsShown());
   EXPECT_EQ(Statistics::Coins(), 40);
 }
 
