@@ -168,7 +168,12 @@ TEST(LevelCli, EveryShippedLevelAndArchetypePassesTheCheck) {
   RunResult levels = run("check");
   EXPECT_EQ(levels.status, 0) << levels.out;
   EXPECT_NE(levels.out.find(" levels, 0 problems"), std::string::npos) << levels.out;
-  EXPECT_EQ(lines(levels.out), 1) << levels.out;
+  // Warnings name what a designer may mean (a target only a hurled body reaches); they fail nothing.
+  std::istringstream out(levels.out);
+  std::vector<std::string> shown;
+  for (std::string line; std::getline(out, line);) shown.push_back(line);
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) EXPECT_NE(shown[i].find(": warning: "), std::string::npos) << shown[i];
   RunResult archetypes = run(std::string("check ") + QUORRAL_DATA_DIR + "/archetypes");
   EXPECT_EQ(archetypes.status, 0) << archetypes.out;
   EXPECT_NE(archetypes.out.find("0 levels, "), std::string::npos) << archetypes.out;
