@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "app/trace_bindings.h"
 #include "game/content/level/level_reader.h"
 
 namespace {
@@ -69,6 +72,16 @@ std::vector<std::string> indexNames() {
   for (const auto& path : paths.value_or(std::vector<std::string>{}))
     names.push_back(std::filesystem::path(path).stem().string());
   return names;
+}
+
+TEST(GameScript, EveryRecordOfTheTurnsIsOneThatUntilCanWaitFor) {
+  const Played p = play(30 * 60);  // the key win, the loss, the restart and the bot's play
+  const auto& known = app::traceEventNames();
+  std::set<std::string> written;
+  for (const auto& e : p.events) written.insert(e["event"].get<std::string>());
+  for (const std::string& name : written)
+    EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name << " is written but --until refuses it";
+  EXPECT_TRUE(written.count("LosingWindow.OnEnableAll")) << "the turns reached the loss";
 }
 
 TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
