@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cli, AWindowedRunWithoutADisplaySaysSoAndFails) {
   // The run inherits this process's environment, with every way to a display taken away.
   std::vector<std::pair<std::string, std::string>> saved;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
     if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
     unsetenv(name);
   }
@@ -153,6 +153,7 @@ TEST(Cli, AWindowedRunWithoutADisplaySaysSoAndFails) {
   for (auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_EQ(lines(r.err), 1) << "only the game's own line: " << r.err;
 }
 
 TEST(Cli, AScriptNamingANodeThatIsNotThereStopsWithStatusThree) {
