@@ -62,6 +62,14 @@ json validBonusGame() {
 
 const std::string FILE_NAME = "data/levels/level_03.json";
 
+// Every line, in order; `expected` without the file name.
+void expectLines(const std::vector<engine::Problem>& found, const std::vector<std::string>& expected) {
+  std::vector<std::string> lines, named;
+  for (const auto& p : found) lines.push_back(p.text());
+  for (const auto& e : expected) named.push_back(FILE_NAME + ": " + e);
+  EXPECT_EQ(lines, named);
+}
+
 struct BrokenCase {
   const char* name;
   std::function<void(json&)> breakIt;
@@ -84,11 +92,7 @@ TEST_P(BrokenLevel, IsRefusedWithEveryProblemAndItsPlace) {
   engine::Problems problems;
   auto read = readLevelText(level.dump(2), FILE_NAME, archetypes, problems);
   EXPECT_FALSE(read.has_value());
-  std::vector<std::string> lines;
-  for (const auto& p : problems.list()) lines.push_back(p.text());
-  std::vector<std::string> expected;
-  for (const auto& e : GetParam().expected) expected.push_back(FILE_NAME + ": " + e);
-  EXPECT_EQ(lines, expected);
+  expectLines(problems.list(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,11 +297,7 @@ TEST_P(TargetReach, ATargetBeyondTheLoopFromItsStopIsAWarningNotAProblem) {
   engine::Problems problems;
   auto read = readLevelText(level.dump(), FILE_NAME, archetypes, problems);
   ASSERT_TRUE(read) << problems.text();
-  std::vector<std::string> lines;
-  for (const auto& w : levelWarnings(*read)) lines.push_back(w.text());
-  std::vector<std::string> expected;
-  for (const auto& e : GetParam().expected) expected.push_back(FILE_NAME + ": " + e);
-  EXPECT_EQ(lines, expected);
+  expectLines(levelWarnings(*read), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
