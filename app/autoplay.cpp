@@ -235,11 +235,13 @@ std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight, double second
   std::vector<const SeenThing*> choices;
   for (const SeenThing& t : sight.things) {
     if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Prop) continue;
-    if (t.boss || t.distance > reach * 1.05f || !noticed(t, seconds) || underButton(sight, t.screen, kButtonMargin)) continue;
+    if (t.boss || t.distance > reach * 1.05f || !noticed(t, seconds)) continue;
     // Threats first, then enemies over props, then the nearest; a little noise splits ties.
     const bool first = threatNoticed(t, seconds) || (style_.gunnersFirst && t.gunner);
     float score = t.distance + (first ? -100.0f : 0.0f) +
                   (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) + jitter(0.25f);
+    // Drawn before the test, so a thing under a button changes nothing else of the bot's play.
+    if (underButton(sight, t.screen, kButtonMargin)) continue;
     if (!best || score < bestScore) best = &t, bestScore = score;
     choices.push_back(&t);
   }
