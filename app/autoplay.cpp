@@ -311,7 +311,8 @@ engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
   }
   keepTrack(sight, seconds);
   if (!sight.buttons.empty()) {
-    // A window came up: read it, then tap what moves play on.
+    // A window came up: read it, then tap what moves play on. Play after it starts afresh.
+    stillSince_.reset();
     if (!buttonSince_) buttonSince_ = seconds;
     if (seconds - *buttonSince_ < kButtonSeconds) return {};
     buttonSince_.reset();
