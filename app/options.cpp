@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/input_script.h"
 #include "app/trace_bindings.h"
 
 #include <CLI/CLI.hpp>
@@ -37,13 +38,25 @@ std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
   return std::pair{*w, *h};
 }
 
-// A seed is a plain decimal number from 0 to 2^64 - 1: no sign, no spaces, nothing wrapped.
-std::optional<std::uint64_t> parseSeed(const std::string& text) {
+// A plain decimal number up to `most`: no sign, no spaces, no other base, nothing wrapped.
+std::optional<std::uint64_t> parseWhole(const std::string& text, std::uint64_t most) {
   std::uint64_t v = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end) return std::nullopt;
+  if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end || v > most) return std::nullopt;
   return v;
+}
+
+// A count of frames given on the command line, from `least` to the longest run a script can ask for.
+bool readFrames(const char* flag, const std::string& text, long long least, long long& out) {
+  auto v = parseWhole(text, static_cast<std::uint64_t>(kLastScriptFrame));
+  if (!v || static_cast<long long>(*v) < least) {
+    std::fprintf(stderr, "quorral: %s: expected a whole number of frames from %lld to %lld, got '%s'\n", flag, least,
+                 kLastScriptFrame, text.c_str());
+    return false;
+  }
+  out = static_cast<long long>(*v);
+  return true;
 }
 
 constexpr double kLongestWait = 86400;  // seconds: a day is longer than any screenshot worth waiting for
@@ -53,11 +66,11 @@ constexpr double kLongestWait = 86400;  // seconds: a day is longer than any scr
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
   o.savePath = engine::Store::defaultPath().string();
-  std::string window, seed;
+  std::string window, seed, frames, benchFrames;
   CLI::App cli{"Quorral: a 3D lasso action game", "quorral"};
   cli.set_version_flag("--version", std::string("quorral ") + QUORRAL_VERSION);
   cli.add_flag("--headless", o.headless, "No window and no GL; fixed 1/60 s frames as fast as possible");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "Stop after N frames, 0 to 60000000 (0: no limit; headless: 600)");
   cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615");
   auto* save = cli.add_option("--save", o.savePath, "Progress file");
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
@@ -74,8 +87,7 @@ ParseResult parseOptions(int argc, char** argv) {
           },
           "SECONDS"));
   cli.add_option("--demo", o.demo, "Run a service demo: render, animation, hazards, screens");
-  cli.add_option("--bench-frames", o.benchFrames, "Draw N frames as fast as possible and report")
-      ->check(CLI::PositiveNumber);
+  cli.add_option("--bench-frames", benchFrames, "Draw N frames as fast as possible and report (1 to 60000000)");
   cli.add_flag("--sandbox", o.sandbox, "The lasso sandbox: the character, idle enemies and props");
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
@@ -117,13 +129,19 @@ ParseResult parseOptions(int argc, char** argv) {
   o.balance = balance->parsed();
   if (o.balance && !balanceSeed.empty()) seed = balanceSeed;
   if (cli.count("--seed") || !balanceSeed.empty()) {
-    auto v = parseSeed(seed);
+    auto v = parseWhole(seed, UINT64_MAX);
     if (!v) {
       std::fprintf(stderr, "quorral: --seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",
                    seed.c_str());
       return {std::nullopt, 2};
     }
     o.seed = *v;
+  }
+  if (cli.count("--frames") && !readFrames("--frames", frames, 0, o.frames)) return {std::nullopt, 2};
+  long long bench = 0;
+  if (cli.count("--bench-frames")) {
+    if (!readFrames("--bench-frames", benchFrames, 1, bench)) return {std::nullopt, 2};
+    o.benchFrames = static_cast<int>(bench);
   }
   if (o.saveGiven && o.savePath.empty()) {
     std::fprintf(stderr, "quorral: --save: expected the path of a progress file\n");

@@ -68,6 +68,9 @@ struct DataDocument {
 // one JSON object.
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems);
 std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems);
+// Any JSON value, parsed as data files are (syntax errors with line and column, numbers out of range,
+// keys given twice, nesting too deep); nullopt with problems added when it cannot be taken.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file, Problems& problems);
 
 // A file named by a data file (relative to `folder`); nullopt with `why` set when it would lead out of
 // the folder (absolute, "..", a link pointing outside).

@@ -166,17 +166,22 @@ private:
 
 }  // namespace
 
-std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems) {
+std::optional<json> parseJsonText(std::string_view text, const std::string& file, Problems& problems) {
   const std::size_t before = problems.count();
   Builder builder(text, file, problems);
   json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false);
-  if (builder.failed) return std::nullopt;
-  if (!builder.root.is_object()) {
+  if (builder.failed || problems.count() != before) return std::nullopt;  // or keys given twice
+  return std::move(builder.root);
+}
+
+std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems) {
+  auto root = parseJsonText(text, file, problems);
+  if (!root) return std::nullopt;
+  if (!root->is_object()) {
     problems.add(file, "", "the file must hold one JSON object");
     return std::nullopt;
   }
-  if (problems.count() != before) return std::nullopt;  // keys given twice
-  return DataDocument{file, std::move(builder.root)};
+  return DataDocument{file, std::move(*root)};
 }
 
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
