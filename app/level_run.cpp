@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -139,16 +140,25 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   std::vector<std::string> lines;
   ArchetypeShelf archetypes;
   int levels = 0, archetypeFiles = 0;
+  std::set<fs::path> levelsChecked;  // a level named by an index and found in a folder is checked once
+  auto checkLevel = [&](const fs::path& file, engine::Problems& problems) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (!levelsChecked.insert(ec ? file : real).second) return;
+    ++levels;
+    readLevel(file.string(), archetypes, problems);
+  };
   auto checkFile = [&](const fs::path& file) {
     engine::Problems problems;
     if (file.filename() == "index.json") {
-      readLevelIndex(file.string(), problems);
+      // An index is as sound as the levels it names.
+      if (auto listed = readLevelIndex(file.string(), problems))
+        for (const auto& level : *listed) checkLevel(level, problems);
     } else if (file.parent_path().filename() == "archetypes") {
       ++archetypeFiles;
       for (auto& line : archetypes.check(file.string())) lines.push_back(line);
     } else {
-      ++levels;
-      readLevel(file.string(), archetypes, problems);
+      checkLevel(file, problems);
     }
     for (const auto& p : problems.list()) lines.push_back(p.text());
   };

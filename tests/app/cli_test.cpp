@@ -199,6 +199,29 @@ TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {
   EXPECT_NE(game.err.find("was not started"), std::string::npos) << game.err;
 }
 
+TEST(LevelCli, AnIndexIsCheckedWithTheLevelsItNames) {
+  const std::string dir = testing::TempDir() + "quorral_index_cli/";
+  std::filesystem::create_directories(dir);
+  const std::string level = slurp(std::string(QUORRAL_DATA_DIR) + "/levels/level_01.json");
+  std::ofstream(dir + "whole.json") << level;
+  std::ofstream(dir + "cut.json") << level.substr(0, level.size() / 2);
+  struct Case {
+    const char* listed;
+    const char* problem;  // "" when the index is sound
+  };
+  for (const Case& c : {Case{"\"whole.json\"", ""}, Case{"\"whole.json\", \"cut.json\"", "cut.json:"},
+                        Case{"\"whole.json\", \"index.json\"", "/levels/1: the index names itself"}}) {
+    std::ofstream(dir + "index.json") << "{\"format\": \"quorral-level-index\", \"version\": 1, \"levels\": [" << c.listed
+                                      << "]}";
+    RunResult check = run("check " + dir + "index.json");
+    EXPECT_EQ(check.status, *c.problem ? 2 : 0) << c.listed << "\n" << check.out;
+    EXPECT_NE(check.out.find(c.problem), std::string::npos) << c.listed << "\n" << check.out;
+    // The folder holds the same levels: each is checked once.
+    RunResult folder = run("check " + dir);
+    EXPECT_NE(folder.out.find("2 levels, "), std::string::npos) << c.listed << "\n" << folder.out;
+  }
+}
+
 TEST(LevelCli, ALevelByNameIsSetUpAndPlayed) {
   const std::string dir = testing::TempDir();
   const std::string trace = dir + "quorral_level_trace.jsonl";

@@ -133,6 +133,7 @@ std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, 
     if (!file) item.fail(why);
     else if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
     else if (!fs::is_regular_file(*file)) item.fail("no level file \"" + *name + "\" in " + folder.string());
+    else if (std::error_code ec; fs::equivalent(*file, path, ec)) item.fail("the index names itself, not a level file");
     else levels.push_back(file->string());
   });
   r.finish();
