@@ -165,7 +165,47 @@ INSTANTIATE_TEST_SUITE_P(
                           "--headless --sandbox --frames 120 --trace " + (d / "save-trace.jsonl").string() + save(d) + " --input " +
                               QUORRAL_DATA_DIR + "/scripts/sandbox_catch_and_hurl.jsonl"};
                     },
-                    1, "the trace could not be written"}),
+                    1, "the trace could not be written"},
+        HostileCase{"RecordingCannotBeWritten",
+                    [](const fs::path& d) {
+                      return std::pair<std::string, std::string>{
+                          "ulimit -f 1; trap '' XFSZ;",
+                          "--headless --autoplay --frames 1200 --record " + (d / "save-recording.jsonl").string() + save(d)};
+                    },
+                    1, "save-recording.jsonl: the recording could not be written (File too large)"},
+        HostileCase{"TraceIsAPipe",
+                    [](const fs::path& d) {
+                      ::mkfifo((d / "pipe").c_str(), 0600);
+                      return headless("--trace " + (d / "pipe").string() + save(d));
+                    },
+                    2, "pipe: cannot write the trace (it is a pipe, not a plain file)"},
+        HostileCase{"RecordingIsAPipe",
+                    [](const fs::path& d) {
+                      ::mkfifo((d / "pipe").c_str(), 0600);
+                      return headless("--record " + (d / "pipe").string() + save(d));
+                    },
+                    2, "pipe: cannot write the recording (it is a pipe, not a plain file)"},
+        HostileCase{"RecordingIsADevice", [](const fs::path& d) { return headless("--record /dev/full" + save(d)); },
+                    2, "/dev/full: cannot write the recording (it is a device or a socket, not a plain file)"},
+        HostileCase{"TraceOverTheProgress",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "progress") << "# Quorral saved progress\nCoins=120\n";
+                      return headless("--save " + (d / "progress").string() + " --trace " + (d / "." / "progress").string());
+                    },
+                    2, "--save and --trace name the same file"},
+        HostileCase{"RecordingOverTheTrace",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "run.jsonl") << "an earlier trace\n";
+                      fs::create_symlink(d / "run.jsonl", d / "latest.jsonl");
+                      return headless("--trace " + (d / "run.jsonl").string() + " --record " + (d / "latest.jsonl").string() + save(d));
+                    },
+                    2, "--trace and --record name the same file"},
+        HostileCase{"RecordingOverTheScript",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "script.jsonl") << "{\"t\": 0.1, \"key\": \"Space\"}\n";
+                      return headless("--input " + (d / "script.jsonl").string() + " --record " + (d / "script.jsonl").string() + save(d));
+                    },
+                    2, "--input and --record name the same file"}),
     [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

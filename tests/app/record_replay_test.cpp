@@ -76,8 +76,8 @@ TEST(RecordReplay, AnUnwritableRecordingStopsTheSessionWithTheFileNamed) {
   app::Session session(o);
   std::string error;
   EXPECT_FALSE(session.prepare(error));
-  EXPECT_EQ(error, "/nonexistent-folder/recording.jsonl: cannot write the recording");
-  EXPECT_EQ(session.exitCode(), 2);
+  EXPECT_EQ(error, "/nonexistent-folder/recording.jsonl: cannot write the recording (No such file or directory)");
+  EXPECT_EQ(session.exitCode(), 1);
 }
 
 }  // namespace
