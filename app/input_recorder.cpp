@@ -15,8 +15,8 @@ OutputFile::Opened InputRecorder::open(const std::string& path, std::uint64_t se
 void InputRecorder::record(long long frame, const engine::InputSnapshot& s, glm::vec2 screen) {
   if (!file_.isOpen()) return;
   auto at = [&](const char* kind) {
-    // A release outside the window lands on its edge: scripts take fractions within the screen.
-    const glm::dvec2 f = glm::clamp(glm::dvec2(s.pointer.position) / glm::dvec2(screen), 0.0, 1.0);
+    // The session keeps the pointer on the screen, so each fraction lies in [0, 1] as scripts take them.
+    const glm::dvec2 f = glm::dvec2(s.pointer.position) / glm::dvec2(screen);
     nlohmann::json j{{"frame", frame}, {kind, {f.x, f.y}}};
     file_.line(j.dump());
   };

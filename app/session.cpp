@@ -237,9 +237,12 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
   return true;
 }
 
-// What the frame finally gets (script, bot or player) is what a recording must give back.
+// What the frame finally gets (script, bot or player) is what a recording must give back. The game
+// reads the pointer on the screen only (a mouse let go beyond the window's edge, a press at a node out
+// of view land on the edge), so a recording, which holds fractions of the screen, has it exactly.
 bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
   if (!feedInput(snapshot)) return false;
+  snapshot.pointer.position = glm::clamp(snapshot.pointer.position, glm::vec2(0), glm::vec2(engine_->screenSize()));
   if (recorder_)
     recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
   return true;
