@@ -2,8 +2,9 @@
 // afresh from them. The game (the index, or --level) plays them through the game flow: the boot scene,
 // the game controller with its windows and the level manager with one template a file. The sandbox
 // (--sandbox) is one level with its character switched on and no path play. With --watch the files
-// are polled: a saved edit is reread and replayed within a second, and a broken one shows its problems
-// on screen and on stderr while the last good level keeps running.
+// are polled: a saved edit is reread and replayed within a second, and a broken one shows its first
+// problems and a count of the rest on screen, and the problems on stderr, while the last good level keeps
+// running.
 #pragma once
 
 #include <cstdio>
@@ -43,8 +44,8 @@ public:
 
 private:
   using Levels = std::vector<std::shared_ptr<const Quorral::content::LevelDescription>>;
-  bool read(std::string& problems);
-  void showProblems(engine::Engine& engine, const std::string& problems);
+  bool read(engine::Problems& problems);
+  void showProblems(engine::Engine& engine, const engine::Problems& problems);
 
   std::vector<std::string> paths_;
   Mode mode_ = Mode::Game;

@@ -1,4 +1,5 @@
 // Loading a data file: safe opening, a size cap, parsing that reports where and why.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,12 +13,31 @@ using nlohmann::json;
 
 std::string Problem::text() const {
   if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-  if (pointer.empty()) return file + ": " + message;
+  if (pointer.empty()) return file.empty() ? message : file + ": " + message;
   return file + ": " + pointer + ": " + message;
 }
 
 void Problems::add(std::string file, std::string pointer, std::string message) {
-  list_.push_back(Problem{std::move(file), std::move(pointer), std::move(message)});
+  add(Problem{std::move(file), std::move(pointer), std::move(message)});
+}
+
+void Problems::add(Problem p) {
+  FileTally& tally = files_[p.file];
+  const std::size_t more = std::max<std::size_t>(p.unlisted, 1);
+  total_ += more;
+  if (p.unlisted == 0 && tally.listed < kMaxProblemsListed) {
+    ++tally.listed;
+    list_.push_back(std::move(p));
+    return;
+  }
+  if (tally.unlistedLine == SIZE_MAX) {
+    tally.unlistedLine = list_.size();
+    list_.push_back(Problem{p.file, "", ""});
+  }
+  Problem& line = list_[tally.unlistedLine];
+  line.unlisted += more;
+  line.message = std::to_string(line.unlisted) + (line.unlisted == 1 ? " more problem" : " more problems") +
+                 ", not listed (a file lists its first " + std::to_string(kMaxProblemsListed) + ")";
 }
 
 std::string Problems::text() const {
