@@ -45,18 +45,16 @@ public:
 
 }  // namespace
 
-bool LevelRun::load(std::vector<std::string> paths, std::string& problems) {
+std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
+
+LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, std::string& problems) {
   paths_ = std::move(paths);
-  std::string layersError;
-  layers_ = loadPhysicsLayers(dataPath("physics_layers.json"), layersError);
-  if (!layers_) {
-    problems = layersError;
-    return false;
-  }
+  layers_ = loadPhysicsLayers(layersPath(), problems);
+  if (!layers_) return Loaded::BrokenLayers;
   engine::Problems found;
-  if (read(found)) return true;
+  if (read(found)) return Loaded::Read;
   problems = found.text();
-  return false;
+  return Loaded::BrokenLevels;
 }
 
 // All or nothing: one broken file keeps every level as it was.

@@ -24,8 +24,11 @@ namespace app {
 
 class LevelRun {
 public:
-  // Reads the levels, in play order; false with every problem in `problems` (one a line) otherwise.
-  bool load(std::vector<std::string> paths, std::string& problems);
+  // Reads the game's physics layers and the levels, in play order. Anything but Read comes with every
+  // problem in `problems` (one a line).
+  enum class Loaded { Read, BrokenLayers, BrokenLevels };
+  Loaded load(std::vector<std::string> paths, std::string& problems);
+  static std::string layersPath();  // the physics layer file every level plays on
 
   enum class Mode {
     Game,       // the game flow over the levels in turn, from the stored template index

@@ -54,10 +54,17 @@ bool Session::startLevels(std::string& error) {
   level_.emplace();
   level_->setMode(mode);
   std::string problems;
-  if (!level_->load(paths, problems)) {
+  const LevelRun::Loaded loaded = level_->load(paths, problems);
+  if (loaded != LevelRun::Loaded::Read) {
     std::fprintf(stderr, "%s\n", problems.c_str());
-    error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
-    exitCode_ = 2;
+    // The layer file is the game's own data, not a level's: a data error.
+    if (loaded == LevelRun::Loaded::BrokenLayers) {
+      error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
+      exitCode_ = 1;
+    } else {
+      error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
+      exitCode_ = 2;
+    }
     return false;
   }
   // The screens demo shows the game's windows over the sandbox.

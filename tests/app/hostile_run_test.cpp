@@ -156,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_directory(d / "data" / "physics_layers.json");
                       return std::pair{env, "--headless --frames 5" + save(d)};
                     },
-                    2, "physics_layers.json: is a folder, not a data file"},
+                    1, "physics_layers.json: is a folder, not a data file"},
+        HostileCase{"DataFileIsBroken",
+                    [](const fs::path& d) {
+                      auto env = dataWith(d, "physics_layers.json", "{\"layers\": {\"8\": \"Enemy\"");
+                      return std::pair{env, "--headless --frames 5 --level level_01" + save(d)};
+                    },
+                    1, "data/physics_layers.json: the game's physics layers have problems; the game was not started"},
         HostileCase{"TraceCannotBeWritten",
                     [](const fs::path& d) {
                       // A disk that fills up: writes past 1 block fail (EFBIG) instead of stopping the game.

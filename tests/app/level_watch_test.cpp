@@ -60,7 +60,7 @@ protected:
 
 TEST_F(LevelWatch, ASavedEditReplaysWithinASecondAndABrokenOneKeepsTheLastGoodLevel) {
   std::string problems;
-  ASSERT_TRUE(run.load({path}, problems)) << problems;
+  ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems;
   run.setMode(app::LevelRun::Mode::OneLevel);
   run.registerScene(engine_, 1);
   engine_.loadSceneNow(1);
@@ -87,7 +87,7 @@ TEST_F(LevelWatch, ASavedEditReplaysWithinASecondAndABrokenOneKeepsTheLastGoodLe
 // The panel shows a dozen problems, each line cut short, and counts the rest; the good file clears it.
 TEST_F(LevelWatch, AHugeProblemListShowsItsFirstLinesAndACountOfTheRest) {
   std::string problems;
-  ASSERT_TRUE(run.load({path}, problems)) << problems;
+  ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems;
   run.setMode(app::LevelRun::Mode::OneLevel);
   run.registerScene(engine_, 1);
   engine_.loadSceneNow(1);
