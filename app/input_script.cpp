@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include "engine/core/file_read.h"
+#include "engine/core/printable.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -88,7 +89,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
   last.t = 0;
   last.frame = 1;
   auto failAt = [&](const std::string& place, const std::string& what) {
-    error = source + ":" + std::to_string(lineNo) + place + ": " + what;
+    error = engine::printable(source + ":" + std::to_string(lineNo) + place + ": " + what);
     return std::nullopt;
   };
   auto fail = [&](const std::string& what) { return failAt("", what); };
@@ -180,7 +181,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     }
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
       std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
-      if (!p) error = source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene";
+      if (!p) error = engine::printable(source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene");
       return p;
     };
     glm::vec2 at{0};

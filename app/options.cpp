@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/printable.h"
 #include "engine/store/store.h"
 
 #ifndef QUORRAL_VERSION
@@ -52,7 +53,7 @@ bool readFrames(const char* flag, const std::string& text, long long least, long
   auto v = parseWhole(text, static_cast<std::uint64_t>(kLastScriptFrame));
   if (!v || static_cast<long long>(*v) < least) {
     std::fprintf(stderr, "quorral: %s: expected a whole number of frames from %lld to %lld, got '%s'\n", flag, least,
-                 kLastScriptFrame, text.c_str());
+                 kLastScriptFrame, engine::printable(text).c_str());
     return false;
   }
   out = static_cast<long long>(*v);
@@ -82,7 +83,7 @@ ParseResult parseOptions(int argc, char** argv) {
             char* end = nullptr;
             const double v = text.empty() ? -1 : std::strtod(text.c_str(), &end);
             if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kLongestWait)
-              return "expected seconds from 0 to 86400, got '" + text + "'";
+              return "expected seconds from 0 to 86400, got '" + engine::printable(text) + "'";
             return "";
           },
           "SECONDS"));
@@ -122,7 +123,7 @@ ParseResult parseOptions(int argc, char** argv) {
     std::printf("quorral %s\n", QUORRAL_VERSION);
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "quorral: %s\n", e.what());
+    std::fprintf(stderr, "quorral: %s\n", engine::printable(e.what()).c_str());
     return {std::nullopt, 2};
   }
   o.saveGiven = save->count() > 0;
@@ -132,7 +133,7 @@ ParseResult parseOptions(int argc, char** argv) {
     auto v = parseWhole(seed, UINT64_MAX);
     if (!v) {
       std::fprintf(stderr, "quorral: --seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",
-                   seed.c_str());
+                   engine::printable(seed).c_str());
       return {std::nullopt, 2};
     }
     o.seed = *v;
@@ -150,14 +151,15 @@ ParseResult parseOptions(int argc, char** argv) {
   if (!window.empty()) {
     auto size = parseWindowSize(window);
     if (!size) {
-      std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", window.c_str());
+      std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", engine::printable(window).c_str());
       return {std::nullopt, 2};
     }
     o.windowWidth = size->first;
     o.windowHeight = size->second;
   }
   if (!o.demo.empty() && o.demo != "render" && o.demo != "animation" && o.demo != "hazards" && o.demo != "screens") {
-    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards, screens)\n", o.demo.c_str());
+    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards, screens)\n",
+                 engine::printable(o.demo).c_str());
     return {std::nullopt, 2};
   }
   if (!o.untilEvent.empty()) {
@@ -165,8 +167,8 @@ ParseResult parseOptions(int argc, char** argv) {
     if (std::find(known.begin(), known.end(), o.untilEvent) == known.end()) {
       std::string list;
       for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
-      std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n", o.untilEvent.c_str(),
-                   list.c_str());
+      std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n",
+                   engine::printable(o.untilEvent).c_str(), list.c_str());
       return {std::nullopt, 2};
     }
   }

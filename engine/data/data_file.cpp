@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/file_read.h"
+#include "engine/core/printable.h"
 #include "engine/data/data.h"
 
 namespace engine {
@@ -12,9 +13,10 @@ namespace engine {
 using nlohmann::json;
 
 std::string Problem::text() const {
-  if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-  if (pointer.empty()) return file.empty() ? message : file + ": " + message;
-  return file + ": " + pointer + ": " + message;
+  // Names and keys come from the file: a broken byte or a control character is shown, not sent.
+  if (line > 0) return printable(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+  if (pointer.empty()) return printable(file.empty() ? message : file + ": " + message);
+  return printable(file + ": " + pointer + ": " + message);
 }
 
 void Problems::add(std::string file, std::string pointer, std::string message) {

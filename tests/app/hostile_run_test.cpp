@@ -214,4 +214,48 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "--input and --record name the same file"}),
     [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
 
+// Broken data the game reads on the way to a level: each problem is one line that names each file
+// once and echoes nothing a terminal would misread.
+TEST(BrokenData, EveryLineNamesItsFilesOnceAndShowsOddBytes) {
+  struct Case {
+    const char* name;
+    const char* file;  // under data/
+    std::string text;
+    const char* line;  // a whole line of stderr, after the data folder
+  };
+  const std::string controller = "/animation/enemy.controller.json";
+  for (const Case& c : {
+           Case{"ABrokenClip", "animation/clips/enemy_aim.json", "{\"bogus\": 1",
+                "/animation/enemy.controller.json: /layers/0/states/5/clip: DATA/animation/clips/enemy_aim.json:1:12: not valid "
+                "JSON (unexpected end of input; expected '}')"},
+           Case{"AControllerWithTwoFaults", "animation/enemy.controller.json", "{\"bogus\": 1, \"more\": 2, \"layers\": []}",
+                "/animation/enemy.controller.json: /more: unknown field"},
+           Case{"ABrokenByteInAnArchetype", "archetypes/enemy.json", "{\"a\": \"\xff\"}",
+                "/archetypes/enemy.json:1:8: not valid JSON (invalid string: ill-formed UTF-8 byte; last read: '\"\\xff')"},
+           Case{"AControlCharacterInAKey", "archetypes/enemy.json", "{\"\\u001b[2J\": 1, \"damageLayers\": [9], \"killedColor\": [0, 0, 0]}",
+                "/archetypes/enemy.json: /\\x1b[2J: unknown field"},
+       }) {
+    std::string pattern = (fs::temp_directory_path() / "quorral-broken-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string env = dataWith(dir, c.file, c.text);
+    const std::string data = (dir / "data").string();
+    const Outcome r = runGame(dir, env, "--headless --frames 5 --level level_01" + save(dir));
+    EXPECT_EQ(r.status, 2) << c.name << "\n" << r.err;
+    std::string expected = data + c.line;
+    for (auto at = expected.find("DATA"); at != std::string::npos; at = expected.find("DATA")) expected.replace(at, 4, data);
+    EXPECT_NE(("\n" + r.err).find("\n" + expected + "\n"), std::string::npos) << c.name << "\n" << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+      for (unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.name << ": " << line;
+      for (const std::string file : {controller, std::string("/") + c.file}) {
+        const auto first = line.find(data + file);
+        EXPECT_TRUE(first == std::string::npos || line.find(data + file, first + 1) == std::string::npos)
+            << c.name << ": " << line;
+      }
+    }
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace

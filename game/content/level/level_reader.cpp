@@ -93,9 +93,9 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
     problems.add(doc.file, "/waypoints", "the path needs at least one waypoint");
   reading.checkReferences();
 
-  std::string error;
-  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), error);
-  if (!level.enemyController) problems.add(dataPath(ENEMY_CONTROLLER), "", error);
+  std::string why;
+  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), problems, why);
+  if (!level.enemyController) problems.add(doc.file, "", "its enemies cannot be animated: " + why);
   if (problems.count() != before) return std::nullopt;
   return level;
 }
