@@ -277,7 +277,8 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
 
 // A mark near the edge, with the aim's spread, can fall off the screen; a finger stays on the glass.
 engine::InputSnapshot Autoplay::pressAt(glm::vec2 mark, const Sight& sight, double seconds) {
-  const glm::vec2 at = glm::clamp(mark, glm::vec2(0), sight.screen);
+  const bool known = sight.screen.x > 0 && sight.screen.y > 0;
+  const glm::vec2 at = known ? glm::clamp(mark, glm::vec2(0), sight.screen) : mark;
   ++presses_;
   release_ = at;
   readyAt_ = seconds + style_.pressGap + jitter(static_cast<float>(style_.pressGapSpread));

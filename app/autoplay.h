@@ -39,7 +39,7 @@ struct SeenThing {
 };
 
 struct Sight {
-  glm::vec2 screen{0};    // its size in pixels: a press lands on it, whatever the aim
+  glm::vec2 screen{0};    // its size in pixels (0 when not known): a press lands on it, whatever the aim
   bool playing = false;   // a character is on screen and alive
   glm::vec3 character{0};
   float reach = 0;        // how far the loop in the air is flying, 0 when none is
