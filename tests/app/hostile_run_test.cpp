@@ -89,6 +89,12 @@ std::string dataWith(const fs::path& dir, const std::string& file, const std::st
   return "QUORRAL_DATA=" + (dir / "data").string();
 }
 
+// A named pipe nobody reads, to be given as an output.
+std::string pipeIn(const fs::path& dir) {
+  ::mkfifo((dir / "pipe").c_str(), 0600);
+  return (dir / "pipe").string();
+}
+
 std::pair<std::string, std::string> headless(const std::string& args) { return {"", "--headless --frames 5 " + args}; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1, "physics_layers.json: is a folder, not a data file"},
         HostileCase{"DataFileIsBroken",
                     [](const fs::path& d) {
-                      auto env = dataWith(d, "physics_layers.json", "{\"layers\": {\"8\": \"Enemy\"");
-                      return std::pair{env, "--headless --frames 5 --level level_01" + save(d)};
+                      return std::pair{dataWith(d, "physics_layers.json", "{\"layers\": {"), "--headless --level level_01" + save(d)};
                     },
                     1, "data/physics_layers.json: the game's physics layers have problems; the game was not started"},
         HostileCase{"TraceCannotBeWritten",
@@ -179,17 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "--headless --autoplay --frames 1200 --record " + (d / "save-recording.jsonl").string() + save(d)};
                     },
                     1, "save-recording.jsonl: the recording could not be written (File too large)"},
-        HostileCase{"TraceIsAPipe",
-                    [](const fs::path& d) {
-                      ::mkfifo((d / "pipe").c_str(), 0600);
-                      return headless("--trace " + (d / "pipe").string() + save(d));
-                    },
+        HostileCase{"TraceIsAPipe", [](const fs::path& d) { return headless("--trace " + pipeIn(d) + save(d)); },
                     2, "pipe: cannot write the trace (it is a pipe, not a plain file)"},
-        HostileCase{"RecordingIsAPipe",
-                    [](const fs::path& d) {
-                      ::mkfifo((d / "pipe").c_str(), 0600);
-                      return headless("--record " + (d / "pipe").string() + save(d));
-                    },
+        HostileCase{"RecordingIsAPipe", [](const fs::path& d) { return headless("--record " + pipeIn(d) + save(d)); },
                     2, "pipe: cannot write the recording (it is a pipe, not a plain file)"},
         HostileCase{"RecordingIsADevice", [](const fs::path& d) { return headless("--record /dev/full" + save(d)); },
                     2, "/dev/full: cannot write the recording (it is a device or a socket, not a plain file)"},

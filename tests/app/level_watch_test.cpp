@@ -43,6 +43,15 @@ protected:
       engine_.frame(1.0 / 60);
     }
   }
+  // The level as --watch plays it, half a second in.
+  void start() {
+    std::string problems;
+    ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems;
+    run.setMode(app::LevelRun::Mode::OneLevel);
+    run.registerScene(engine_, 1);
+    engine_.loadSceneNow(1);
+    seconds(0.5);
+  }
   glm::vec3 at(const std::string& name) {
     engine::Node* n = engine_.scene().find(name);
     return n ? n->position() : glm::vec3(-999);
@@ -59,12 +68,7 @@ protected:
 };
 
 TEST_F(LevelWatch, ASavedEditReplaysWithinASecondAndABrokenOneKeepsTheLastGoodLevel) {
-  std::string problems;
-  ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems;
-  run.setMode(app::LevelRun::Mode::OneLevel);
-  run.registerScene(engine_, 1);
-  engine_.loadSceneNow(1);
-  seconds(0.5);
+  start();
   EXPECT_NEAR(at("Enemy 1").x, -3, 1e-3f);
 
   edit("\"name\": \"Enemy 1\", \"position\": [-3, 0, -6.5]", "\"name\": \"Enemy 1\", \"position\": [-4, 0, -5]");
@@ -86,12 +90,7 @@ TEST_F(LevelWatch, ASavedEditReplaysWithinASecondAndABrokenOneKeepsTheLastGoodLe
 // A save that is not a level at all: a hundred thousand unknown fields and a key as long as a page.
 // The panel shows a dozen problems, each line cut short, and counts the rest; the good file clears it.
 TEST_F(LevelWatch, AHugeProblemListShowsItsFirstLinesAndACountOfTheRest) {
-  std::string problems;
-  ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems;
-  run.setMode(app::LevelRun::Mode::OneLevel);
-  run.registerScene(engine_, 1);
-  engine_.loadSceneNow(1);
-  seconds(0.5);
+  start();
 
   std::string junk = "\"" + std::string(5000, 'k') + "\": 0, ";
   for (int i = 0; i < 100000; ++i) junk += "\"junk" + std::to_string(i) + "\": 0, ";
