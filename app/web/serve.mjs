@@ -61,22 +61,44 @@ function body(name, gzip) {
   return entry;
 }
 
-const server = createServer((req, res) => {
-  let name = new URL(req.url, 'http://x').pathname.slice(1);
-  if (name === '') name = 'index.html';
-  if (!Object.hasOwn(TYPES, name) || (req.method !== 'GET' && req.method !== 'HEAD')) {
-    res.writeHead(404, { 'Content-Type': 'text/plain' });
-    res.end('not found\n');
-    return;
+// The file a request target names, '' for the page, or null when the target is not a path at all
+// (a proxy's absolute form is read for its path). Only exact names of the build are ever served, so
+// whatever a target spells can reach no other file.
+function targetName(target) {
+  let path = target;
+  if (!path.startsWith('/')) {
+    if (!/^https?:\/\//i.test(path)) return null;
+    try {
+      path = new URL(path).pathname;
+    } catch {
+      return null;
+    }
   }
+  path = path.replace(/[?#].*$/s, '');
+  try {
+    return decodeURIComponent(path).slice(1);
+  } catch {
+    return null;
+  }
+}
+
+function answer(res, status, text, extra = {}) {
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text), ...extra });
+  res.end(text);
+}
+
+function respond(req, res) {
+  let name = targetName(req.url);
+  if (name === null) return answer(res, 400, 'bad request target\n');
+  if (name === '') name = 'index.html';
+  if (!Object.hasOwn(TYPES, name)) return answer(res, 404, 'not found\n');
+  if (req.method !== 'GET' && req.method !== 'HEAD') return answer(res, 405, 'only GET and HEAD\n', { Allow: 'GET, HEAD' });
   const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
   let file;
   try {
     file = body(name, gzip);
   } catch (e) {
-    res.writeHead(500, { 'Content-Type': 'text/plain' });
-    res.end(`cannot read ${name}\n`);
-    return;
+    return answer(res, 500, `cannot read ${name}\n`);
   }
   const headers = {
     'Content-Type': TYPES[name],
@@ -89,6 +111,17 @@ const server = createServer((req, res) => {
   if (gzip) headers['Content-Encoding'] = 'gzip';
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : file.bytes);
+}
+
+// No request may stop the server: whatever a handler throws becomes a 500 for that request alone.
+const server = createServer((req, res) => {
+  try {
+    respond(req, res);
+  } catch (e) {
+    console.error(`serve: ${req.method} ${JSON.stringify(req.url)}: ${e.message}`);
+    if (!res.headersSent) answer(res, 500, 'internal error\n');
+    else res.destroy();
+  }
 });
 
 server.on('error', (e) => {
