@@ -256,6 +256,9 @@ int Session::runWindowed() {
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };
+  w.onHidden = [this](bool hidden) {
+    if (trace_) trace_->emit("Window.Hidden", {{"value", hidden}});
+  };
   w.onClosed = [this](int status) {
     const long long ran = static_cast<long long>(engine_->time().frameCount);
     std::string reason = status != 0                                        ? "window error"

@@ -28,6 +28,9 @@ struct WindowOptions {
   bool fixedFrames = false;     // each frame advances 1/targetFrameRate s of game time, however long it took
   std::function<void(InputSnapshot&)> beforeFrame;  // may add scripted input to the frame's snapshot
   std::function<void(int status)> onClosed;  // once, when the window's loop has ended, with its exit status
+  // The page went out of sight (true) or came back (false); its frames stop meanwhile. Whatever must
+  // stop with them and is not the engine's (sound) stops here. Only the browser's window calls it.
+  std::function<void(bool hidden)> onHidden;
   Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };
 
