@@ -185,7 +185,10 @@
   // download).
   function keep() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
+    // A visit asks for a newer build itself: a browser may skip its own check of a worker just seen.
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function (registration) {
+      return registration.update();
+    }).catch(function (e) {
       console.warn('quorral: the page cannot be kept for offline visits (' + e.message + ')');
     });
   }

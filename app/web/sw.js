@@ -38,7 +38,10 @@ self.addEventListener('fetch', (event) => {
   const page = request.mode === 'navigate' && (path === '' || path === 'index.html');
   if (!page && !FILES.includes(path)) return;  // not this build's: the host answers
   event.respondWith((async () => {
-    const hit = await caches.match(new URL(page ? './' : path, scope), { cacheName: CACHE });
+    // A hashed file is the same in any build's cache; the page must be this build's (the check keeps
+    // a cache that a newer worker dropped from being made anew).
+    const hit = page ? (await caches.has(CACHE)) && (await (await caches.open(CACHE)).match(new URL('./', scope)))
+                     : await caches.match(new URL(path, scope));
     return hit || fetch(request);
   })());
 });
