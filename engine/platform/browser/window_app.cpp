@@ -142,6 +142,7 @@ struct BrowserWindow {
     const double frameMs = emscripten_get_now() - start;
     last = now;
     renderer->draw(*engine, drawable);
+    if (options.afterDraw) options.afterDraw(*renderer, drawable);
     ++frames;
     quorral_frame_shown(static_cast<double>(frames), frameMs, drawable.x, drawable.y, engine->time().unscaledTime);
     watchFrameRate(now);
