@@ -109,14 +109,20 @@
     return pump();
   }
 
+  // The downloads begin once the cover has been painted, so the first paint waits for none of them
+  // (a hidden page paints nothing: the timer starts them there).
+  var began = new Promise(function (resolve) {
+    requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    setTimeout(resolve, 250);
+  });
   // The module compiles while it downloads; the bar counts a copy of the same bytes.
-  var compiled = fetched(build.wasm.name).then(function (response) {
+  var compiled = began.then(function () { return fetched(build.wasm.name); }).then(function (response) {
     if (typeof WebAssembly.compileStreaming !== 'function' || !response.body)
       return counted(response, 0).then(function (bytes) { return WebAssembly.compile(bytes); });
     counted(response.clone(), 0).catch(function () { /* the compile reports a broken download */ });
     return WebAssembly.compileStreaming(response);
   });
-  var data = fetched(build.data.name).then(function (response) { return counted(response, 1); });
+  var data = began.then(function () { return fetched(build.data.name); }).then(function (response) { return counted(response, 1); });
 
   var firstTap = true;
   var Module = window.Module = {
