@@ -137,6 +137,7 @@ Sight look(engine::Engine& engine) {
     if (!t) continue;
     auto* boss = dynamic_cast<Quorral::BossStaticEnemy*>(e);
     t->boss = boss != nullptr;
+    for (auto* bonus : scene.findAll<Quorral::BonusGame>()) t->bonus = t->bonus || bonus->Enemy() == e;
     if (boss) t->hits = boss->HitsNumber();
     if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
       t->gunner = !t->boss;
@@ -260,7 +261,7 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
   for (const SeenThing& t : sight.things) {
     if (!noticed(t, seconds) || underButton(sight, t.screen, kButtonMargin)) continue;
     if (t.kind == SeenThing::Kind::BonusTarget) return scatter(t.screen);
-    if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) continue;
+    if ((t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) || t.bonus) continue;
     int count = 0;
     for (const SeenThing& o : sight.things)
       if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;
