@@ -78,6 +78,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
   engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_, also = alsoBuild_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
     if (mode == Mode::Sandbox) {
+      addGameSounds(scene);
       const LevelDescription& level = *levels.front();
       buildLevelView(scene, level);
       engine::Node* root = levelTemplate(levels.front()).instantiate(scene);

@@ -9,6 +9,7 @@
 #include "game/ui/losing_window.h"
 #include "game/ui/my_button.h"
 #include "game/ui/victory_window.h"
+#include "game/ui/sound_button.h"
 #include "game/ui/vibro_button.h"
 
 namespace Quorral::content {
@@ -77,6 +78,18 @@ engine::Image* icon(engine::Node& parent, const engine::Sprite& sprite, glm::vec
   return image;
 }
 
+// A switch of a setting: a white button whose icon shows the setting on or off.
+template <class Switch>
+void settingSwitch(engine::UiSystem& ui, engine::Node& parent, const std::string& name, const RectSpec& at,
+                   const engine::Sprite& on, const engine::Sprite& off) {
+  engine::Node& node = engine::createUiNode(parent, name, at)->node();
+  node.addComponent<engine::Image>(ui.sprites().button, kWhite);
+  auto* sw = node.addComponent<Switch>();
+  sw->targetImage = icon(node, on, at.sizeDelta - glm::vec2(38));
+  sw->onImage = on;
+  sw->offImage = off;
+}
+
 // A disc with a number: the level numbers at the two ends of the progress bar.
 engine::Text* levelBadge(engine::UiSystem& ui, engine::Node& parent, const std::string& name, glm::vec2 at, glm::vec4 fill,
                          glm::vec4 ink) {
@@ -96,15 +109,11 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
   auto* w = root.addComponent<GameWindow>();
   panelGroup(root, *w);
 
-  // Top row: restart on the left, the vibration switch on the right.
+  // Top row: restart on the left, the vibration switch on the right and the sound switch under it.
   w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {110, -120}, {150, 150}), kWhite);
   icon(w->restartButton->node(), sp.restart, {104, 104}, kInk);
-  engine::Node& vibro = engine::createUiNode(root, "VibroButton", pinned({1, 1}, {-110, -120}, {150, 150}))->node();
-  vibro.addComponent<engine::Image>(sp.button, kWhite);
-  auto* sw = vibro.addComponent<VibroButton>();
-  sw->targetImage = icon(vibro, sp.vibrationOn, {112, 112});
-  sw->onImage = sp.vibrationOn;
-  sw->offImage = sp.vibrationOff;
+  settingSwitch<VibroButton>(ui, root, "VibroButton", pinned({1, 1}, {-110, -120}, {150, 150}), sp.vibrationOn, sp.vibrationOff);
+  settingSwitch<SoundButton>(ui, root, "SoundButton", pinned({1, 1}, {-110, -290}, {150, 150}), sp.soundOn, sp.soundOff);
 
   // The progress bar between the current and the next level's numbers, with a marker on it, in the top
   // row between the two buttons: below them it would hide the far end of the field, where the enemies

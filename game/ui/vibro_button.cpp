@@ -1,8 +1,10 @@
 #include "game/ui/vibro_button.h"
 
+#include "engine/audio/audio.h"
 #include "engine/ui/image.h"
 #include "game/flow/progress_store.h"
 #include "game/flow/settings.h"
+#include "game/ui/switch_sound.h"
 
 namespace Quorral {
 
@@ -15,6 +17,7 @@ void VibroButton::onTap() {
   // The player's choice must survive the game being killed right after the tap.
   ProgressStore::current().save();
   ChangeImage();
+  engine().system<engine::Audio>().play(SWITCH_SOUND);
 }
 
 }  // namespace Quorral

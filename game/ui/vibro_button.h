@@ -1,5 +1,5 @@
 // VibroButton: the vibration switch. A tap turns the stored setting over and shows it with one of two
-// pictures; it gives no haptic tick and raises no event.
+// pictures; it gives no haptic tick and raises no event, and sounds the switch's click.
 #pragma once
 
 #include "engine/core/core.h"
