@@ -15,6 +15,7 @@ constexpr double kLowestFrequency = 1.0;
 // Above this the filter's coefficient leaves the range where it stays stable.
 constexpr double kHighestCutoff = kSampleRate / 6.0;
 constexpr double kLowestCutoff = 10.0;
+constexpr double kFullScale = 0.98;  // a sound's loudest sample, of the largest a sample can hold
 
 // sin(2 pi x) from a polynomial: the C libraries' sin differ in the last bit.
 double sinCycles(double x) {
@@ -179,11 +180,17 @@ std::vector<std::int16_t> synthesize(const SynthSpec& spec) {
   std::vector<double> mix(synthLength(spec), 0.0);
   if (spec.sequence) addSequence(*spec.sequence, spec.loop, mix);
   for (const Tone& t : spec.layers) addLayer(t, spec.loop, mix);
-  std::vector<std::int16_t> out(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i) {
-    const double v = mix[i] == mix[i] ? std::clamp(mix[i], -1.0, 1.0) : 0.0;  // a NaN is silence
-    out[i] = static_cast<std::int16_t>(std::floor(v * 32767.0 + 0.5));
+  // The loudest sample is put at full scale: layers' volumes weigh them against each other, and the
+  // sound's own volume says how loud it plays.
+  double peak = 0;
+  for (double& v : mix) {
+    if (v != v) v = 0;  // a NaN is silence
+    peak = std::max(peak, std::fabs(v));
   }
+  const double gain = peak > 0 ? kFullScale / peak : 0;
+  std::vector<std::int16_t> out(mix.size());
+  for (std::size_t i = 0; i < mix.size(); ++i)
+    out[i] = static_cast<std::int16_t>(std::floor(std::clamp(mix[i] * gain, -1.0, 1.0) * 32767.0 + 0.5));
   return out;
 }
 

@@ -1,6 +1,7 @@
 // Synth: the small synthesiser every sound file describes. A sound is layers of tones (an oscillator
 // or noise through an envelope, a pitch slide and a filter, repeated if asked) or a sequence of notes
-// played by instruments; rendering gives mono 16-bit samples at kSampleRate.
+// played by instruments; rendering gives mono 16-bit samples at kSampleRate, the loudest at full
+// scale (layers' and instruments' volumes weigh them against each other).
 //
 // Rendering is deterministic: only additions, multiplications, divisions, floor and ldexp on doubles,
 // a sine and a power of two of our own, and an integer noise generator, so a file gives the same

@@ -160,6 +160,7 @@ void GameSounds::Physics_OnContact(const engine::Collision& c) {
   const bool onScenery = !c.rigidbody || !c.otherRigidbody;
   Enemy* figure = bodyA ? ea : eb;
   const bool landing = onScenery && figure && figure->Killed();
+  if (landing && speed < LANDING_SPEED) return;
   const float gap = landing ? LANDING_GAP : IMPACT_GAP;
   if (heardLately(*heard, gap)) return;
   if (bodyA && bodyB && heardLately(*(heard == bodyA ? bodyB : bodyA), gap)) return;

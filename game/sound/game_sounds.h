@@ -25,6 +25,7 @@ class GameSounds : public engine::Component {
 public:
   static constexpr float SWING_SPEED = 20;          // metres per second of the held body at the swing's normal pitch
   static constexpr float IMPACT_SPEED = 2.5f;       // metres per second: slower contacts are not heard
+  static constexpr float LANDING_SPEED = 4;         // and a limp body landing slower than this is not
   static constexpr float LOUDEST_IMPACT = 14;       // metres per second above the quietest that is loudest
   static constexpr float IMPACT_GAP = 0.12f;        // seconds of game time between two blows heard from one body
   static constexpr float LANDING_GAP = 0.5f;        // and between two landings of one limp body

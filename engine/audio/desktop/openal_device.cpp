@@ -1,13 +1,39 @@
 // The desktop's device: OpenAL Soft on the system's default output. Its buffer is set short by the
 // alsoft.conf the build puts beside the executable.
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/desktop/loopback.h"
 
 namespace engine {
 
-std::unique_ptr<AudioBackend> openAudioDevice(std::string& why) {
+namespace {
+
+// Without a sound card the system's audio libraries print lines of their own before failing; the
+// game's one line says what matters. Anyone looking into OpenAL sets ALSOFT_LOGLEVEL and sees them all.
+ALCdevice* openQuietly() {
+  if (std::getenv("ALSOFT_LOGLEVEL")) return alcOpenDevice(nullptr);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
   ALCdevice* device = alcOpenDevice(nullptr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> openAudioDevice(std::string& why) {
+  ALCdevice* device = openQuietly();
   if (!device) {
     why = "no sound device (OpenAL Soft could not open the default output)";
     return nullptr;
