@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/sound.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -10,6 +11,7 @@
 #include "game/content/game_scene.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
+#include "game/content/sound_files.h"
 #include "game/player/character.h"
 
 namespace app {
@@ -136,10 +138,10 @@ void LevelRun::showProblems(engine::Engine& engine, const std::string& problems)
 }
 
 int runCheck(const std::vector<std::string>& given, std::FILE* out) {
-  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory()} : given;
+  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory(), soundsDirectory()} : given;
   std::vector<std::string> lines;
   ArchetypeShelf archetypes;
-  int levels = 0, archetypeFiles = 0;
+  int levels = 0, archetypeFiles = 0, sounds = 0;
   auto checkFile = [&](const fs::path& file) {
     engine::Problems problems;
     if (file.filename() == "index.json") {
@@ -147,6 +149,9 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
     } else if (file.parent_path().filename() == "archetypes") {
       ++archetypeFiles;
       for (auto& line : archetypes.check(file.string())) lines.push_back(line);
+    } else if (file.parent_path().filename() == "sounds") {
+      ++sounds;
+      engine::loadSoundFile(file.string(), problems);
     } else {
       ++levels;
       readLevel(file.string(), archetypes, problems);
@@ -173,6 +178,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   };
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
+  if (sounds > 0) summary += count(sounds, "sound", "sounds") + ", ";
   summary += count(lines.size(), "problem", "problems");
   std::fprintf(out, "%s\n", summary.c_str());
   return lines.empty() ? 0 : 2;

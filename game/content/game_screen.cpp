@@ -85,7 +85,7 @@ void settingSwitch(engine::UiSystem& ui, engine::Node& parent, const std::string
   engine::Node& node = engine::createUiNode(parent, name, at)->node();
   node.addComponent<engine::Image>(ui.sprites().button, kWhite);
   auto* sw = node.addComponent<Switch>();
-  sw->targetImage = icon(node, on, at.sizeDelta - glm::vec2(38));
+  sw->targetImage = icon(node, on, at.sizeDelta * 0.75f);
   sw->onImage = on;
   sw->offImage = off;
 }
@@ -109,11 +109,12 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
   auto* w = root.addComponent<GameWindow>();
   panelGroup(root, *w);
 
-  // Top row: restart on the left, the vibration switch on the right and the sound switch under it.
+  // Top row: restart on the left; on the right the two switches side by side, sound then vibration,
+  // each a little smaller so that both stay clear of the progress bar's far badge.
   w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {110, -120}, {150, 150}), kWhite);
   icon(w->restartButton->node(), sp.restart, {104, 104}, kInk);
-  settingSwitch<VibroButton>(ui, root, "VibroButton", pinned({1, 1}, {-110, -120}, {150, 150}), sp.vibrationOn, sp.vibrationOff);
-  settingSwitch<SoundButton>(ui, root, "SoundButton", pinned({1, 1}, {-110, -290}, {150, 150}), sp.soundOn, sp.soundOff);
+  settingSwitch<SoundButton>(ui, root, "SoundButton", pinned({1, 1}, {-195, -120}, {112, 112}), sp.soundOn, sp.soundOff);
+  settingSwitch<VibroButton>(ui, root, "VibroButton", pinned({1, 1}, {-72, -120}, {112, 112}), sp.vibrationOn, sp.vibrationOff);
 
   // The progress bar between the current and the next level's numbers, with a marker on it, in the top
   // row between the two buttons: below them it would hide the far end of the field, where the enemies

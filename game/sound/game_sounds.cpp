@@ -40,6 +40,7 @@ void GameSounds::onAttach() {
 void GameSounds::onDestroy() {
   audio().stop(swing);
   audio().stop(musicVoice);
+  for (const Loop& l : loops) audio().stop(l.voice);
 }
 
 template <class F>
@@ -84,15 +85,15 @@ void GameSounds::bind(engine::Component& c) {
     keep(c, [=, this] { return bullet->OnBounced.listen([this, bullet](int) { playAt("bullet_bounce", bullet->node()); }); });
   if (auto* bomb = dynamic_cast<Bomb*>(&c)) {
     // The fuse hisses as long as the bomb lies there; it stops with the blast, or when the bomb goes.
-    const engine::Voice fuse = audio().play("bomb_fuse", {.follow = &bomb->node()});
+    loopOn(bomb->node(), "bomb_fuse");
     keep(c, [=, this] {
-      return bomb->OnExploded.listen([this, bomb, fuse](const std::vector<Enemy*>&) {
-        audio().stop(fuse);
+      return bomb->OnExploded.listen([this, bomb](const std::vector<Enemy*>&) {
+        endLoopOn(bomb->node());
         playAt("bomb_blast", bomb->node());
       });
     });
   }
-  if (auto* helicopter = dynamic_cast<HelicopterAction*>(&c)) audio().play("helicopter_rotor", {.follow = &helicopter->node()});
+  if (auto* helicopter = dynamic_cast<HelicopterAction*>(&c)) loopOn(helicopter->node(), "helicopter_rotor");
   if (auto* bonus = dynamic_cast<BonusGame*>(&c)) {
     keep(c, [=, this] { return bonus->OnHitting.listen([this](int) { audio().play("bonus_hit"); }); });
     keep(c, [=, this] { return bonus->OnMissing.listen([this] { audio().play("bonus_miss"); }); });
@@ -122,6 +123,18 @@ void GameSounds::bind(engine::Component& c) {
     });
   if (auto* tutorial = dynamic_cast<TutorialViewer*>(&c))
     keep(c, [=, this] { return tutorial->OnHintShown.listen([this] { audio().play("tutorial_hint"); }); });
+}
+
+void GameSounds::loopOn(engine::Node& node, const char* sound) {
+  loops.push_back({&node, sound, audio().play(sound, {.follow = &node})});
+}
+
+void GameSounds::endLoopOn(engine::Node& node) {
+  std::erase_if(loops, [&](const Loop& l) {
+    if (l.node.get() != &node) return false;
+    audio().stop(l.voice);
+    return true;
+  });
 }
 
 void GameSounds::Lasso_OnRotating(Lasso& lasso, bool rotating) {
@@ -182,8 +195,12 @@ bool GameSounds::heardLately(engine::Node& body, float gap) {
 void GameSounds::afterUpdate() {
   engine::Audio& a = audio();
   if (engine::Camera* camera = engine::Camera::main(scene())) a.setListener(&camera->node());
-  // The music comes back when the sound is switched on again.
+  // The loops come back when the sound is switched on again.
   if (!music.empty() && !a.playing(musicVoice)) musicVoice = a.play(music);
+  std::erase_if(loops, [](const Loop& l) { return !l.node.present(); });
+  for (Loop& l : loops)
+    if (!a.playing(l.voice)) l.voice = a.play(l.sound, {.follow = l.node.get()});
+  if (swingingLasso.present() && !a.playing(swing)) swing = a.play("lasso_swing");
 
   Lasso* lasso = swingingLasso.get();
   engine::Collider* held = lasso ? lasso->AttractedCollider() : nullptr;

@@ -44,6 +44,8 @@ private:
   void keep(engine::Component& owner, F&& listen);
   void playAt(const char* sound, const engine::Node& at, float volume = 1);
   void setMusic(const std::string& name);
+  void loopOn(engine::Node& node, const char* sound);  // a loop that moves with the node while it lasts
+  void endLoopOn(engine::Node& node);
   void Lasso_OnRotating(Lasso& lasso, bool rotating);
   void Physics_OnContact(const engine::Collision& collision);
   bool heardLately(engine::Node& body, float gap);
@@ -53,6 +55,12 @@ private:
     engine::Subscription subscription;
   };
   std::vector<Bound> bound;
+  struct Loop {
+    engine::Ref<engine::Node> node;
+    const char* sound;
+    engine::Voice voice;
+  };
+  std::vector<Loop> loops;
   engine::Subscription starting, contacts;
   engine::Ref<Lasso> swingingLasso;
   engine::Voice swing;

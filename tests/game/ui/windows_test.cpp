@@ -75,14 +75,17 @@ TEST_P(PlayTimeHud, KeepsToTheTopRowClearOfTheButtons) {
     for (const auto& c : corners) b.lo = glm::min(b.lo, glm::vec2(c)), b.hi = glm::max(b.hi, glm::vec2(c));
     return b;
   };
-  const Box restart = box("GameWindow/RestartButton"), vibro = box("GameWindow/VibroButton");
+  const Box restart = box("GameWindow/RestartButton"), sound = box("GameWindow/SoundButton"),
+            vibro = box("GameWindow/VibroButton");
   for (const char* path : {"GameWindow/ProgressBar", "GameWindow/CurrentLevelBadge", "GameWindow/NextLevelBadge",
                            "GameWindow/ProgressIndicator"}) {
     const Box b = box(path);
     EXPECT_GE(b.lo.y, restart.lo.y) << path << " reaches below the top row";
     EXPECT_GT(b.lo.x, restart.hi.x) << path << " runs into the restart button";
-    EXPECT_LT(b.hi.x, vibro.lo.x) << path << " runs into the vibration switch";
+    EXPECT_LT(b.hi.x, sound.lo.x) << path << " runs into the sound switch";
   }
+  EXPECT_LT(sound.hi.x, vibro.lo.x) << "the two switches overlap";
+  EXPECT_GE(sound.lo.y, restart.lo.y) << "the sound switch reaches below the top row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayTimeHud,
