@@ -247,6 +247,7 @@ int Session::runWindowed() {
   w.store = store_.get();
   std::string logError;
   drawLog_ = DrawLog::fromEnvironment(logError);
+  if (logError.empty()) drawCheck_ = DrawCheck::fromEnvironment(logError);
   if (!logError.empty()) {
     std::fprintf(stderr, "quorral: %s\n", logError.c_str());
     return finishRun(1);
@@ -259,6 +260,8 @@ int Session::runWindowed() {
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };
+  if (drawCheck_)
+    w.afterDraw = [this](engine::Renderer& renderer, glm::ivec2 drawable) { drawCheck_->frameDrawn(*engine_, renderer, drawable); };
   w.onClosed = [this](int status) {
     const long long ran = static_cast<long long>(engine_->time().frameCount);
     std::string reason = status != 0                                        ? "window error"

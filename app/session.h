@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/draw_check.h"
 #include "app/draw_log.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
@@ -64,6 +65,7 @@ private:
   std::optional<LevelRun> level_;
   std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<DrawLog> drawLog_;
+  std::unique_ptr<DrawCheck> drawCheck_;
   std::vector<std::string> stopEvents_;
   std::function<void(long long, double)> frameTook_;
   bool untilReached_ = false;

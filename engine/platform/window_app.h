@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 
+class Renderer;
 class Store;
 
 struct WindowOptions {
@@ -28,6 +30,8 @@ struct WindowOptions {
   int targetFrameRate = 60;     // frames per second asked for by the game
   bool fixedFrames = false;     // each frame advances 1/targetFrameRate s of game time, however long it took
   std::function<void(InputSnapshot&)> beforeFrame;  // may add scripted input to the frame's snapshot
+  // After the frame is drawn, before it is shown, with the GL context current (a developer's checks).
+  std::function<void(Renderer&, glm::ivec2 drawable)> afterDraw;
   std::function<void(int status)> onClosed;  // once, when the window's loop has ended, with its exit status
   Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };

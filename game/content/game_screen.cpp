@@ -80,12 +80,12 @@ engine::Image* icon(engine::Node& parent, const engine::Sprite& sprite, glm::vec
 
 // A switch of a setting: a white button whose icon shows the setting on or off.
 template <class Switch>
-void settingSwitch(engine::UiSystem& ui, engine::Node& parent, const std::string& name, const RectSpec& at,
+void settingSwitch(engine::UiSystem& ui, engine::Node& parent, const std::string& name, const RectSpec& at, glm::vec2 iconSize,
                    const engine::Sprite& on, const engine::Sprite& off) {
   engine::Node& node = engine::createUiNode(parent, name, at)->node();
   node.addComponent<engine::Image>(ui.sprites().button, kWhite);
   auto* sw = node.addComponent<Switch>();
-  sw->targetImage = icon(node, on, at.sizeDelta * 0.75f);
+  sw->targetImage = icon(node, on, iconSize);
   sw->onImage = on;
   sw->offImage = off;
 }
@@ -103,23 +103,28 @@ engine::Text* levelBadge(engine::UiSystem& ui, engine::Node& parent, const std::
   return t;
 }
 
-GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
+GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas, const HudLayout& hud) {
   const auto& sp = ui.sprites();
   engine::Node& root = engine::createUiNode(canvas, "GameWindow", engine::stretchFull())->node();
   auto* w = root.addComponent<GameWindow>();
   panelGroup(root, *w);
 
-  // Top row: restart on the left; on the right the two switches side by side, sound then vibration,
-  // each a little smaller so that both stay clear of the progress bar's far badge.
-  w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {110, -120}, {150, 150}), kWhite);
-  icon(w->restartButton->node(), sp.restart, {104, 104}, kInk);
-  settingSwitch<SoundButton>(ui, root, "SoundButton", pinned({1, 1}, {-195, -120}, {112, 112}), sp.soundOn, sp.soundOff);
-  settingSwitch<VibroButton>(ui, root, "VibroButton", pinned({1, 1}, {-72, -120}, {112, 112}), sp.vibrationOn, sp.vibrationOff);
+  // Top row: restart in the left corner; in the right corner the vibration switch, and the sound
+  // switch beside it.
+  const float inset = hud.cornerMargin + hud.cornerButton / 2;
+  const glm::vec2 plate(hud.cornerButton), iconSize(hud.cornerButton * hud.iconShare);
+  w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {inset, -inset}, plate), kWhite);
+  icon(w->restartButton->node(), sp.restart, iconSize, kInk);
+  settingSwitch<VibroButton>(ui, root, "VibroButton", pinned({1, 1}, {-inset, -inset}, plate), iconSize, sp.vibrationOn,
+                             sp.vibrationOff);
+  settingSwitch<SoundButton>(ui, root, "SoundButton", pinned({1, 1}, {-inset - hud.cornerButton - hud.switchGap, -inset}, plate),
+                             iconSize, sp.soundOn, sp.soundOff);
 
   // The progress bar between the current and the next level's numbers, with a marker on it, in the top
   // row between the two buttons: below them it would hide the far end of the field, where the enemies
-  // of an encounter stand. It leaves the buttons clear down to a canvas 940 units wide (a 9:20 phone).
-  constexpr float barY = -120, barWidth = 330, badgeX = 225, markerSize = 66;
+  // of an encounter stand. Short enough that its far badge keeps clear of the sound switch.
+  const float barY = -inset;
+  constexpr float barWidth = 270, badgeX = 195, markerSize = 66;
   engine::Node& bar = engine::createUiNode(root, "ProgressBar", top({0, barY}, {barWidth, 44}))->node();
   bar.addComponent<engine::Image>(sp.bar, kBarBack)->raycastTarget = false;
   auto* fill = engine::createUiNode(bar, "Fill", RectSpec{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-12, -12}})
@@ -222,12 +227,12 @@ LosingWindow* losingWindow(engine::UiSystem& ui, engine::Node& canvas, float del
 
 }  // namespace
 
-SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing) {
+SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing, const HudLayout& hud) {
   engine::UiSystem& ui = scene.engine().system<engine::UiSystem>();
   engine::Canvas* canvas = engine::createCanvas(scene, "SceneUI", {.matchWidthOrHeight = 0});
   engine::Node& root = canvas->node();
   auto* sceneUI = root.addComponent<SceneUI>();
-  sceneUI->gameWindow = gameWindow(ui, root);
+  sceneUI->gameWindow = gameWindow(ui, root, hud);
   sceneUI->victoryWindow = victoryWindow(ui, root, timing.victoryDelay);
   sceneUI->losingWindow = losingWindow(ui, root, timing.losingDelay);
   return sceneUI;

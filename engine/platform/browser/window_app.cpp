@@ -124,6 +124,7 @@ struct BrowserWindow {
     const double frameMs = emscripten_get_now() - start;
     last = now;
     renderer->draw(*engine, drawable);
+    if (options.afterDraw) options.afterDraw(*renderer, drawable);
     ++frames;
     quorral_frame_shown(static_cast<double>(frames), frameMs, drawable.x, drawable.y);
     watchFrameRate(now);
