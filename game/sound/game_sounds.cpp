@@ -50,9 +50,7 @@ void GameSounds::keep(engine::Component& owner, F&& listen) {
   bound.push_back({&owner, listen()});
 }
 
-void GameSounds::playAt(const char* sound, const engine::Node& at, float volume) {
-  audio().play(sound, {.volume = volume, .at = at.position()});
-}
+void GameSounds::playAt(const char* sound, const engine::Node& at) { audio().play(sound, {.at = at.position()}); }
 
 void GameSounds::setMusic(const std::string& name) {
   if (name == music && audio().playing(musicVoice)) return;

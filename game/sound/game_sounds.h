@@ -35,14 +35,12 @@ public:
   void afterUpdate() override;
   void onDestroy() override;
 
-  const std::string& Music() const { return music; }  // the loop wanted now ("" for none)
-
 private:
   engine::Audio& audio();
   void bind(engine::Component& c);
   template <class F>
   void keep(engine::Component& owner, F&& listen);
-  void playAt(const char* sound, const engine::Node& at, float volume = 1);
+  void playAt(const char* sound, const engine::Node& at);  // at the node's place now
   void setMusic(const std::string& name);
   void loopOn(engine::Node& node, const char* sound);  // a loop that moves with the node while it lasts
   void endLoopOn(engine::Node& node);
@@ -66,7 +64,7 @@ private:
   engine::Voice swing;
   glm::vec3 swingLast{0};
   bool swingMeasured = false;
-  std::string music;
+  std::string music;  // the tune wanted now ("" for none)
   engine::Voice musicVoice;
   std::vector<std::pair<engine::Ref<engine::Node>, double>> quietUntil;  // a body heard, and the game time it may be again
 };

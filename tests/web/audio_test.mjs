@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { address, launch, pageTrace, serve, traceAt } from './harness.mjs';
+import { address, launch, pageTrace, savedWrite, serve, traceAt } from './harness.mjs';
 
 // The sound switch, left of the vibration switch in the top row (540x960 CSS pixels, the canvas 1080
 // units wide), and the start button at the bottom.
@@ -80,11 +80,7 @@ test('the sound switch tapped off stays off after a reload: nothing sounds', asy
     await pageTrace(page, address(server.url, { seed: 7, trace: 1 }), 30);
     await page.touchscreen.tap(SOUND_SWITCH.x, SOUND_SWITCH.y);
     // The switch's write, and the sync to IndexedDB after it, before the page goes away.
-    await page.waitForFunction(() => {
-      const lines = window.quorralTrace.map((l) => JSON.parse(l));
-      const write = lines.findIndex((e) => e.event === 'Store.Write' && e.key === 'Sound' && e.value === 0);
-      return write >= 0 && lines.slice(write).some((e) => e.event === 'Store.Saved');
-    }, null, { timeout: 60000, polling: 50 });
+    await savedWrite(page, 'Sound', 0);
 
     const trace = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1, frames: LOSS_FRAMES,
       script: START_AND_LOSE }), LOSS_FRAMES);

@@ -118,7 +118,6 @@ struct SwitchCase {
   bool (*setting)();    // its setting
   engine::Sprite engine::BuiltinSprites::*on;
   engine::Sprite engine::BuiltinSprites::*off;
-  engine::Image* (*picture)(engine::Node&);
 };
 
 class SettingSwitch : public Panels, public testing::WithParamInterface<SwitchCase> {};
@@ -126,7 +125,7 @@ class SettingSwitch : public Panels, public testing::WithParamInterface<SwitchCa
 TEST_P(SettingSwitch, TurnsOverSavesAtOnceClicksAndTwoTapsRestoreIt) {
   const SwitchCase& c = GetParam();
   game().Enable(true);
-  engine::Image* picture = c.picture(element(c.name));
+  engine::Image* picture = element(c.name).getComponent<SettingSwitch>()->targetImage.get();
   EXPECT_EQ(picture->sprite, ui.sprites().*c.on);
   tap(c.name);
   EXPECT_FALSE(c.setting());
@@ -146,11 +145,9 @@ TEST_P(SettingSwitch, TurnsOverSavesAtOnceClicksAndTwoTapsRestoreIt) {
 INSTANTIATE_TEST_SUITE_P(
     Switches, SettingSwitch,
     testing::Values(SwitchCase{"VibroButton", "Vibration", &Settings::VibrationEnabled, &engine::BuiltinSprites::vibrationOn,
-                               &engine::BuiltinSprites::vibrationOff,
-                               [](engine::Node& n) { return n.getComponent<VibroButton>()->targetImage.get(); }},
+                               &engine::BuiltinSprites::vibrationOff},
                     SwitchCase{"SoundButton", "Sound", &Settings::SoundEnabled, &engine::BuiltinSprites::soundOn,
-                               &engine::BuiltinSprites::soundOff,
-                               [](engine::Node& n) { return n.getComponent<SoundButton>()->targetImage.get(); }}),
+                               &engine::BuiltinSprites::soundOff}),
     screen_test::CaseName());
 
 TEST_F(Panels, TheSoundSwitchOffSilencesTheAudioServiceAndTheButtons) {
