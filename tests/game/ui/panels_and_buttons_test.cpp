@@ -120,12 +120,12 @@ struct SwitchCase {
   engine::Sprite engine::BuiltinSprites::*off;
 };
 
-class SettingSwitch : public Panels, public testing::WithParamInterface<SwitchCase> {};
+class SwitchTap : public Panels, public testing::WithParamInterface<SwitchCase> {};
 
-TEST_P(SettingSwitch, TurnsOverSavesAtOnceClicksAndTwoTapsRestoreIt) {
+TEST_P(SwitchTap, TurnsOverSavesAtOnceClicksAndTwoTapsRestoreIt) {
   const SwitchCase& c = GetParam();
   game().Enable(true);
-  engine::Image* picture = element(c.name).getComponent<SettingSwitch>()->targetImage.get();
+  engine::Image* picture = element(c.name).getComponent<Quorral::SettingSwitch>()->targetImage.get();
   EXPECT_EQ(picture->sprite, ui.sprites().*c.on);
   tap(c.name);
   EXPECT_FALSE(c.setting());
@@ -143,7 +143,7 @@ TEST_P(SettingSwitch, TurnsOverSavesAtOnceClicksAndTwoTapsRestoreIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Switches, SettingSwitch,
+    Switches, SwitchTap,
     testing::Values(SwitchCase{"VibroButton", "Vibration", &Settings::VibrationEnabled, &engine::BuiltinSprites::vibrationOn,
                                &engine::BuiltinSprites::vibrationOff},
                     SwitchCase{"SoundButton", "Sound", &Settings::SoundEnabled, &engine::BuiltinSprites::soundOn,
