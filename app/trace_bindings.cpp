@@ -87,7 +87,7 @@ const std::vector<std::string>& traceEventNames() {
   // Every name written above and in trace_hazards.cpp and session.cpp; a panel's showing goes under
   // its own kind (bindFlowAndScreen), so each kind of panel is named.
   static const std::vector<std::string> names = {
-      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played",
+      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped",
       "LevelManager.OnLevelLoaded", "LevelManager.OnLevelCompleted", "LevelManager.OnLevelNotPassed",
       "GameWindow.OnEnableAll", "VictoryWindow.OnEnableAll", "LosingWindow.OnEnableAll", "CoinsPanel.OnEnableAll",
       "MyButton.OnEnableAll", "MyButton.OnClick",
