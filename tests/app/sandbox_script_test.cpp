@@ -19,7 +19,8 @@ std::vector<nlohmann::json> play(const std::string& script, long long frames, co
   o.sandbox = true;
   o.frames = frames;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + script;
-  o.savePath = testing::TempDir() + "quorral_sandbox_progress";
+  // Each test its own file: ctest runs them side by side.
+  o.savePath = testing::TempDir() + "quorral_sandbox_" + testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::remove(o.savePath);
   if (!saved.empty()) std::ofstream(o.savePath) << saved;
   o.untilEvent = "never";  // a trace in memory only

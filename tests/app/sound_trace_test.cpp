@@ -22,7 +22,8 @@ Events play(const std::string& saved) {
   o.frames = 2400;
   o.level = "level_01";
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/level_01_playthrough.jsonl";
-  o.savePath = testing::TempDir() + "quorral_sound_trace_progress";
+  // Each test its own file: ctest runs them side by side.
+  o.savePath = testing::TempDir() + "quorral_sound_trace_" + testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::remove(o.savePath);
   if (!saved.empty()) std::ofstream(o.savePath) << saved;
   o.untilEvent = "never";  // the trace in memory only
