@@ -263,15 +263,16 @@ TEST(LevelCli, ALevelByNameIsSetUpAndPlayed) {
 }
 
 // A sound file broken in a copy of the data: the check names it by file and place, and the game
-// says so once at start and plays on, that sound silent and every other one heard.
+// says so once at start and plays on, that sound silent and every other one heard (the broken one is
+// the first the folder lists, so the ones after it are read too).
 TEST(SoundCli, ABrokenSoundIsNamedByFileAndPlaceAndOnlyItGoesSilent) {
   const std::string dir = testing::TempDir() + "quorral_sound_cli/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::copy(QUORRAL_DATA_DIR, dir + "data", std::filesystem::copy_options::recursive);
-  const std::string broken = dir + "data/sounds/lasso_throw.json";
+  const std::string broken = dir + "data/sounds/body_land.json";
   std::string text = slurp(broken);
-  const std::string good = "\"wave\": \"noise\"", bad = "\"wave\": \"wind\"";
+  const std::string good = "\"wave\": \"sine\"", bad = "\"wave\": \"thud\"";
   ASSERT_NE(text.find(good), std::string::npos);
   text.replace(text.find(good), good.size(), bad);
   std::ofstream(broken) << text;
@@ -282,18 +283,21 @@ TEST(SoundCli, ABrokenSoundIsNamedByFileAndPlaceAndOnlyItGoesSilent) {
   EXPECT_NE(check.out.find(line + "\n0 levels, 26 sounds, 1 problem\n"), std::string::npos) << check.out;
 
   const std::string trace = dir + "trace.jsonl";
-  RunResult game = run("--headless --sandbox --frames 150 --save " + dir + "progress --input " + QUORRAL_DATA_DIR +
+  RunResult game = run("--headless --sandbox --frames 300 --save " + dir + "progress --input " + QUORRAL_DATA_DIR +
                        "/scripts/sandbox_catch_and_hurl.jsonl --trace " + trace, "QUORRAL_DATA=" + dir + "data ");
   EXPECT_EQ(game.status, 0) << game.err;
   EXPECT_EQ(game.err, line + "\n");
   std::ifstream in(trace);
   std::string l;
   std::vector<std::string> sounds;
+  bool landed = false;
   while (std::getline(in, l)) {
     auto e = nlohmann::json::parse(l);
     if (e["event"] == "Audio.Played") sounds.push_back(e["sound"]);
+    landed = landed || e["event"] == "Destroyer.OnRemoved";  // the struck body has fallen by then
   }
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "lasso_throw"), 0);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "lasso_catch"), 1);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "lasso_release"), 1);
+  EXPECT_TRUE(landed);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "body_land"), 0);
+  for (const char* heard : {"lasso_throw", "lasso_catch", "lasso_release", "impact"})
+    EXPECT_GE(std::count(sounds.begin(), sounds.end(), heard), 1) << heard;
 }
