@@ -26,7 +26,7 @@ struct SoundSettings {
 
 struct Sound {
   std::string name;
-  SynthSpec synth;
+  Synthesis synth;
   SoundSettings settings;
 };
 

@@ -161,25 +161,25 @@ void addSequence(const NoteSequence& s, bool wrap, std::vector<double>& mix) {
 
 }  // namespace
 
-double synthSeconds(const SynthSpec& spec) {
-  if (spec.sequence) {
-    const double turn = static_cast<double>(longestTrack(*spec.sequence)) * stepSeconds(*spec.sequence);
-    if (spec.loop) return turn;
+double synthSeconds(const Synthesis& synthesis) {
+  if (synthesis.sequence) {
+    const double turn = static_cast<double>(longestTrack(*synthesis.sequence)) * stepSeconds(*synthesis.sequence);
+    if (synthesis.loop) return turn;
     double end = turn;
-    for (const NoteTrack& t : spec.sequence->tracks) end = std::max(end, turn + static_cast<double>(t.instrument.envelope.release));
+    for (const NoteTrack& t : synthesis.sequence->tracks) end = std::max(end, turn + static_cast<double>(t.instrument.envelope.release));
     return end;
   }
   double end = 0;
-  for (const Tone& t : spec.layers) end = std::max(end, layerEnd(t, !spec.loop));
+  for (const Tone& t : synthesis.layers) end = std::max(end, layerEnd(t, !synthesis.loop));
   return end;
 }
 
-std::size_t synthLength(const SynthSpec& spec) { return std::max<std::size_t>(1, samplesOf(synthSeconds(spec))); }
+std::size_t synthLength(const Synthesis& synthesis) { return std::max<std::size_t>(1, samplesOf(synthSeconds(synthesis))); }
 
-std::vector<std::int16_t> synthesize(const SynthSpec& spec) {
-  std::vector<double> mix(synthLength(spec), 0.0);
-  if (spec.sequence) addSequence(*spec.sequence, spec.loop, mix);
-  for (const Tone& t : spec.layers) addLayer(t, spec.loop, mix);
+std::vector<std::int16_t> synthesize(const Synthesis& synthesis) {
+  std::vector<double> mix(synthLength(synthesis), 0.0);
+  if (synthesis.sequence) addSequence(*synthesis.sequence, synthesis.loop, mix);
+  for (const Tone& t : synthesis.layers) addLayer(t, synthesis.loop, mix);
   // The loudest sample is put at full scale: layers' volumes weigh them against each other, and the
   // sound's own volume says how loud it plays.
   double peak = 0;

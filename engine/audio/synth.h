@@ -66,17 +66,17 @@ struct NoteSequence {
   std::vector<NoteTrack> tracks;  // a shorter track repeats to fill the longest
 };
 
-struct SynthSpec {
+struct Synthesis {
   std::vector<Tone> layers;         // a sound of layered tones, or
   std::optional<NoteSequence> sequence; // a sequence of notes
   bool loop = false;                // tails wrap round to the start, so the loop has no seam
 };
 
 // Seconds the sound lasts: to the end of its last tail, or one turn of a loop.
-double synthSeconds(const SynthSpec& spec);
+double synthSeconds(const Synthesis& synthesis);
 // Samples synthSeconds() makes at kSampleRate (at least 1).
-std::size_t synthLength(const SynthSpec& spec);
-std::vector<std::int16_t> synthesize(const SynthSpec& spec);
+std::size_t synthLength(const Synthesis& synthesis);
+std::vector<std::int16_t> synthesize(const Synthesis& synthesis);
 
 // "C4", "F#3", "Bb5": the semitone number of a note name, nullopt when it is not one.
 std::optional<int> noteNumber(const std::string& name);

@@ -31,7 +31,7 @@ NoteTrack track(std::vector<std::optional<int>> notes, float release) {
 
 struct LengthCase {
   const char* name;
-  SynthSpec spec;
+  Synthesis synthesis;
   double seconds;
 };
 
@@ -41,8 +41,8 @@ class SynthLength : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(SynthLength, LastsToItsLastTailOrOneTurnOfItsLoop) {
   const LengthCase& c = GetParam();
-  EXPECT_NEAR(synthSeconds(c.spec), c.seconds, 1e-6);
-  EXPECT_EQ(synthesize(c.spec).size(), static_cast<std::size_t>(c.seconds * kSampleRate + 0.5));
+  EXPECT_NEAR(synthSeconds(c.synthesis), c.seconds, 1e-6);
+  EXPECT_EQ(synthesize(c.synthesis).size(), static_cast<std::size_t>(c.seconds * kSampleRate + 0.5));
 }
 
 NoteSequence sequence(std::vector<NoteTrack> tracks) {
