@@ -318,6 +318,9 @@ int Session::runWindowed() {
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
   };
+  w.onHidden = [this](bool hidden) {
+    if (trace_) trace_->emit("Window.Hidden", {{"value", hidden}});
+  };
   if (drawCheck_)
     w.afterDraw = [this](engine::Renderer& renderer, glm::ivec2 drawable) { drawCheck_->frameDrawn(*engine_, renderer, drawable); };
   w.onClosed = [this](int status) {
