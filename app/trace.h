@@ -3,7 +3,6 @@
 // trace only listens: it binds to the game's events as components start, so the game logs nothing.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output_file.h"
 #include "engine/core/core.h"
 
 namespace app {
@@ -24,9 +24,9 @@ public:
   explicit Trace(engine::Engine& engine);
   ~Trace();
 
-  // Writes to a file; with an empty path the events are kept in memory instead (tests, benchmarks),
-  // so that an hour of play traced to a file does not grow by every line it wrote.
-  bool open(const std::string& path, std::string& error);
+  // Writes to a plain file; with an empty path the events are kept in memory instead (tests,
+  // benchmarks), so that an hour of play traced to a file does not grow by every line it wrote.
+  OutputFile::Opened open(const std::string& path, std::string& error);
   // Flushes and closes the file; false with `error` set if any line could not be written.
   bool close(std::string& error);
 
@@ -40,16 +40,14 @@ public:
   // Keeps a subscription alive as long as the trace.
   void keep(engine::Subscription s) { subs_.push_back(std::move(s)); }
 
-  const std::vector<nlohmann::json>& events() const { return events_; }
+  const std::vector<nlohmann::json>& events() const { return events_; }  // none kept while a file is written
   std::function<void(const std::string&)> onEvent;  // --until listens here
 
   static std::string gameKind(const engine::Component& c);  // "Character", or "" for engine components
 
 private:
   engine::Engine& engine_;
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  int writeError_ = 0;  // errno of the first line that could not be written
+  OutputFile file_;
   std::vector<Binder> binders_;
   std::vector<engine::Subscription> subs_;
   std::vector<nlohmann::json> events_;

@@ -180,7 +180,7 @@ struct WorldRecord {
   // Contacts (world_contacts.cpp).
   void refreshMaterials();
   void gatherEvents();
-  void deliverEvents();
+  void deliverEvents(Event<const Collision&>& heard);  // `heard`: the world's onContact
   void forgetPairsOf(Collider* c);
   Contacts::Touch* knownTouch(std::uint64_t key, const Collider* c0, const Collider* c1, bool trigger);
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);

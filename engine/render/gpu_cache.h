@@ -31,7 +31,7 @@ public:
 
   void init();  // the white texture; once the context exists
   // The mesh's vertex array, made on first use: per-vertex streams and the per-instance attributes
-  // enabled (their pointers are set per draw).
+  // enabled (their pointers are set per draw). Making it binds the mesh's own buffer and vertex array.
   const GpuMesh& mesh(const Mesh& mesh);
 
   TextureId createTexture(const OverlayTexture& texture);

@@ -11,8 +11,11 @@ namespace {
 
 const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
-// Points the bound vertex array's instance attributes at the records from byte `offset` of the bound buffer.
-void instanceAttributes(std::size_t offset) {
+// Points the bound vertex array's instance attributes at the records from byte `offset` of `buffer`.
+// The pointers take whichever buffer is bound when they are set, and a mesh's first draw binds its
+// own while making it: bound here, the records cannot be read from a mesh's vertices.
+void instanceAttributes(GLuint buffer, std::size_t offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   constexpr auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(attribute::MODEL + c, 4, GL_FLOAT, GL_FALSE, stride,
@@ -35,7 +38,6 @@ void linearAndClamped() {
 }  // namespace
 
 void BatchDrawer::draw(gl::Program& program, const PassBatches& pass, bool skinned) {
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
   GLint bones = skinned ? program.uniform("uBones[0]") : -1;
   for (const DrawBatch& b : pass.packed.batches) {
     const DrawItem& item = *b.item;
@@ -45,7 +47,7 @@ void BatchDrawer::draw(gl::Program& program, const PassBatches& pass, bool skinn
       glUniformMatrix4fv(bones, item.boneCount, GL_FALSE, glm::value_ptr(list_.bones[static_cast<std::size_t>(item.boneOffset)]));
     if (g.vao != boundVao_) glBindVertexArray(boundVao_ = g.vao);
     handOff_.cut(g.count / 3, b.first, b.count, [&](int first, int n, bool handOver) {
-      instanceAttributes(pass.base + static_cast<std::size_t>(first) * sizeof(DrawInstance));
+      instanceAttributes(instances_, pass.base + static_cast<std::size_t>(first) * sizeof(DrawInstance));
       glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
       if (handOver) glFlush();
     });

@@ -35,12 +35,16 @@ struct GameCameraSettings {
 
 struct GameSceneSettings {
   GameScreenTiming timing;
+  HudLayout hud;
   GameCameraSettings camera;
   bool debug = false;  // the level manager's test mode: always load debugLevel
   int debugLevel = 0;
 };
 
 void buildBootScene(engine::Scene& scene);
+
+// The game's sounds (game/sound/game_sounds.h): made first in a scene, so it hears all that starts after.
+void addGameSounds(engine::Scene& scene);
 
 // Time runs at this scale while the tutorial holds its hints up: slow enough to read the hint, quick
 // enough that the loop, the pull and the swing still move.

@@ -211,8 +211,9 @@ void Lasso::LassoReceiver_OnEnter(engine::Collider& collider) {
   engine::RigidBody* held = nullptr;
   engine::Node* caught = nullptr;
   if (found) {
-    // Bosses are refused whichever of their colliders the loop touched.
-    if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found)) return;
+    // Bosses are refused whichever of their colliders the loop touched, and so is a figure still
+    // growing into view.
+    if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found) || !found->FullSize()) return;
     found->NoteKillCause({KillCause::Kind::Lasso, nullptr, 0.0f});
     found->Stop();
     found->Kill();
@@ -300,6 +301,9 @@ void Lasso::drop() {
   if (!wired()) return;
   if (attractedCollider) attractedCollider->setTrigger(false);
   if (attractedRigidbody) attractedRigidbody->setKinematic(false);
+  // A prop let go of without a hurl (a jump, the path's end) is loose again: left on the held layer the
+  // loop would pass through it for good, and a player would throw at it in vain.
+  if (attractedRigidbody && !enemy) attractedRigidbody->node().setLayer(Constants::LayersIds::DYNAMIC_OBJECT_ID);
   lassoDestroyer->Set(nullptr);
   attractedCollider.reset();
   attractedRigidbody.reset();

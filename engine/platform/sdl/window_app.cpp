@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl/sdl_haptics.h"
@@ -35,22 +36,20 @@ public:
   }
 
   bool open(const WindowOptions& o) {
+    // Without a display SDL quietly falls back to a driver that shows nothing; a run nobody can see
+    // would spin for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine. The test comes
+    // before SDL starts, whose probing of the display servers prints lines of its own.
+    const bool byName = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!byName && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return noDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "window: SDL cannot start video: %s\n", SDL_GetError());
       return false;
     }
     sdl_ = true;
-    // Without a display SDL quietly falls back to a driver that shows nothing; a run nobody can see
-    // would spin for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
-    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
-      std::fprintf(stderr,
-                   "window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
-                   "or under xvfb-run\n");
-      return false;
-    }
+    if (invisible && !byName) return noDisplay();
     // No multisampling: on the software renderer 4x doubles the CPU time of a frame (sandbox at
     // 540x960; 2x is no cheaper there); the renderer smooths edges in screen space instead.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -67,6 +66,13 @@ public:
     context_ = SDL_GL_CreateContext(window_);
     if (context_) return true;
     std::fprintf(stderr, "window: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
+    return false;
+  }
+
+  static bool noDisplay() {
+    std::fprintf(stderr,
+                 "window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+                 "or under xvfb-run\n");
     return false;
   }
 
@@ -98,6 +104,8 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   if (SDL_GL_SetSwapInterval(bench ? 0 : 1) != 0 && !bench) SDL_GL_SetSwapInterval(0);
 
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
+  auto& audio = engine.system<Audio>();
+  audio.openDevice();
   auto renderer = std::make_unique<Renderer>();
   renderer->setEdgeSmoothing(options.edgeSmoothing);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
@@ -116,7 +124,12 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   for (;;) {
     sdlInput.beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) sdlInput.handle(e, gl.window());
+    while (SDL_PollEvent(&e)) {
+      sdlInput.handle(e, gl.window());
+      // Sounds go quiet while the player is in another window.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.setFocused(false);
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.setFocused(true);
+    }
     InputSnapshot snap = sdlInput.snapshot();
     if (options.beforeFrame) options.beforeFrame(snap);
     if (snap.quitRequested) break;
@@ -129,6 +142,7 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     engine.frame(frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now));
     last = now;
     renderer->draw(engine, drawable);
+    if (options.afterDraw) options.afterDraw(*renderer, drawable);
     drawListMs += renderer->lastDrawListMs();
     ++frames;
 

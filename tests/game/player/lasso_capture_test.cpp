@@ -30,7 +30,12 @@ TEST_F(LassoCapture, ACaughtEnemyDiesAtTheCatchBeforeItIsSwung) {
   EXPECT_TRUE(lasso->lassoDestroyer->collider->enabled());
 }
 
-enum class Refused { DeadEnemy, Boss };
+// A dead enemy, a boss, and a figure hidden at scale 0 or half grown into view (the bonus enemy).
+enum class Refused { DeadEnemy, Boss, Hidden, Growing };
+std::string refusedName(const ::testing::TestParamInfo<Refused>& p) {
+  const char* names[] = {"DeadEnemy", "Boss", "Hidden", "Growing"};
+  return names[static_cast<int>(p.param)];
+}
 
 class LassoRefusal : public PlayerTest, public ::testing::WithParamInterface<Refused> {};
 
@@ -45,6 +50,11 @@ TEST_P(LassoRefusal, TheLoopFliesOnThroughARefusedEnemyAndCatchesTheLiveOneBehin
     dead->Kill();
     refused = dead;
     refusedCollider = dead->BodyCollider();
+  } else if (GetParam() == Refused::Hidden || GetParam() == Refused::Growing) {
+    IdleEnemy* small = addEnemy("Small", glm::vec3(x, 0, -3));
+    small->node().setLocalScale(glm::vec3(GetParam() == Refused::Hidden ? 0.0f : 0.5f));
+    refused = small;
+    refusedCollider = small->BodyCollider();
   } else {
     // A boss touched through a collider below its root: refused all the same.
     engine::Node* bossNode = scene().createNode("Boss");
@@ -70,13 +80,14 @@ TEST_P(LassoRefusal, TheLoopFliesOnThroughARefusedEnemyAndCatchesTheLiveOneBehin
   EXPECT_EQ(lasso->HeldOrTouchedEnemy(), live);
   EXPECT_TRUE(live->Killed());
   EXPECT_FALSE(refused->Attracted());
-  if (GetParam() == Refused::Boss) {
+  if (GetParam() != Refused::DeadEnemy) {
     EXPECT_FALSE(refused->Killed());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LassoRefusal, ::testing::Values(Refused::DeadEnemy, Refused::Boss),
-                         [](const auto& p) { return p.param == Refused::DeadEnemy ? "DeadEnemy" : "Boss"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, LassoRefusal,
+                         ::testing::Values(Refused::DeadEnemy, Refused::Boss, Refused::Hidden, Refused::Growing),
+                         refusedName);
 
 TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveAtTheThrowSpeedWhateverItsMass) {
   build();
@@ -268,6 +279,31 @@ TEST_F(LassoCapture, ForceThrowingDropsWithoutLockingAndKillsTheEnemyLastTouched
   pressAt(glm::vec3(-4, 0, -3));
   EXPECT_TRUE(lasso->Throwing()) << "still takes presses";
 }
+
+// A prop let go of without a hurl, by a jump (the character switches the lasso off) or at the path's
+// end, is a loose prop again: the next throw at it catches it.
+class PropDrop : public PlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PropDrop, ADroppedPropIsLooseAgainAndTheNextThrowCatchesIt) {
+  const bool byJump = GetParam();
+  build();
+  engine::RigidBody* prop = addProp(glm::vec3(hand().x, 0.5f, -4), 10.0f);
+  frames(30);
+  pressAt(prop->node().position());
+  ASSERT_TRUE(runUntil([this] { return lasso->Attracted(); }, 60));  // caught, still being pulled in
+  if (byJump)
+    character->Enable(false);
+  else
+    lasso->ForceThrowing();
+  EXPECT_EQ(prop->node().layer(), Constants::LayersIds::DYNAMIC_OBJECT_ID);
+  frames(120);  // falls and comes to rest
+  if (byJump) character->Enable(true);
+  frames(1);
+  EXPECT_TRUE(catchAndSwing(prop->node().position())) << "caught again where it lies";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, PropDrop, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "ByJump" : "AtThePathsEnd"); });
 
 class LassoHaptics : public PlayerTest, public ::testing::WithParamInterface<bool> {};
 
