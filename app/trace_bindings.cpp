@@ -4,15 +4,15 @@
 
 #include "engine/haptics/haptics.h"
 #include "game/bonus/bonus_game.h"
-#include "game/flow/level.h"
-#include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/game_controller.h"
-#include "game/ui/canvas_group_based.h"
-#include "game/ui/my_button.h"
+#include "game/flow/gameplay_handler.h"
+#include "game/flow/level.h"
 #include "game/player/character.h"
 #include "game/player/destroyer.h"
 #include "game/player/lasso.h"
+#include "game/ui/canvas_group_based.h"
+#include "game/ui/my_button.h"
 
 namespace app {
 

@@ -14,13 +14,13 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/base/progress_store.h"
 #include "game/content/data_folder.h"
 #include "game/content/level/level_template.h"
 #include "game/content/physics_layers.h"
 #include "game/enemies/bomb.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/helicopter_action.h"
-#include "game/flow/progress_store.h"
 #include "game/player/character.h"
 
 namespace {

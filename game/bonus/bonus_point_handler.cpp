@@ -1,6 +1,6 @@
 #include "game/bonus/bonus_point_handler.h"
 
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 #include "game/flow/level.h"
 
 namespace Quorral {

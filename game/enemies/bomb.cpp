@@ -3,8 +3,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "game/enemies/boss_static_enemy.h"
+#include "game/enemies/knock_down.h"
 #include "game/player/dynamic_object.h"
-#include "game/player/knock_down.h"
 
 namespace Quorral {
 

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
+#include "game/base/constants.h"
 #include "game/player/character.h"
 
 namespace Quorral {

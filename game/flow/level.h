@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "engine/core/core.h"
+#include "game/base/level_progress.h"
 #include "game/camera/camera_controller.h"
-#include "game/flow/level_progress.h"
 
 namespace Quorral {
 

@@ -17,8 +17,8 @@
 
 #include "engine/core/core.h"
 #include "engine/core/template.h"
+#include "game/base/statistics.h"
 #include "game/flow/random_no_repeate.h"
-#include "game/flow/statistics.h"
 
 namespace Quorral {
 

@@ -20,8 +20,8 @@
 #include "engine/anim/parameter_hash.h"
 #include "engine/core/core.h"
 #include "engine/tween/tween.h"
+#include "game/base/jump_type.h"
 #include "game/enemies/enemy.h"
-#include "game/player/jump_type.h"
 
 namespace engine {
 class Animator;

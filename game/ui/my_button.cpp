@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/settings.h"
+#include "game/base/settings.h"
 
 namespace Quorral {
 

@@ -1,8 +1,8 @@
 #include "game/ui/vibro_button.h"
 
 #include "engine/ui/image.h"
-#include "game/flow/progress_store.h"
-#include "game/flow/settings.h"
+#include "game/base/progress_store.h"
+#include "game/base/settings.h"
 
 namespace Quorral {
 

@@ -9,7 +9,7 @@
 #include "app/level_run.h"
 #include "engine/core/core.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 
 namespace {
 

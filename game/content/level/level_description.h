@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/anim/controller.h"
-#include "game/content/camera_archetype.h"
+#include "game/base/jump_type.h"
 #include "game/camera/camera_controller.h"
 #include "game/content/bonus_stage.h"
+#include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
 #include "game/path/waypoint.h"
-#include "game/player/jump_type.h"
 
 namespace Quorral::content {
 

@@ -6,7 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/level/level_template.h"
 #include "game/enemies/bomb.h"

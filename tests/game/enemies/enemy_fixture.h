@@ -14,10 +14,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
+#include "game/base/settings.h"
 #include "game/enemies/idle_enemy.h"
-#include "game/flow/constants.h"
-#include "game/flow/settings.h"
 
 namespace Quorral::testing {
 

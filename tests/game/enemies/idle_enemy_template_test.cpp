@@ -7,10 +7,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
 #include "game/content/enemy_template.h"
 #include "game/content/physics_layers.h"
-#include "game/flow/constants.h"
 
 namespace Quorral::content {
 namespace {

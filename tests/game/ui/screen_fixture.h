@@ -14,17 +14,17 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "game/base/progress_store.h"
 #include "game/content/game_screen.h"
 #include "game/flow/scene_ui.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
 #include "game/ui/losing_window.h"
 #include "game/ui/my_button.h"
-#include "game/ui/victory_window.h"
 #include "game/ui/vibro_button.h"
+#include "game/ui/victory_window.h"
 
 namespace screen_test {
 

@@ -1,4 +1,4 @@
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 
 namespace Quorral {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "engine/store/store.h"
-#include "game/flow/constants.h"
-#include "game/flow/progress_store.h"
-#include "game/flow/settings.h"
-#include "game/flow/statistics.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
+#include "game/base/settings.h"
+#include "game/base/statistics.h"
 
 namespace {
 

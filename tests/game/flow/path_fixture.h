@@ -14,8 +14,8 @@
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/gameplay_handler.h"
 #include "game/flow/level.h"
-#include "game/path/gameplay_handler.h"
 #include "game/path/waypoint.h"
 #include "game/player/character.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 
 namespace Quorral {
 namespace {

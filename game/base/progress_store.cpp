@@ -1,4 +1,4 @@
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 
 namespace Quorral {
 
