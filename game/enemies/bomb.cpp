@@ -4,7 +4,7 @@
 #include "engine/render/particle_system.h"
 #include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/knock_down.h"
-#include "game/player/dynamic_object.h"
+#include "game/enemies/player_side.h"
 
 namespace Quorral {
 
@@ -38,7 +38,7 @@ void Bomb::Activate() {
       }
       struck.push_back(enemy);
     }
-    if (auto* prop = n.getComponent<DynamicObject>()) {
+    if (auto* prop = n.getComponent<LooseProp>()) {
       const glm::vec3 offset = prop->node().position() - centre;
       if (auto* body = n.getComponent<engine::RigidBody>())
         body->addForce(unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),

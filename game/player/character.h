@@ -22,6 +22,7 @@
 #include "engine/tween/tween.h"
 #include "game/base/jump_type.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/player_side.h"
 
 namespace engine {
 class Animator;
@@ -35,7 +36,7 @@ class Lasso;
 // The enemies of one encounter, shared by whoever targets or frames them.
 using EnemyList = std::vector<engine::Ref<Enemy>>;
 
-class Character : public engine::Component {
+class Character : public Prey {
 public:
   engine::Event<> OnMovementFinished;  // a run or walk reached its target
   engine::Event<> OnJumpFinished;      // a jump landed
@@ -62,7 +63,7 @@ public:
   void SetTargetsEnemies(std::shared_ptr<EnemyList> enemies);
   void DisableTargeting();
   void Victory();
-  void Kill();
+  void Kill() override;
   void Stop();
 
   bool Killed() const { return killed; }
