@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/mean_line.h"
@@ -118,14 +119,16 @@ std::shared_ptr<const LevelDescription> busiestStop() {
 
 struct Fight {
   engine::Store store;
-  ProgressStore bound{store};
   std::unique_ptr<engine::Engine> engine;
+  std::optional<ProgressStore> bound;
   engine::NodeTemplate level = levelTemplate(busiestStop());
   int frame = 0;
 
   void begin() {
+    bound.reset();
     engine.reset();
     engine = std::make_unique<engine::Engine>(11);
+    bound.emplace(*engine, store);
     std::string error;
     if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error))
       applyPhysicsLayers(*layers, engine->system<engine::PhysicsWorld>());

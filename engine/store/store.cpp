@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/file_read.h"
@@ -26,11 +27,16 @@ constexpr std::size_t kMaxFileBytes = 1 << 20;
 std::string errnoText() { return std::strerror(errno); }
 
 // The locks this process holds, by lock file: file locks belong to the process, so a second Store of the
-// same file in one process shares the first one's lock instead of taking it for another game.
+// same file in one process shares the first one's lock instead of taking it for another game. Games
+// on several threads reach it under its mutex.
 struct HeldLock {
   int fd = -1;
   int users = 0;
 };
+std::mutex& heldLocksMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 std::map<std::string, HeldLock>& heldLocks() {
   static std::map<std::string, HeldLock> locks;
   return locks;
@@ -42,6 +48,7 @@ std::string lockKey(const std::filesystem::path& lockPath) {
 }
 
 void releaseLock(const std::string& key) {
+  std::lock_guard guard(heldLocksMutex());
   auto it = heldLocks().find(key);
   if (it == heldLocks().end() || --it->second.users > 0) return;
   ::close(it->second.fd);
@@ -196,6 +203,7 @@ bool Store::refuseOrStop(const FileRead& f) {
 bool Store::lock() {
   const std::filesystem::path lockPath = lockPathFor(path_);
   const std::string key = lockKey(lockPath);
+  std::lock_guard guard(heldLocksMutex());
   if (auto it = heldLocks().find(key); it != heldLocks().end()) {
     ++it->second.users;
     lockKey_ = key;

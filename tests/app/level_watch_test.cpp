@@ -48,8 +48,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{1};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   app::LevelRun run;
   std::string path = testing::TempDir() + "quorral_watch/level.json";
   std::string text;

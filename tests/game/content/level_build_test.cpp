@@ -72,8 +72,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{3};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   engine::Scene& scene = engine_.scene();
   std::shared_ptr<const LevelDescription> level = smallLevel();
   engine::NodeTemplate levelCopy = levelTemplate(level);

@@ -85,8 +85,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{5};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   std::shared_ptr<const LevelDescription> level = hazardLevel();
   engine::Node* copy = nullptr;
   LevelOverlay* overlay = nullptr;

@@ -76,8 +76,9 @@ protected:
   engine::RecordingHaptics& haptics() { return *engine_.system<engine::Haptics>().recording(); }
 
   engine::Store store;  // in memory: the vibration setting of these tests
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{7};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   engine::Node* root = nullptr;
   IdleEnemy* enemy = nullptr;
   engine::RigidBody* animState = nullptr;

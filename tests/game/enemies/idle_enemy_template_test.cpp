@@ -59,8 +59,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{3};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   engine::AnimationLibrary library;
   EnemyArchetype tuning;
   IdleEnemy* enemy = nullptr;

@@ -125,6 +125,7 @@ protected:
   engine::Scene& scene() { return engine_.scene(); }
 
   engine::Engine engine_{3};
+  engine::Engine::Running running{engine_};
   engine::Node* root = nullptr;
   Level* level = nullptr;
   Character* character = nullptr;

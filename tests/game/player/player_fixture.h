@@ -147,8 +147,9 @@ protected:
 
   double frameSeconds = FRAME;  // the display rate the frames run at
   engine::Store store;  // in memory: the vibration setting of these tests
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{11};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   content::CharacterArchetype archetype;
   engine::Node* ground = nullptr;
   engine::Camera* camera = nullptr;

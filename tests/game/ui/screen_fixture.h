@@ -28,15 +28,17 @@
 
 namespace screen_test {
 
+// Bound to `engine`, which it makes the running one for the test.
 struct TempStore {
   std::filesystem::path dir;
   std::unique_ptr<engine::Store> store;
+  engine::Engine::Running running;
   std::unique_ptr<Quorral::ProgressStore> bound;
-  TempStore() {
+  explicit TempStore(engine::Engine& engine) : running(engine) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorral-screen-XXXXXX").string();
     if (::mkdtemp(pattern.data())) dir = pattern;
     store = std::make_unique<engine::Store>(path());
-    bound = std::make_unique<Quorral::ProgressStore>(*store);
+    bound = std::make_unique<Quorral::ProgressStore>(engine, *store);
   }
   ~TempStore() {
     bound.reset();
@@ -49,8 +51,8 @@ struct TempStore {
 };
 
 struct ScreenFixture : ::testing::Test {
-  TempStore saved;
   engine::Engine engine;
+  TempStore saved{engine};
   engine::UiSystem& ui = engine.system<engine::UiSystem>();
   engine::Input& input = engine.system<engine::Input>();
   engine::Haptics& haptics = engine.system<engine::Haptics>();
