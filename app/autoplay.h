@@ -34,10 +34,12 @@ struct SeenThing {
   bool threat = false;  // shows a warning or is closing in
   bool boss = false;    // the big one with the bar: the loop cannot hold it, bodies hurled at it can
   bool gunner = false;  // holds a gun (a boss is not one)
+  int hits = 0;         // a boss's bar: the hits it shows taken
   const void* id = nullptr;  // which one it is, frame to frame, as an eye follows a figure
 };
 
 struct Sight {
+  glm::vec2 screen{0};    // its size in pixels (0 when not known): a press lands on it, whatever the aim
   bool playing = false;   // a character is on screen and alive
   glm::vec3 character{0};
   float reach = 0;        // how far the loop in the air is flying, 0 when none is
@@ -46,6 +48,11 @@ struct Sight {
   std::vector<SeenThing> things;
   // Buttons shown and taking taps, by name, with their centres in pixels.
   std::vector<std::pair<std::string, glm::vec2>> buttons;
+  // Where every button shown takes taps (the vibration switch and restart too): a press there throws
+  // nothing. Pixels from the top-left, lowest then highest corner.
+  std::vector<std::pair<glm::vec2, glm::vec2>> buttonAreas;
+  // The game window's restart, while it is shown: how a player gives up a level that goes nowhere.
+  std::optional<glm::vec2> giveUp;
 };
 
 // What the screen shows this frame.
@@ -84,7 +91,8 @@ private:
   const SeenThing* maybeWrong(const SeenThing* best, const std::vector<const SeenThing*>& choices);
   glm::vec2 scatter(glm::vec2 at);
   float jitter(float amplitude);
-  engine::InputSnapshot pressAt(glm::vec2 at, double seconds);
+  engine::InputSnapshot pressAt(glm::vec2 at, const Sight& sight, double seconds);
+  bool nothingChanged(const Sight& sight, double seconds);
 
   PlayStyle style_;
   std::mt19937_64 random_;
@@ -96,6 +104,13 @@ private:
   float reach_ = 0;                    // the longest throw seen so far, metres
   std::optional<glm::vec2> release_;  // a tap is a press, then a release the next frame
   int presses_ = 0;
+  // What tells a player the level goes on: where the character stands, the enemies in view, a boss's bar.
+  struct Progress {
+    glm::vec3 character{0};
+    int enemies = 0, hits = 0;
+  };
+  Progress lastProgress_;
+  std::optional<double> stillSince_;  // when the last change was seen
 };
 
 }  // namespace app

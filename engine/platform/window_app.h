@@ -32,6 +32,9 @@ struct WindowOptions {
   // After the frame is drawn, before it is shown, with the GL context current (a developer's checks).
   std::function<void(Renderer&, glm::ivec2 drawable)> afterDraw;
   std::function<void(int status)> onClosed;  // once, when the window's loop has ended, with its exit status
+  // The page went out of sight (true) or came back (false); its frames stop meanwhile. Whatever must
+  // stop with them and is not the engine's (sound) stops here. Only the browser's window calls it.
+  std::function<void(bool hidden)> onHidden;
   Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };
 

@@ -35,6 +35,7 @@ struct GameCameraSettings {
 
 struct GameSceneSettings {
   GameScreenTiming timing;
+  HudLayout hud;
   GameCameraSettings camera;
   bool debug = false;  // the level manager's test mode: always load debugLevel
   int debugLevel = 0;

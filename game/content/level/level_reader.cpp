@@ -89,13 +89,19 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
     if (std::find(sections.begin(), sections.end(), k.section) == sections.end()) sections.push_back(k.section);
   for (std::string_view section : sections) readSection(r, reading, section);
   r.finish();
-  if (r.has("waypoints") && r.raw().at("waypoints").is_array() && level.waypoints.empty())
-    problems.add(doc.file, "/waypoints", "the path needs at least one waypoint");
+  if (r.has("waypoints") && r.raw().at("waypoints").is_array()) {
+    // A path that goes nowhere ends the level at its start, whatever enemies it lists.
+    if (level.waypoints.size() < 2)
+      problems.add(doc.file, "/waypoints",
+                   "the path needs at least two waypoints (got " + std::to_string(level.waypoints.size()) + ")");
+    else if (onOneSpot(level.waypoints))
+      problems.add(doc.file, "/waypoints", "the path's waypoints all stand on one spot");
+  }
   reading.checkReferences();
 
-  std::string error;
-  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), error);
-  if (!level.enemyController) problems.add(dataPath(ENEMY_CONTROLLER), "", error);
+  std::string why;
+  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), problems, why);
+  if (!level.enemyController) problems.add(doc.file, "", "its enemies cannot be animated: " + why);
   if (problems.count() != before) return std::nullopt;
   return level;
 }
@@ -133,6 +139,7 @@ std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, 
     if (!file) item.fail(why);
     else if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
     else if (!fs::is_regular_file(*file)) item.fail("no level file \"" + *name + "\" in " + folder.string());
+    else if (std::error_code ec; fs::equivalent(*file, path, ec)) item.fail("the index names itself, not a level file");
     else levels.push_back(file->string());
   });
   r.finish();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -7,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "engine/store/store_format.h"
 #include "game/base/constants.h"
 #include "game/base/progress_store.h"
 #include "game/base/settings.h"
@@ -46,7 +50,7 @@ private:
   std::unique_ptr<Quorral::ProgressStore> bound_;
 };
 
-TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndWritesNothing) {
+TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndSavesNothing) {
   EXPECT_EQ(Statistics::Level(), 1);
   EXPECT_EQ(Statistics::CurrentLevelNumber(), 0);
   EXPECT_EQ(Statistics::Coins(), 0);
@@ -54,7 +58,9 @@ TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndWritesNothing) {
   EXPECT_FALSE(Statistics::AllLevelsCompleted());
   EXPECT_TRUE(Settings::VibrationEnabled());
   EXPECT_FALSE(store().unsaved());
-  EXPECT_FALSE(std::filesystem::exists(path()));
+  // Only the empty file the game holds its lock on.
+  std::ifstream in(path());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), engine::store_format::format({}));
 }
 
 struct YesNoCase {
