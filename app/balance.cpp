@@ -7,7 +7,13 @@
 
 #include "app/session.h"
 #include "engine/data/data.h"
+#include "game/base/enemy_kinds.h"
 #include "game/content/level/level_reader.h"
+#include "game/enemies/bullet.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/melee_enemy.h"
+#include "game/flow/level.h"
+#include "game/player/lasso.h"
 
 #include <unistd.h>
 
@@ -21,14 +27,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const LEVEL_LOADED = "Level.OnLevelLoaded";
-const char* const LEVEL_COMPLETED = "Level.OnLevelCompleted";
-const char* const LEVEL_LOSING = "Level.OnLevelLosing";
+// The records a tally reads, by the names their events were declared with.
+constexpr std::string_view LEVEL_LOADED = decltype(Quorral::Level::OnLevelLoaded)::name;
+constexpr std::string_view LEVEL_COMPLETED = decltype(Quorral::Level::OnLevelCompleted)::name;
+constexpr std::string_view LEVEL_LOSING = decltype(Quorral::Level::OnLevelLosing)::name;
+constexpr std::string_view THROWING = decltype(Quorral::Lasso::OnThrowing)::name;
+constexpr std::string_view CAUGHT = decltype(Quorral::Lasso::OnCaught)::name;
+constexpr std::string_view KILLED = decltype(Quorral::Enemy::OnKilled)::name;
+constexpr std::string_view COINS = decltype(Quorral::Level::OnCoinsAvailable)::name;
+constexpr std::string_view BULLET_HIT = decltype(Quorral::Bullet::OnHitCharacter)::name;
+constexpr std::string_view CAUGHT_CHARACTER = decltype(Quorral::MeleeEnemy::OnCaughtCharacter)::name;  // after the kind
 
+// A bullet's hit, or the touch of a kind whose touch kills ("MovingEnemy.OnCaughtCharacter": "walker").
 std::string causeOfLastBlow(const std::string& event) {
-  if (event == "Bullet.HitCharacter") return "bullet";
-  if (event == "MovingEnemy.OnCaughtCharacter") return "walker";
-  if (event == "TargetingMovingEnemy.OnCaughtCharacter") return "chaser";
+  if (event == BULLET_HIT) return "bullet";
+  for (const auto& k : Quorral::enemyKinds())
+    if (k.family == Quorral::EnemyFamily::Melee && event.size() == k.name.size() + CAUGHT_CHARACTER.size() &&
+        event.starts_with(k.name) && event.ends_with(CAUGHT_CHARACTER))
+      return std::string(k.word);
   return "";
 }
 
@@ -153,15 +169,15 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
     const double at = e.value("frame", 0LL) / 60.0;
     if (name == LEVEL_LOADED) {
       loadedAt = at;
-    } else if (name == "Lasso.OnThrowing" && e.value("value", false)) {
+    } else if (name == THROWING && e.value("value", false)) {
       ++t.throws;
-    } else if (name == "Lasso.Caught") {
+    } else if (name == CAUGHT) {
       ++t.catches;
-    } else if (name == "Enemy.OnKilled") {
+    } else if (name == KILLED) {
       const std::string cause = e.value("cause", std::string());
       t.hurlKills += cause == "impact";
       t.bombKills += cause == "bomb";
-    } else if (name == "Level.OnCoinsAvailable") {
+    } else if (name == COINS) {
       t.coins += e.value("coins", 0);
     } else if (!causeOfLastBlow(name).empty()) {
       lastBlow = causeOfLastBlow(name);
@@ -196,7 +212,7 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   o.savePath = save.path();
   o.saveGiven = true;
   Session session(o);
-  session.stopOn({LEVEL_COMPLETED, LEVEL_LOSING});
+  session.stopOn({std::string(LEVEL_COMPLETED), std::string(LEVEL_LOSING)});
   session.timeFrames(frameTook);
   std::string error;
   if (!session.prepare(error)) return {};

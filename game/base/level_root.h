@@ -13,8 +13,8 @@ class Character;
 
 class LevelRoot : public engine::Component {
 public:
-  engine::Event<> OnLevelCompleted;
-  engine::Event<> OnLevelLosing;
+  engine::NamedEvent<"Level.OnLevelCompleted"> OnLevelCompleted;
+  engine::NamedEvent<"Level.OnLevelLosing"> OnLevelLosing;
 
   virtual Quorral::Character* Character() const = 0;
 };

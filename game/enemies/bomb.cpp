@@ -2,7 +2,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
-#include "game/enemies/boss_static_enemy.h"
+#include "game/enemies/enemy.h"
 #include "game/enemies/knock_down.h"
 #include "game/enemies/player_side.h"
 
@@ -29,9 +29,9 @@ void Bomb::Activate() {
     if (n.destroyPending()) continue;  // leaving the scene this frame: nothing to knock down
     if (auto* enemy = n.getComponent<Enemy>()) {
       const glm::vec3 offset = enemy->node().position() - centre;
-      if (auto* boss = dynamic_cast<BossStaticEnemy*>(enemy)) {
-        boss->NoteKillCause({KillCause::Kind::Bomb, &node(), 0.0f});
-        boss->Kill();
+      if (describe(enemy->Kind()).boss) {
+        enemy->NoteKillCause({KillCause::Kind::Bomb, &node(), 0.0f});
+        enemy->Kill();
       } else {
         knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
                   {KillCause::Kind::Bomb, &node(), 0});

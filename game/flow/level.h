@@ -35,9 +35,9 @@ class Level : public LevelRoot {
 public:
   enum class State { Created, Loaded, Playing, Completed, Lost, Stopped };
 
-  engine::Event<> OnLevelLoaded;  // OnLevelCompleted and OnLevelLosing: LevelRoot
-  engine::Event<int> OnCoinsAvailable;
-  engine::Event<LevelProgress> OnProgressUpdated;
+  engine::NamedEvent<"Level.OnLevelLoaded"> OnLevelLoaded;  // OnLevelCompleted and OnLevelLosing: LevelRoot
+  engine::NamedEvent<"Level.OnCoinsAvailable", int> OnCoinsAvailable;
+  engine::NamedEvent<"Level.OnProgressUpdated", LevelProgress> OnProgressUpdated;
 
   // Scene settings.
   engine::Ref<Quorral::Character> character;

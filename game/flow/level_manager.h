@@ -37,9 +37,9 @@ public:
   std::vector<engine::NodeTemplate> levels;
   engine::Ref<engine::Node> levelParent;
 
-  engine::Event<> OnLevelLoaded;
-  engine::Event<> OnLevelCompleted;
-  engine::Event<> OnLevelNotPassed;
+  engine::NamedEvent<"LevelManager.OnLevelLoaded"> OnLevelLoaded;
+  engine::NamedEvent<"LevelManager.OnLevelCompleted"> OnLevelCompleted;
+  engine::NamedEvent<"LevelManager.OnLevelNotPassed"> OnLevelNotPassed;
 
   LevelT* CurrentLevel() const { return currentLevel.get(); }
   void CurrentLevel(LevelT* level) { currentLevel = level; }

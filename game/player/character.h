@@ -38,9 +38,9 @@ using EnemyList = std::vector<engine::Ref<Enemy>>;
 
 class Character : public Prey {
 public:
-  engine::Event<> OnMovementFinished;  // a run or walk reached its target
-  engine::Event<> OnJumpFinished;      // a jump landed
-  engine::Event<> OnKilled;            // once, when the character dies
+  engine::NamedEvent<"Character.OnMovementFinished"> OnMovementFinished;  // a run or walk reached its target
+  engine::NamedEvent<"Character.OnJumpFinished"> OnJumpFinished;          // a jump landed
+  engine::NamedEvent<"Character.OnKilled"> OnKilled;                      // once, when the character dies
 
   // Scene settings, wired by the builder.
   engine::Ref<engine::Animator> animator;

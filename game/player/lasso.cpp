@@ -11,7 +11,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/base/constants.h"
 #include "game/base/settings.h"
-#include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/knock_down.h"
 #include "game/player/lasso_destroyer.h"
@@ -212,7 +211,7 @@ void Lasso::LassoReceiver_OnEnter(engine::Collider& collider) {
   engine::Node* caught = nullptr;
   if (found) {
     // Bosses are refused whichever of their colliders the loop touched.
-    if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found)) return;
+    if (found->Killed() || describe(found->Kind()).boss) return;
     found->NoteKillCause({KillCause::Kind::Lasso, nullptr, 0.0f});
     found->Stop();
     found->Kill();

@@ -23,6 +23,7 @@ namespace Quorral::testing {
 
 class ProbeEnemy : public Enemy {
 public:
+  ProbeEnemy() : Enemy(EnemyKind::Idle) {}
   std::vector<std::string>* log = nullptr;
   engine::Node* armedWith = nullptr;
   int stops = 0;
