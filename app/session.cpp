@@ -8,10 +8,12 @@
 #include "app/demos.h"
 #include "app/headless.h"
 #include "app/trace_bindings.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
+#include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
 
@@ -146,6 +148,7 @@ bool Session::prepare(std::string& error) {
   engine::Engine& e = *engine_;
   boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
+  Quorral::content::loadSounds(e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/trace_records.h"
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "game/bonus/bonus_game.h"
 #include "game/enemies/enemy.h"
@@ -22,7 +23,8 @@ namespace {
 using nlohmann::json;
 
 // The records the session and the trace write themselves.
-const char* const RUN_RECORDS[] = {"run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played"};
+const char* const RUN_RECORDS[] = {"run",         "scene",          "end",          "Time.TimeScale", "Store.Write",
+                                   "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped"};
 
 // The kinds of panel, each of whose showing and hiding goes under its own name.
 const std::vector<std::string> PANEL_KINDS = {"GameWindow", "VictoryWindow", "LosingWindow", "CoinsPanel", "MyButton"};
@@ -30,6 +32,15 @@ const std::vector<std::string> PANEL_KINDS = {"GameWindow", "VictoryWindow", "Lo
 constexpr auto coins = [](const auto&, int c) { return json{{"coins", c}}; };
 constexpr auto flag = [](const auto&, bool v) { return json{{"value", v}}; };
 double metres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double hundredths(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+// A sound as designers tune it: its name, the play's own volume and pitch, whether it loops.
+nlohmann::json sound(const engine::SoundReport& r) {
+  nlohmann::json j{{"sound", r.sound}, {"volume", hundredths(r.volume)}, {"pitch", hundredths(r.pitch)}};
+  if (r.loop) j["loop"] = true;
+  if (!r.why.empty()) j["why"] = r.why;
+  return j;
+}
 
 // A body as designers know it: the enemy a part belongs to, else the node itself.
 std::string bodyName(const engine::Node& n) {
@@ -129,6 +140,9 @@ const std::vector<std::string>& traceEventNames() {
 void bindGameEvents(Trace& trace, engine::Engine& engine) {
   trace.keep(engine.system<engine::Haptics>().onPlayed.listen(
       [&trace](const engine::HapticEffect& e) { trace.emit("Haptics.Played", {{"effect", engine::describe(e)}}); }));
+  auto& audio = engine.system<engine::Audio>();
+  trace.keep(audio.onPlayed.listen([&trace](const engine::SoundReport& r) { trace.emit("Audio.Played", sound(r)); }));
+  trace.keep(audio.onStopped.listen([&trace](const engine::SoundReport& r) { trace.emit("Audio.Stopped", sound(r)); }));
   for (auto records : {playRecords(), hazardRecords()})
     for (auto& r : records) trace.addBinder(std::move(r.bind));
 }

@@ -9,7 +9,7 @@
 
 namespace app {
 
-// Also records haptics played.
+// Also records haptics and sounds played (Audio.Played, Audio.Stopped).
 void bindGameEvents(Trace& trace, engine::Engine& engine);
 
 // The name of every record a run can write (what --until may wait for).

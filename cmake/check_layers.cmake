@@ -1,5 +1,6 @@
 # Fails when a source file includes what its layer must not see:
 #   Bullet only in engine/physics; GL only in engine/render and engine/platform; SDL only in engine/platform;
+#   OpenAL only in engine/audio;
 #   engine/ nothing of game/ or app/, game/ nothing of app/;
 #   a game/ folder only the folders below it in the stack (so no two folders can include each other,
 #   nor any round of them).
@@ -11,6 +12,7 @@ endif()
 set(bullet_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](bullet/|btBullet|BulletCollision/|BulletDynamics/|LinearMath/|bt[A-Z])")
 set(gl_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](GLES[0-9]*/|GL/|EGL/|KHR/)")
 set(sdl_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/|SDL[_.])")
+set(openal_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]AL/")
 set(game_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]game/")
 set(app_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]app/")
 
@@ -18,11 +20,12 @@ set(app_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]app/")
 set(rules "Bullet|bullet_pattern|engine/physics"
           "GL|gl_pattern|engine/render,engine/platform"
           "SDL|sdl_pattern|engine/platform"
+          "OpenAL|openal_pattern|engine/audio"
           "game/|game_pattern|game,app"
           "app/|app_pattern|app")
 
 # The game's folders from the bottom up; folders on one step are side by side and see none of each other.
-set(game_stack "base" "path" "enemies" "player" "camera bonus ui" "flow" "content")
+set(game_stack "base" "path" "enemies" "player" "camera bonus ui" "flow" "sound" "content")
 
 set(step 0)
 foreach(names ${game_stack})

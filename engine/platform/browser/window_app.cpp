@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/pointer_tracker.h"
 #include "engine/platform/browser/browser_haptics.h"
@@ -236,6 +237,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
   engine.system<UiSystem>().setSink(w->renderer.get());
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
+  engine.system<Audio>().openDevice();  // heard from the player's first touch (browsers hold it till then)
   if (options.store) useBrowserStorage(*options.store);
 
   emscripten_set_mousedown_callback(CANVAS, w, EM_FALSE, onMouse);
