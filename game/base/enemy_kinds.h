@@ -16,7 +16,7 @@
 
 namespace Quorral {
 
-enum class EnemyKind : std::uint8_t { Idle, Walker, Chaser, Gunner, Boss, Rusher };
+enum class EnemyKind : std::uint8_t { Idle, Walker, Chaser, Gunner, Boss };
 
 // What a kind's component is built on: its archetype's fields, its rules and the records it shares.
 enum class EnemyFamily : std::uint8_t {
@@ -35,13 +35,12 @@ struct EnemyKindInfo {
   bool boss;  // the one with the health bar: the loop cannot hold it, a bomb's blast kills it
 };
 
-inline constexpr std::array<EnemyKindInfo, 6> ENEMY_KINDS{{
+inline constexpr std::array<EnemyKindInfo, 5> ENEMY_KINDS{{
     {EnemyKind::Idle, "IdleEnemy", "idle", EnemyFamily::Plain, false},
     {EnemyKind::Walker, "MovingEnemy", "walker", EnemyFamily::Melee, false},
     {EnemyKind::Chaser, "TargetingMovingEnemy", "chaser", EnemyFamily::Melee, false},
     {EnemyKind::Gunner, "StaticEnemy", "gunner", EnemyFamily::Shooting, false},
     {EnemyKind::Boss, "BossStaticEnemy", "boss", EnemyFamily::Shooting, true},
-    {EnemyKind::Rusher, "Rusher", "rusher", EnemyFamily::Melee, false},
 }};
 
 constexpr std::span<const EnemyKindInfo> enemyKinds() { return ENEMY_KINDS; }

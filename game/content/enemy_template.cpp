@@ -136,12 +136,6 @@ TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::No
   return enemy;
 }
 
-Rusher* buildRusher(engine::Scene& scene, engine::Node* parent, const std::string& name, const MoverArchetype& archetype,
-                    ControllerPtr controller) {
-  Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Chaser, controller);
-  return addMover<Rusher>(b, archetype);
-}
-
 StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                               const GunnerArchetype& archetype, const BulletArchetype& bullet, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Gunner, controller);

@@ -22,7 +22,6 @@
 #include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/idle_enemy.h"
 #include "game/enemies/moving_enemy.h"
-#include "game/enemies/rusher.h"
 #include "game/enemies/static_enemy.h"
 #include "game/enemies/targeting_moving_enemy.h"
 
@@ -40,8 +39,6 @@ MovingEnemy* buildMovingEnemy(engine::Scene& scene, engine::Node* parent, const 
                               const MoverArchetype& archetype, ControllerPtr controller = nullptr);
 TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                                                 const MoverArchetype& archetype, ControllerPtr controller = nullptr);
-Rusher* buildRusher(engine::Scene& scene, engine::Node* parent, const std::string& name, const MoverArchetype& archetype,
-                    ControllerPtr controller = nullptr);
 
 // Gunners shoot copies of a bullet built from `bullet`.
 StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,

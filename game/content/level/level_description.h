@@ -102,15 +102,6 @@ struct ChaserDescription {
   MovementType movementType = MovementType::Runing;
 };
 
-// A rusher: charges where the character stood when it was armed.
-struct RusherDescription {
-  std::string name;
-  std::string archetype{describe(EnemyKind::Rusher).word};
-  MoverArchetype tuning;
-  glm::vec3 position{0};
-  std::optional<float> yaw;  // unset: faces the character's start
-};
-
 // A gunner, or with `boss` the boss with its health bar; both fire copies of their bullet archetype.
 struct GunnerDescription {
   std::string name;
@@ -196,7 +187,6 @@ struct LevelDescription {
   std::vector<IdleEnemyDescription> enemies;
   std::vector<WalkerDescription> walkers;
   std::vector<ChaserDescription> chasers;
-  std::vector<RusherDescription> rushers;
   std::vector<GunnerDescription> gunners;
   std::vector<GunnerDescription> bosses;
   std::vector<BombDescription> bombs;

@@ -85,7 +85,6 @@ extern const LevelKind PROP_KIND;
 extern const LevelKind IDLE_ENEMY_KIND;
 extern const LevelKind WALKER_KIND;
 extern const LevelKind CHASER_KIND;
-extern const LevelKind RUSHER_KIND;
 extern const LevelKind GUNNER_KIND;
 extern const LevelKind BOSS_KIND;
 extern const LevelKind BOMB_KIND;

@@ -34,7 +34,7 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 
 const std::vector<LevelKind>& levelKinds() {
   static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
-                                            IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    RUSHER_KIND,    GUNNER_KIND,
+                                            IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,
                                             BOSS_KIND,       BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,
                                             CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      TUTORIAL_KIND,
                                             COLLIDER_KIND,   BOUNDS_KIND};
