@@ -34,7 +34,7 @@ const char* describe(KillCause::Kind kind);  // "lasso", "impact", ...
 
 class Enemy : public engine::Component {
 public:
-  explicit Enemy(EnemyKind kind) : kind(kind) {}
+  explicit Enemy(EnemyKind tag) : kind(tag) {}
 
   // Raised once per enemy, when it dies, with the enemy that died.
   engine::NamedEvent<"Enemy.OnKilled", Enemy*> OnKilled;

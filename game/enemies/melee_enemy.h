@@ -14,7 +14,7 @@ namespace Quorral {
 
 class MeleeEnemy : public Enemy {
 public:
-  explicit MeleeEnemy(EnemyKind kind) : Enemy(kind) {}
+  explicit MeleeEnemy(EnemyKind tag) : Enemy(tag) {}
   // Scene settings.
   std::uint32_t damageLayers = 0;    // layer mask: contacts that can kill it
   std::uint32_t characterLayer = 0;  // layer mask: a touching body here is taken for the character

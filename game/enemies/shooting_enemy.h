@@ -21,7 +21,7 @@ namespace Quorral {
 
 class ShootingEnemy : public Enemy {
 public:
-  explicit ShootingEnemy(EnemyKind kind) : Enemy(kind) {}
+  explicit ShootingEnemy(EnemyKind tag) : Enemy(tag) {}
   // Scene settings.
   engine::NodeTemplate bulletPrefab;            // each shot builds a copy
   engine::Ref<engine::Node> bulletSpawnPoint;   // where bullets appear (the gun's mouth)
