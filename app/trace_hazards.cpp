@@ -1,3 +1,4 @@
+#include "app/trace_bindings.h"
 #include "app/trace_records.h"
 #include "game/base/enemy_kinds.h"
 #include "game/enemies/bomb.h"
@@ -53,7 +54,9 @@ std::vector<EventRecord> hazardRecords() {
         return json{{"bullet", b->name()}, {"by", e.node().name()}, {"position", traceVec(b->position())}, {"velocity", traceVec(v)}};
       }),
       record(&BossStaticEnemy::OnHit, [](BossStaticEnemy& e, int hits) {
-        return json{{"enemy", e.node().name()}, {"hits", hits}, {"health", e.health}};
+        json j{{"enemy", e.node().name()}, {"hits", hits}, {"health", e.health}};
+        j.update(describeBlow(e.LastBlow()));
+        return j;
       }, kindsOf(isBoss)),
       record(&MeleeEnemy::OnCaughtCharacter, [](MeleeEnemy& e) { return json{{"enemy", e.node().name()}}; }, kindsOf(closesIn)),
       record(&Bullet::OnBounced, [](Bullet& b, int count) {

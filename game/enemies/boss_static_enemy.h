@@ -23,7 +23,7 @@ public:
   void Kill() override;  // one hit; the last one kills
   void AddForce(const glm::vec3& direction) override;
 
-  // For the trace: every hit counted, with the hits taken so far.
+  // For the trace: every hit counted, with the hits taken so far (LastBlow() says what struck).
   engine::NamedEvent<".OnHit", int> OnHit;  // written after the boss's kind
 
   int HitsNumber() const { return hitsNumber; }
