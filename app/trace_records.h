@@ -38,7 +38,7 @@ EventRecord record(engine::NamedEvent<Name, Args...> T::*event, F fields, const 
   r.bind = [event, fields](engine::Component& c, Trace& trace) {
     auto* t = dynamic_cast<T*>(&c);
     if (!t) return;
-    const std::string name = recordName(declared, c);
+    const std::string name = recordName(engine::NamedEvent<Name, Args...>::name, c);
     trace.keep((t->*event).listen([&trace, t, name, fields](Args... args) { trace.emit(name, fields(*t, args...)); }));
   };
   return r;
