@@ -144,10 +144,9 @@ bool Session::prepare(std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
-
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   // The font's atlas takes some 40 ms to bake: before the first frame, not in the frame that first
   // shows a text (the first level's load).
