@@ -180,14 +180,13 @@ void GameSounds::Physics_OnContact(const engine::Collision& c) {
 }
 
 // Whether the body was heard too lately to be heard again; if not, it is now, and keeps quiet for a
-// while. A body that lands in the very step it strikes another is still heard striking it: a landing
-// keeps only landings quiet, a blow both.
+// while. A body that lands in the very step it strikes another is still heard striking it.
 bool GameSounds::heardLately(engine::Node& body, bool blow) {
   const double now = time().time;
   std::erase_if(quiet, [now](const Quiet& q) { return !q.body.present() || now >= q.until; });
   for (const Quiet& q : quiet)
-    if (q.body.get() == &body && (q.blow || !blow)) return true;
-  quiet.push_back({&body, now + (blow ? IMPACT_GAP : LANDING_GAP), blow});
+    if (q.body.get() == &body && (q.blow || !blow || now > q.at)) return true;
+  quiet.push_back({&body, now, now + (blow ? IMPACT_GAP : LANDING_GAP), blow});
   return false;
 }
 

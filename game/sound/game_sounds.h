@@ -68,8 +68,8 @@ private:
   engine::Voice musicVoice;
   struct Quiet {
     engine::Ref<engine::Node> body;  // heard
-    double until;                    // the game time it may be heard again
-    bool blow;                       // a blow, which a landing does not keep quiet
+    double at, until;                // the game time it was heard, and may be heard again
+    bool blow;                       // a blow; a landing lets a blow of its own step be heard
   };
   std::vector<Quiet> quiet;
 };
