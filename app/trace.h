@@ -39,6 +39,10 @@ public:
 
   // Keeps a subscription alive as long as the trace.
   void keep(engine::Subscription s) { subs_.push_back(std::move(s)); }
+  // Keeps a subscription to an event of `owner` while the owner lasts: an hour of play binds every
+  // enemy, lasso and bullet of a hundred levels, long gone with their levels.
+  void keep(engine::Component& owner, engine::Subscription s);
+  std::size_t kept() const { return subs_.size() + owned_.size(); }
 
   const std::vector<nlohmann::json>& events() const { return events_; }  // none kept while a file is written
   std::function<void(const std::string&)> onEvent;  // --until listens here
@@ -50,6 +54,12 @@ private:
   OutputFile file_;
   std::vector<Binder> binders_;
   std::vector<engine::Subscription> subs_;
+  struct Owned {
+    engine::Ref<engine::Component> owner;
+    engine::Subscription subscription;
+  };
+  std::vector<Owned> owned_;
+  std::size_t ownedAfterDrop_ = 0;  // how many were left when those of gone owners were last dropped
   std::vector<nlohmann::json> events_;
 };
 

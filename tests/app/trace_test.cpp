@@ -1,0 +1,39 @@
+// The trace's own bookkeeping over a long run.
+#include <gtest/gtest.h>
+
+#include "app/trace.h"
+
+namespace {
+
+struct Pinger : engine::Component {
+  engine::Event<> ping;
+};
+
+// An hour of play starts thousands of components the trace listens to; those gone with their level
+// must not stay bound for the rest of the run.
+TEST(Trace, ListensToComponentsOnlyWhileTheyLast) {
+  engine::Engine engine(1);
+  app::Trace trace(engine);
+  int heard = 0;
+  trace.addBinder([&heard](engine::Component& c, app::Trace& t) {
+    if (auto* p = dynamic_cast<Pinger*>(&c)) t.keep(c, p->ping.listen([&heard] { ++heard; }));
+  });
+  const std::size_t before = trace.kept();
+  Pinger* last = nullptr;
+  for (int level = 0; level < 100; ++level) {
+    std::vector<engine::Node*> made;
+    for (int i = 0; i < 20; ++i) {
+      made.push_back(engine.scene().createNode("Pinger"));
+      last = made.back()->addComponent<Pinger>();
+    }
+    engine.frame(1.0 / 60);  // they start, and the trace binds them
+    if (level < 99)
+      for (engine::Node* n : made) engine.scene().destroy(n);
+    engine.frame(1.0 / 60);
+  }
+  EXPECT_LE(trace.kept() - before, 2 * 20u + 64u) << "bindings kept after 2,000 components came and went";
+  last->ping.raise();
+  EXPECT_EQ(heard, 1) << "the live ones are still heard";
+}
+
+}  // namespace
