@@ -1,6 +1,9 @@
 // The trace's own bookkeeping over a long run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "app/trace.h"
 
 namespace {
@@ -34,6 +37,26 @@ TEST(Trace, ListensToComponentsOnlyWhileTheyLast) {
   EXPECT_LE(trace.kept() - before, 2 * 20u + 64u) << "bindings kept after 2,000 components came and went";
   last->ping.raise();
   EXPECT_EQ(heard, 1) << "the live ones are still heard";
+}
+
+// A trace written to a file keeps no copy of its lines in memory; without a file it keeps them all.
+TEST(Trace, KeepsItsRecordsInMemoryOnlyWhenItWritesNoFile) {
+  engine::Engine engine(1);
+  const std::string path = testing::TempDir() + "quorral_trace_test.jsonl";
+  std::string error;
+  app::Trace written(engine), kept(engine);
+  ASSERT_EQ(written.open(path, error), app::OutputFile::Opened::Yes) << error;
+  for (int i = 0; i < 1000; ++i) {
+    written.emit("Test.Event", {{"i", i}});
+    kept.emit("Test.Event", {{"i", i}});
+  }
+  ASSERT_TRUE(written.close(error)) << error;
+  EXPECT_TRUE(written.events().empty());
+  EXPECT_EQ(kept.events().size(), 1000u);
+  std::ifstream in(path);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  EXPECT_EQ(lines, 1000);
 }
 
 }  // namespace
