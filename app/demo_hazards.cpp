@@ -55,11 +55,9 @@ private:
 };
 
 template <class T>
-T load(std::optional<T> (*loader)(const std::string&, std::string&), const char* file) {
-  std::string error;
-  auto a = loader(dataPath(std::string("archetypes/") + file), error);
-  if (!a) std::fprintf(stderr, "quorral: %s", error.c_str());
-  return a.value_or(T{});
+T load(std::optional<T> (*loader)(const std::string&, engine::Problems&), const char* file,
+       engine::Problems& problems) {
+  return loader(dataPath(std::string("archetypes/") + file), problems).value_or(T{});
 }
 
 void face(engine::Node& n, const glm::vec3& at, const glm::vec3& toward) {
@@ -70,20 +68,21 @@ void face(engine::Node& n, const glm::vec3& at, const glm::vec3& toward) {
 }  // namespace
 
 void buildHazards(engine::Scene& scene) {
-  std::string error;
-  if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error))
-    applyPhysicsLayers(*layers, scene.engine().system<engine::PhysicsWorld>());
+  engine::Problems problems;
+  auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems);
+  if (layers) applyPhysicsLayers(*layers, scene.engine().system<engine::PhysicsWorld>());
   engine::AnimationLibrary library;
-  auto controller = library.controller(dataPath("animation/enemy.controller.json"), error);
-  auto hero = loadCharacterArchetype(dataPath("archetypes/hero.json"), error);
-  const auto walker = load(loadMoverArchetype, "walker.json");
-  const auto chaser = load(loadMoverArchetype, "chaser.json");
-  const auto gunner = load(loadGunnerArchetype, "gunner.json");
-  const auto boss = load(loadGunnerArchetype, "boss.json");
-  const auto bullet = load(loadBulletArchetype, "bullet.json");
-  const auto bomb = load(loadBombArchetype, "bomb.json");
-  const auto heli = load(loadHelicopterArchetype, "helicopter.json");
-  const auto plain = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error).value_or(EnemyArchetype{});
+  auto controller = library.controller(dataPath("animation/enemy.controller.json"), problems);
+  auto hero = layers ? loadCharacterArchetype(dataPath("archetypes/hero.json"), *layers, library, problems) : std::nullopt;
+  const auto walker = load(loadMoverArchetype, "walker.json", problems);
+  const auto chaser = load(loadMoverArchetype, "chaser.json", problems);
+  const auto gunner = load(loadGunnerArchetype, "gunner.json", problems);
+  const auto boss = load(loadGunnerArchetype, "boss.json", problems);
+  const auto bullet = load(loadBulletArchetype, "bullet.json", problems);
+  const auto bomb = load(loadBombArchetype, "bomb.json", problems);
+  const auto heli = load(loadHelicopterArchetype, "helicopter.json", problems);
+  const auto plain = load(loadEnemyArchetype, "enemy.json", problems);
+  if (problems.any()) std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
 
   addStaticBox(scene, "Ground", {0, -0.5f, -6}, {40, 1, 40}, {0.55f, 0.78f, 0.45f, 1});
   addStaticBox(scene, "Wall", {-6.5f, 1, -9}, {1, 2, 6}, {0.7f, 0.64f, 0.55f, 1});

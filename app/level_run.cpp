@@ -44,10 +44,10 @@ public:
 
 bool LevelRun::load(std::vector<std::string> paths, std::string& problems) {
   paths_ = std::move(paths);
-  std::string layersError;
-  layers_ = loadPhysicsLayers(dataPath("physics_layers.json"), layersError);
+  engine::Problems found;
+  layers_ = loadPhysicsLayers(dataPath("physics_layers.json"), found);
   if (!layers_) {
-    problems = layersError;
+    problems = found.text();
     return false;
   }
   return read(problems);
@@ -145,7 +145,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
       readLevelIndex(file.string(), problems);
     } else if (file.parent_path().filename() == "archetypes") {
       ++archetypeFiles;
-      for (auto& line : archetypes.check(file.string())) lines.push_back(line);
+      archetypes.check(file.string(), problems);
     } else {
       ++levels;
       readLevel(file.string(), archetypes, problems);

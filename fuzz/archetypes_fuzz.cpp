@@ -8,17 +8,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace Quorral::content;
+  static const PhysicsLayers layers;  // every layer unnamed
+  static engine::AnimationLibrary animations;
   fuzz::withFile(data, size, [](const std::string& path) {
-    std::string error;
-    loadEnemyArchetype(path, error);
-    loadCharacterArchetype(path, error);
-    loadCameraArchetype(path, error);
-    loadPhysicsLayers(path, error);
-    loadMoverArchetype(path, error);
-    loadGunnerArchetype(path, error);
-    loadBulletArchetype(path, error);
-    loadBombArchetype(path, error);
-    loadHelicopterArchetype(path, error);
+    engine::Problems problems;
+    loadEnemyArchetype(path, problems);
+    loadCharacterArchetype(path, layers, animations, problems);
+    loadCameraArchetype(path, problems);
+    loadPhysicsLayers(path, problems);
+    loadMoverArchetype(path, problems);
+    loadGunnerArchetype(path, problems);
+    loadBulletArchetype(path, problems);
+    loadBombArchetype(path, problems);
+    loadHelicopterArchetype(path, problems);
   });
   return 0;
 }

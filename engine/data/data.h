@@ -69,10 +69,11 @@ struct DataDocument {
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems);
 std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems);
 
-// A file named by a data file (relative to `folder`); nullopt with `why` set when it would lead out of
-// the folder (absolute, "..", a link pointing outside).
+class DataReader;
+// A file named by a data file (relative to `folder`); nullopt, reported at `key` of `at` (or at `at`
+// itself), when it would lead out of the folder (absolute, "..", a link pointing outside).
 std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,
-                                                   std::string& why);
+                                                   DataReader& at, std::string_view key = {});
 
 // Tells a reader that a field has no default.
 inline constexpr std::nullopt_t required = std::nullopt;
@@ -181,6 +182,18 @@ E DataReader::enumeration(std::string_view key, std::initializer_list<std::pair<
   std::size_t index = 0;
   if (!enumerationIndex(key, list, false, index)) return def;
   return (names.begin() + index)->second;
+}
+
+// Loads a file and reads it with `read(doc, problems)` (giving a T or an optional one); nullopt when
+// either finds a problem.
+template <class T, class Read>
+std::optional<T> readDataFile(const std::string& path, Problems& problems, Read read) {
+  const std::size_t before = problems.count();
+  auto doc = loadDataFile(path, problems);
+  if (!doc) return std::nullopt;
+  std::optional<T> value = read(*doc, problems);
+  if (problems.count() != before) return std::nullopt;
+  return value;
 }
 
 }  // namespace engine

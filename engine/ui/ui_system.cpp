@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/data/data.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -221,10 +222,10 @@ void UiSystem::updateTexture(TextureId id, OverlayTexture texture) {
 Font* UiSystem::font() {
   if (!fontTried_) {
     fontTried_ = true;
-    std::string error;
-    font_ = Font::load(kDefaultFontPath, error);
+    Problems problems;
+    font_ = Font::load(kDefaultFontPath, problems);
     if (!font_)
-      std::fprintf(stderr, "quorral: ui: %s (texts are not drawn; install fonts-dejavu-core)\n", error.c_str());
+      std::fprintf(stderr, "quorral: ui: %s (texts are not drawn; install fonts-dejavu-core)\n", problems.text().c_str());
     else
       fontTexture_ = addTexture(font_->atlas());
   }

@@ -8,22 +8,14 @@ namespace Quorral::content {
 
 namespace {
 
-CameraController* cameraRig(engine::Scene& scene, const GameCameraSettings& s) {
+CameraController* cameraRig(engine::Scene& scene) {
   engine::Node* rig = scene.createNode("CameraController");
   auto* controller = rig->addComponent<CameraController>();
   engine::Node* cam = scene.createNode("Main Camera", rig);
   auto* camera = cam->addComponent<engine::Camera>();
-  camera->fieldOfView = s.fieldOfView;
   camera->isMain = true;
   controller->camera = camera;
   controller->tempCameraTransform = scene.createNode("CameraTarget", rig);
-  controller->aheadOffset = s.aheadOffset;
-  controller->targetOffset = s.targetOffset;
-  controller->throwingOffset = s.throwingOffset;
-  controller->finishPositionOffset = s.finishPositionOffset;
-  controller->aheadRotationSpeed = s.aheadRotationSpeed;
-  controller->targetRotationSpeed = s.targetRotationSpeed;
-  controller->moveSpeed = s.moveSpeed;
   return controller;
 }
 
@@ -89,7 +81,7 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
                                const GameSceneSettings& settings) {
   keepTimeManager(scene);
   light(scene);
-  CameraController* camera = cameraRig(scene, settings.camera);
+  CameraController* camera = cameraRig(scene);
 
   auto* manager = scene.createNode("LevelManager")->addComponent<LevelManager>();
   manager->levels = std::move(levels);

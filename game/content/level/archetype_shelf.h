@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/animation_data.h"
@@ -17,6 +18,7 @@
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/physics_layers.h"
 
 namespace Quorral::content {
 
@@ -29,37 +31,42 @@ public:
 
   static ArchetypeKind kindOf(const std::string& name);
 
-  // The archetype of that name, or null with `why` set (a missing file, a name of the other kind, or
-  // a broken file, whose own problems go to `problems` the first time it is read).
-  const EnemyArchetype* enemy(const std::string& name, engine::Problems& problems, std::string& why);
-  const CharacterArchetype* character(const std::string& name, engine::Problems& problems, std::string& why);
-  const CameraArchetype* camera(const std::string& name, engine::Problems& problems, std::string& why);
-  const MoverArchetype* mover(const std::string& name, engine::Problems& problems, std::string& why);
-  const GunnerArchetype* gunner(const std::string& name, engine::Problems& problems, std::string& why);
-  const BulletArchetype* bullet(const std::string& name, engine::Problems& problems, std::string& why);
-  const BombArchetype* bomb(const std::string& name, engine::Problems& problems, std::string& why);
-  const HelicopterArchetype* helicopter(const std::string& name, engine::Problems& problems, std::string& why);
+  // The archetype of that name, or null with the problem reported at `key` of `at` (a name that is
+  // not plain, a name of the other kind, a missing file, or a broken file, whose own problems are
+  // added the first time it is read).
+  const EnemyArchetype* enemy(const std::string& name, engine::DataReader& at, std::string_view key);
+  const CharacterArchetype* character(const std::string& name, engine::DataReader& at, std::string_view key);
+  const CameraArchetype* camera(const std::string& name, engine::DataReader& at, std::string_view key);
+  const MoverArchetype* mover(const std::string& name, engine::DataReader& at, std::string_view key);
+  const GunnerArchetype* gunner(const std::string& name, engine::DataReader& at, std::string_view key);
+  const BulletArchetype* bullet(const std::string& name, engine::DataReader& at, std::string_view key);
+  const BombArchetype* bomb(const std::string& name, engine::DataReader& at, std::string_view key);
+  const HelicopterArchetype* helicopter(const std::string& name, engine::DataReader& at, std::string_view key);
 
-  // Reads an archetype file on its own (quorral check) with the reader of its name's kind; its
-  // problems, one a line, or nothing.
-  std::vector<std::string> check(const std::string& path);
+  // Reads an archetype file on its own (quorral check) with the loader of its name's kind, the one a
+  // level's reference is read with; its problems are added.
+  void check(const std::string& path, engine::Problems& problems);
 
-  // A controller by its full path, read once; null with `error` set.
-  std::shared_ptr<const engine::Controller> controller(const std::string& path, std::string& error);
+  // The animation controllers every hero and enemy of the shelf's levels share.
+  engine::AnimationLibrary& animations() { return animations_; }
+  // The world's physics layers (data/physics_layers.json), read once; null when the file is broken,
+  // with its problems added the first time.
+  const PhysicsLayers* layers(engine::Problems& problems);
 
 private:
-  CharacterArchetype readHero(const engine::DataDocument& doc, engine::Problems& problems);  // with its controller
-  std::optional<engine::DataDocument> open(const std::string& name, ArchetypeKind kind, engine::Problems& problems,
-                                           std::string& why);
+  std::string fileOf(const std::string& name) const;
+  // Why a reference to `name` for an archetype of `kind` leads to no file; empty when it does.
+  std::string refusal(const std::string& name, ArchetypeKind kind) const;
+  std::optional<CharacterArchetype> loadHero(const std::string& path, engine::Problems& problems);
 
   template <class T>
   struct Entry {
     std::optional<T> value;
     std::string why;  // when there is no value
   };
-  template <class T, class Read>
+  template <class T, class Load>
   const T* find(std::map<std::string, Entry<T>>& shelf, const std::string& name, ArchetypeKind kind,
-                engine::Problems& problems, std::string& why, Read read);
+                engine::DataReader& at, std::string_view key, Load load);
 
   std::string folder_;
   std::map<std::string, Entry<EnemyArchetype>> enemies_;
@@ -71,6 +78,7 @@ private:
   std::map<std::string, Entry<BombArchetype>> bombs_;
   std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
+  std::optional<std::optional<PhysicsLayers>> layers_;  // once read: the layers, or none when broken
 };
 
 }  // namespace Quorral::content

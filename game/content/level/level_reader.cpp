@@ -93,9 +93,7 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
     problems.add(doc.file, "/waypoints", "the path needs at least one waypoint");
   reading.checkReferences();
 
-  std::string error;
-  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), error);
-  if (!level.enemyController) problems.add(dataPath(ENEMY_CONTROLLER), "", error);
+  level.enemyController = archetypes.animations().controller(dataPath(ENEMY_CONTROLLER), problems);
   if (problems.count() != before) return std::nullopt;
   return level;
 }
@@ -128,10 +126,9 @@ std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, 
   r.array("levels", [&](engine::DataReader& item, std::size_t) {
     auto name = item.asText();
     if (!name) return;
-    std::string why;
-    auto file = engine::resolveInside(folder, *name, why);
-    if (!file) item.fail(why);
-    else if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
+    auto file = engine::resolveInside(folder, *name, item);
+    if (!file) return;
+    if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
     else if (!fs::is_regular_file(*file)) item.fail("no level file \"" + *name + "\" in " + folder.string());
     else levels.push_back(file->string());
   });

@@ -42,13 +42,11 @@ struct LevelReading {
   // is no such archetype.
   template <class T>
   T archetype(engine::DataReader& object, std::string& name,
-              const T* (ArchetypeShelf::*find)(const std::string&, engine::Problems&, std::string&),
+              const T* (ArchetypeShelf::*find)(const std::string&, engine::DataReader&, std::string_view),
               std::string_view key = "archetype") {
     name = object.text(key, name);
-    std::string why;
-    if (const T* found = (archetypes.*find)(name, problems, why)) return *found;
-    object.fail(key, why);
-    return T{};
+    const T* found = (archetypes.*find)(name, object, key);
+    return found ? *found : T{};
   }
 
   struct Named {

@@ -7,9 +7,9 @@ namespace Quorral::content {
 namespace {
 
 TEST(EnemyArchetypeFile, TheGamesFileReads) {
-  std::string error;
-  auto enemy = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error);
-  ASSERT_TRUE(enemy) << error;
+  engine::Problems problems;
+  auto enemy = loadEnemyArchetype(dataPath("archetypes/enemy.json"), problems);
+  ASSERT_TRUE(enemy) << problems.text();
   EXPECT_EQ(enemy->damageLayers, (1u << 9) | (1u << 12));  // a corpse at rest (14) is no weapon
 }
 

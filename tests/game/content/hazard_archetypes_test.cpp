@@ -8,19 +8,19 @@ namespace Quorral::content {
 namespace {
 
 TEST(HazardArchetypeFiles, TheGamesFilesRead) {
-  std::string error;
+  engine::Problems problems;
   for (const char* mover : {"walker", "chaser"})
-    EXPECT_TRUE(loadMoverArchetype(dataPath(std::string("archetypes/") + mover + ".json"), error)) << error;
-  auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), error);
-  EXPECT_TRUE(gunner) << error;
-  auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), error);
-  ASSERT_TRUE(boss) << error;
+    EXPECT_TRUE(loadMoverArchetype(dataPath(std::string("archetypes/") + mover + ".json"), problems)) << problems.text();
+  auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), problems);
+  EXPECT_TRUE(gunner) << problems.text();
+  auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), problems);
+  ASSERT_TRUE(boss) << problems.text();
   EXPECT_EQ(boss->health, 3);
-  auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), error);
-  ASSERT_TRUE(bullet) << error;
+  auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), problems);
+  ASSERT_TRUE(bullet) << problems.text();
   EXPECT_EQ(bullet->allowableCollisionsCount, 3);
-  EXPECT_TRUE(loadBombArchetype(dataPath("archetypes/bomb.json"), error)) << error;
-  EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), error)) << error;
+  EXPECT_TRUE(loadBombArchetype(dataPath("archetypes/bomb.json"), problems)) << problems.text();
+  EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), problems)) << problems.text();
 }
 
 using Reader = void (*)(const engine::DataDocument&, engine::Problems&);

@@ -17,9 +17,9 @@ namespace Quorral::testing {
 class HazardTest : public PlayerTest {
 protected:
   HazardTest() {
-    std::string error;
-    controller = library.controller(content::dataPath("animation/enemy.controller.json"), error);
-    EXPECT_TRUE(controller) << error;
+    engine::Problems problems;
+    controller = library.controller(content::dataPath("animation/enemy.controller.json"), problems);
+    EXPECT_TRUE(controller) << problems.text();
   }
 
   // Places a built figure at `at`, facing `facing` (the character's spot by default).

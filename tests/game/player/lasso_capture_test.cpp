@@ -101,7 +101,7 @@ TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveAtTheThrowSpeedWh
   EXPECT_EQ(prop->node().layer(), Constants::LayersIds::DYNAMIC_OBJECT_ID);
   EXPECT_FALSE(collider->isTrigger());
   EXPECT_NEAR(glm::length(direction), 1.0f, 1e-4f);
-  glm::vec3 expected = direction * lasso->throwObjectForce;  // a speed, as for a hurled enemy
+  glm::vec3 expected = direction * lasso->tuning.throwObjectForce;  // a speed, as for a hurled enemy
   EXPECT_NEAR(glm::distance(velocityAtRelease, expected), 0.0f, 1e-3f);
   EXPECT_EQ(lasso->joint->connectedBody(), nullptr);
   EXPECT_FALSE(lasso->lassoDestroyer->collider->enabled());
@@ -115,8 +115,8 @@ TEST_F(LassoCapture, TheReleaseWaitsUntilThePivotFacesTheAim) {
   IdleEnemy* enemy = addEnemy("Enemy", glm::vec3(hand().x, 0, -4));
   frames(1);
   ASSERT_TRUE(catchAndSwing(chestOf(enemy)));
-  const float speed = lasso->enemyRotatingSpeed;
-  lasso->enemyRotatingSpeed = 0;
+  const float speed = lasso->tuning.enemyRotatingSpeed;
+  lasso->tuning.enemyRotatingSpeed = 0;
   frames(1);
 
   auto aimAlong = [this](const glm::vec3& heading) { return groundAlong(heading, 5.0f); };
@@ -133,7 +133,7 @@ TEST_F(LassoCapture, TheReleaseWaitsUntilThePivotFacesTheAim) {
     glm::vec3 heading = glm::normalize(glm::vec3(aim.x, 0, aim.z));
     alignment = glm::dot(lasso->rotatorTransform->forward(), heading);
   });
-  lasso->enemyRotatingSpeed = speed;
+  lasso->tuning.enemyRotatingSpeed = speed;
   ASSERT_TRUE(runUntil([this] { return !lasso->Rotating(); }, 120));
   EXPECT_GE(alignment, 0.95f);
   EXPECT_LT(alignment, 0.999f);  // it turned into the window; it did not wait for a perfect match
@@ -143,7 +143,7 @@ TEST_F(LassoCapture, TheReleaseWaitsUntilThePivotFacesTheAim) {
   IdleEnemy* second = addEnemy("Second", glm::vec3(hand().x, 0, -4.5f));
   frames(1);
   ASSERT_TRUE(catchAndSwing(chestOf(second)));
-  lasso->enemyRotatingSpeed = 0;
+  lasso->tuning.enemyRotatingSpeed = 0;
   frames(1);
   engine::InputSnapshot s;
   s.pointer.pressed = s.pointer.down = true;
@@ -184,7 +184,7 @@ TEST_P(LassoDrop, DisablingInAnyPhaseReportsRotatingThenThrowingFalseAndLetsGo) 
       break;
     case Phase::ReleaseWait:
       ASSERT_TRUE(catchAndSwing(chestOf(enemy)));
-      lasso->enemyRotatingSpeed = 0;
+      lasso->tuning.enemyRotatingSpeed = 0;
       pressAt(groundAlong(-lasso->rotatorTransform->forward(), 5.0f));
       ASSERT_TRUE(lasso->WaitingThrowAttractedObject());
       break;
