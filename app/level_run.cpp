@@ -148,7 +148,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
       archetypes.check(file.string(), problems);
     } else {
       ++levels;
-      readLevel(file.string(), archetypes, problems);
+      if (auto level = readLevel(file.string(), archetypes, problems)) checkLevelBuild(*level, problems);
     }
     for (const auto& p : problems.list()) lines.push_back(p.text());
   };

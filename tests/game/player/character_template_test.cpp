@@ -97,6 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/character/colour: expected [r, g, b] or [r, g, b, a], numbers from 0 to 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The lasso stays silent about missing wiring; it names what it lacks for its builder to report.
+TEST(HeroArchetype, ALassoNamesTheWiringItLacks) {
+  engine::Problems problems;
+  auto hero = shippedHero(problems);
+  ASSERT_TRUE(hero.has_value()) << problems.text();
+  const std::pair<const char*, void (*)(Lasso&)> cases[] = {
+      {"lassoReceiver", [](Lasso& l) { l.lassoReceiver = nullptr; }},
+      {"joint", [](Lasso& l) { l.joint = nullptr; }},
+      {"fourLassoBone", [](Lasso& l) { l.fourLassoBone = nullptr; }},
+      {"tempTransform", [](Lasso& l) { l.tempTransform = nullptr; }},
+      {"trailRenderer", [](Lasso& l) { l.trailRenderer = nullptr; }}};
+  for (const auto& [name, unwire] : cases) {
+    engine::Engine e;
+    Lasso& lasso = *buildCharacter(e.scene().root(), *hero)->Lasso();
+    unwire(lasso);
+    EXPECT_EQ(lasso.MissingWiring(), std::vector<std::string>{name});
+  }
+}
+
 TEST(HeroArchetype, AMissingFileFailsWithItsName) {
   engine::Problems problems;
   content::PhysicsLayers layers;
