@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/bonus/bonus_game.h"
 #include "game/enemies/bomb.h"
@@ -32,6 +33,9 @@ constexpr double kButtonSeconds = 0.6;     // a window is read before it is tapp
 constexpr float kDefaultReach = 8.0f;      // until a throw has been seen
 constexpr float kGroupRadius = 3.0f;       // metres: enemies this close count as one group
 constexpr float kCloseIn = 7.0f;           // metres: a walker or chaser this near is the first worry
+constexpr double kStuckSeconds = 20;       // a level where nothing has changed this long is given up
+constexpr float kMoved = 0.25f;            // metres the character must go to count as a change
+constexpr float kButtonMargin = 12.0f;     // pixels around a button where the bot aims at nothing
 
 float groundDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -48,21 +52,42 @@ bool isPlayButton(const engine::Node& button) {
   return true;
 }
 
+bool isGiveUpButton(const engine::Node& button) {
+  return button.name() == kRestart && button.parent() && button.parent()->name() == kGameWindow;
+}
+
+bool inside(const std::pair<glm::vec2, glm::vec2>& area, glm::vec2 p, float margin) {
+  return p.x >= area.first.x - margin && p.y >= area.first.y - margin && p.x <= area.second.x + margin &&
+         p.y <= area.second.y + margin;
+}
+
+bool underButton(const Sight& sight, glm::vec2 p, float margin = 0) {
+  return std::any_of(sight.buttonAreas.begin(), sight.buttonAreas.end(),
+                     [&](const auto& area) { return inside(area, p, margin); });
+}
+
 // A button counts as shown when a tap at its centre would reach it.
 void lookAtButtons(engine::Engine& engine, Sight& sight) {
   auto& ui = engine.system<engine::UiSystem>();
   for (auto* receiver : engine.scene().findAll<engine::TapReceiver>()) {
     auto* component = dynamic_cast<engine::Component*>(receiver);
-    if (!component || !isPlayButton(component->node())) continue;
+    auto* rect = component ? component->node().getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) continue;
     auto centre = ui.screenCenterOf(component->node());
     if (!centre) continue;
     engine::Graphic* hit = ui.raycast(*centre);
-    if (!hit) continue;
-    for (engine::Node* n = &hit->node(); n; n = n->parent())
-      if (n == &component->node()) {
-        sight.buttons.emplace_back(component->node().name(), *centre);
-        break;
-      }
+    bool shown = false;
+    for (engine::Node* n = hit ? &hit->node() : nullptr; n && !shown; n = n->parent()) shown = n == &component->node();
+    if (!shown) continue;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& corner : rect->worldCorners()) {
+      const glm::vec2 p = ui.toScreen(glm::vec2(corner));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    sight.buttonAreas.emplace_back(lo, hi);
+    if (isPlayButton(component->node())) sight.buttons.emplace_back(component->node().name(), *centre);
+    if (isGiveUpButton(component->node())) sight.giveUp = *centre;
   }
 }
 
@@ -108,7 +133,9 @@ Sight look(engine::Engine& engine) {
     if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted()) continue;
     SeenThing* t = see(SeenThing::Kind::Enemy, e->node());
     if (!t) continue;
-    t->boss = dynamic_cast<Quorral::BossStaticEnemy*>(e) != nullptr;
+    auto* boss = dynamic_cast<Quorral::BossStaticEnemy*>(e);
+    t->boss = boss != nullptr;
+    if (boss) t->hits = boss->HitsNumber();
     if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
       t->gunner = !t->boss;
       // The warning sign over its head is up.
@@ -213,6 +240,8 @@ std::optional<glm::vec2> Autoplay::chooseCatch(const Sight& sight, double second
     const bool first = threatNoticed(t, seconds) || (style_.gunnersFirst && t.gunner);
     float score = t.distance + (first ? -100.0f : 0.0f) +
                   (t.kind == SeenThing::Kind::Prop ? 4.0f : 0.0f) + jitter(0.25f);
+    // Drawn before the test, so a thing under a button changes nothing else of the bot's play.
+    if (underButton(sight, t.screen, kButtonMargin)) continue;
     if (!best || score < bestScore) best = &t, bestScore = score;
     choices.push_back(&t);
   }
@@ -227,7 +256,7 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
   float bestDistance = 0;
   std::vector<const SeenThing*> choices;
   for (const SeenThing& t : sight.things) {
-    if (!noticed(t, seconds)) continue;
+    if (!noticed(t, seconds) || underButton(sight, t.screen, kButtonMargin)) continue;
     if (t.kind == SeenThing::Kind::BonusTarget) return scatter(t.screen);
     if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) continue;
     int count = 0;
@@ -252,6 +281,28 @@ engine::InputSnapshot Autoplay::pressAt(glm::vec2 at, double seconds) {
   return engine::pointerPress(at);
 }
 
+// A player who sees nothing change for a long while (a target out of reach, a throw that never
+// catches) gives the level up and starts it again.
+bool Autoplay::nothingChanged(const Sight& sight, double seconds) {
+  if (!sight.playing) {
+    stillSince_.reset();
+    return false;
+  }
+  Progress now{sight.character, 0, 0};
+  for (const SeenThing& t : sight.things) {
+    now.enemies += t.kind == SeenThing::Kind::Enemy;
+    now.hits += t.hits;
+  }
+  const bool changed = glm::distance(now.character, lastProgress_.character) > kMoved ||
+                       now.enemies != lastProgress_.enemies || now.hits != lastProgress_.hits;
+  if (!stillSince_ || changed) {
+    lastProgress_ = now;
+    stillSince_ = seconds;
+    return false;
+  }
+  return seconds - *stillSince_ >= kStuckSeconds;
+}
+
 engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
   if (release_) {
     engine::InputSnapshot s = engine::pointerRelease(*release_);
@@ -260,17 +311,23 @@ engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
   }
   keepTrack(sight, seconds);
   if (!sight.buttons.empty()) {
-    // A window came up: read it, then tap what moves play on.
+    // A window came up: read it, then tap what moves play on. Play after it starts afresh.
+    stillSince_.reset();
     if (!buttonSince_) buttonSince_ = seconds;
     if (seconds - *buttonSince_ < kButtonSeconds) return {};
     buttonSince_.reset();
     return pressAt(sight.buttons.front().second, seconds);
   }
   buttonSince_.reset();
+  if (nothingChanged(sight, seconds) && sight.giveUp) {
+    stillSince_.reset();
+    return pressAt(*sight.giveUp, seconds);
+  }
   reach_ = std::max(reach_, sight.reach);
   if (!sight.playing || sight.lassoOut || seconds < readyAt_) return {};
   std::optional<glm::vec2> target = sight.holding ? chooseHurl(sight, seconds) : chooseCatch(sight, seconds);
-  if (!target) return {};
+  // A hand that strays onto a button would tap it; the bot waits for a cleaner aim instead.
+  if (!target || underButton(sight, *target)) return {};
   return pressAt(*target, seconds);
 }
 

@@ -34,6 +34,7 @@ struct SeenThing {
   bool threat = false;  // shows a warning or is closing in
   bool boss = false;    // the big one with the bar: the loop cannot hold it, bodies hurled at it can
   bool gunner = false;  // holds a gun (a boss is not one)
+  int hits = 0;         // a boss's bar: the hits it shows taken
   const void* id = nullptr;  // which one it is, frame to frame, as an eye follows a figure
 };
 
@@ -46,6 +47,11 @@ struct Sight {
   std::vector<SeenThing> things;
   // Buttons shown and taking taps, by name, with their centres in pixels.
   std::vector<std::pair<std::string, glm::vec2>> buttons;
+  // Where every button shown takes taps (the vibration switch and restart too): a press there throws
+  // nothing. Pixels from the top-left, lowest then highest corner.
+  std::vector<std::pair<glm::vec2, glm::vec2>> buttonAreas;
+  // The game window's restart, while it is shown: how a player gives up a level that goes nowhere.
+  std::optional<glm::vec2> giveUp;
 };
 
 // What the screen shows this frame.
@@ -85,6 +91,7 @@ private:
   glm::vec2 scatter(glm::vec2 at);
   float jitter(float amplitude);
   engine::InputSnapshot pressAt(glm::vec2 at, double seconds);
+  bool nothingChanged(const Sight& sight, double seconds);
 
   PlayStyle style_;
   std::mt19937_64 random_;
@@ -96,6 +103,13 @@ private:
   float reach_ = 0;                    // the longest throw seen so far, metres
   std::optional<glm::vec2> release_;  // a tap is a press, then a release the next frame
   int presses_ = 0;
+  // What tells a player the level goes on: where the character stands, the enemies in view, a boss's bar.
+  struct Progress {
+    glm::vec3 character{0};
+    int enemies = 0, hits = 0;
+  };
+  Progress lastProgress_;
+  std::optional<double> stillSince_;  // when the last change was seen
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "game/content/game_scene.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
+#include "game/content/level/level_warnings.h"
 #include "game/player/character.h"
 
 namespace app {
@@ -136,7 +137,7 @@ void LevelRun::showProblems(engine::Engine& engine, const std::string& problems)
 
 int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory()} : given;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, warnings;
   ArchetypeShelf archetypes;
   int levels = 0, archetypeFiles = 0;
   auto checkFile = [&](const fs::path& file) {
@@ -148,7 +149,10 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
       archetypes.check(file.string(), problems);
     } else {
       ++levels;
-      if (auto level = readLevel(file.string(), archetypes, problems)) checkLevelBuild(*level, problems);
+      if (auto level = readLevel(file.string(), archetypes, problems)) {
+        checkLevelBuild(*level, problems);
+        for (const auto& w : levelWarnings(*level)) warnings.push_back(w.text());
+      }
     }
     for (const auto& p : problems.list()) lines.push_back(p.text());
   };
@@ -167,12 +171,14 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
     }
   }
   for (const auto& line : lines) std::fprintf(out, "%s\n", line.c_str());
+  for (const auto& line : warnings) std::fprintf(out, "%s\n", line.c_str());
   auto count = [](std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
   summary += count(lines.size(), "problem", "problems");
+  if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");
   std::fprintf(out, "%s\n", summary.c_str());
   return lines.empty() ? 0 : 2;
 }

@@ -74,8 +74,13 @@ void bindFlowAndScreen(engine::Component& c, Trace& tr) {
 }  // namespace
 
 const std::vector<std::string>& traceEventNames() {
+  // Every name written above and in trace_hazards.cpp and session.cpp; a panel's showing goes under
+  // its own kind (bindFlowAndScreen), so each kind of panel is named.
   static const std::vector<std::string> names = {
-      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Haptics.Played",
+      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played",
+      "LevelManager.OnLevelLoaded", "LevelManager.OnLevelCompleted", "LevelManager.OnLevelNotPassed",
+      "GameWindow.OnEnableAll", "VictoryWindow.OnEnableAll", "LosingWindow.OnEnableAll", "CoinsPanel.OnEnableAll",
+      "MyButton.OnEnableAll", "MyButton.OnClick",
       "Character.OnMovementFinished", "Character.OnJumpFinished", "Character.OnKilled",
       "Lasso.OnThrowing", "Lasso.OnRotating", "Lasso.Pressed", "Lasso.Caught", "Lasso.Released",
       "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",

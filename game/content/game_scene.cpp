@@ -90,7 +90,7 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
   manager->debugLevel = settings.debugLevel;
 
   auto* controller = scene.createNode("MainController")->addComponent<MainController>();
-  controller->sceneUI = buildGameScreen(scene, settings.timing);
+  controller->sceneUI = buildGameScreen(scene, settings.timing, settings.hud);
   controller->levelManager = manager;
   controller->cameraController = camera;
   controller->fireworksParticleSystem = fireworks(scene, *camera);

@@ -25,6 +25,7 @@ namespace Quorral::content {
 // data/archetypes/camera.json), given to the controller when the level is set up.
 struct GameSceneSettings {
   GameScreenTiming timing;
+  HudLayout hud;
   bool debug = false;  // the level manager's test mode: always load debugLevel
   int debugLevel = 0;
 };

@@ -90,26 +90,29 @@ engine::Text* levelBadge(engine::UiSystem& ui, engine::Node& parent, const std::
   return t;
 }
 
-GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas) {
+GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas, const HudLayout& hud) {
   const auto& sp = ui.sprites();
   engine::Node& root = engine::createUiNode(canvas, "GameWindow", engine::stretchFull())->node();
   auto* w = root.addComponent<GameWindow>();
   panelGroup(root, *w);
 
-  // Top row: restart on the left, the vibration switch on the right.
-  w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {110, -120}, {150, 150}), kWhite);
-  icon(w->restartButton->node(), sp.restart, {104, 104}, kInk);
-  engine::Node& vibro = engine::createUiNode(root, "VibroButton", pinned({1, 1}, {-110, -120}, {150, 150}))->node();
+  // Top row: restart on the left, the vibration switch on the right, each in its corner.
+  const float inset = hud.cornerMargin + hud.cornerButton / 2;
+  const glm::vec2 plate(hud.cornerButton), iconSize(hud.cornerButton * hud.iconShare);
+  w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {inset, -inset}, plate), kWhite);
+  icon(w->restartButton->node(), sp.restart, iconSize, kInk);
+  engine::Node& vibro = engine::createUiNode(root, "VibroButton", pinned({1, 1}, {-inset, -inset}, plate))->node();
   vibro.addComponent<engine::Image>(sp.button, kWhite);
   auto* sw = vibro.addComponent<VibroButton>();
-  sw->targetImage = icon(vibro, sp.vibrationOn, {112, 112});
+  sw->targetImage = icon(vibro, sp.vibrationOn, iconSize);
   sw->onImage = sp.vibrationOn;
   sw->offImage = sp.vibrationOff;
 
   // The progress bar between the current and the next level's numbers, with a marker on it, in the top
   // row between the two buttons: below them it would hide the far end of the field, where the enemies
   // of an encounter stand. It leaves the buttons clear down to a canvas 940 units wide (a 9:20 phone).
-  constexpr float barY = -120, barWidth = 330, badgeX = 225, markerSize = 66;
+  const float barY = -inset;
+  constexpr float barWidth = 330, badgeX = 225, markerSize = 66;
   engine::Node& bar = engine::createUiNode(root, "ProgressBar", top({0, barY}, {barWidth, 44}))->node();
   bar.addComponent<engine::Image>(sp.bar, kBarBack)->raycastTarget = false;
   auto* fill = engine::createUiNode(bar, "Fill", RectSpec{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-12, -12}})
@@ -212,12 +215,12 @@ LosingWindow* losingWindow(engine::UiSystem& ui, engine::Node& canvas, float del
 
 }  // namespace
 
-SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing) {
+SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing, const HudLayout& hud) {
   engine::UiSystem& ui = scene.engine().system<engine::UiSystem>();
   engine::Canvas* canvas = engine::createCanvas(scene, "SceneUI", {.matchWidthOrHeight = 0});
   engine::Node& root = canvas->node();
   auto* sceneUI = root.addComponent<SceneUI>();
-  sceneUI->gameWindow = gameWindow(ui, root);
+  sceneUI->gameWindow = gameWindow(ui, root, hud);
   sceneUI->victoryWindow = victoryWindow(ui, root, timing.victoryDelay);
   sceneUI->losingWindow = losingWindow(ui, root, timing.losingDelay);
   return sceneUI;

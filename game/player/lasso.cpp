@@ -300,6 +300,9 @@ void Lasso::drop() {
   if (!wired()) return;
   if (attractedCollider) attractedCollider->setTrigger(false);
   if (attractedRigidbody) attractedRigidbody->setKinematic(false);
+  // A prop let go of without a hurl (a jump, the path's end) is loose again: left on the held layer the
+  // loop would pass through it for good, and a player would throw at it in vain.
+  if (attractedRigidbody && !enemy) attractedRigidbody->node().setLayer(Constants::LayersIds::DYNAMIC_OBJECT_ID);
   lassoDestroyer->Set(nullptr);
   attractedCollider.reset();
   attractedRigidbody.reset();

@@ -21,15 +21,14 @@ void CoinsPanel::ShowCount(int count) {
   if (coinsText) coinsText->text = std::to_string(count);
 }
 
-engine::Routine CoinsPanel::ClaimCoins(int coins) {
+engine::Routine CoinsPanel::ClaimCoins(int from, int coins) {
   const int part = coins / FLYING_COINS;
   for (int i = 0; i < FLYING_COINS; ++i) {
     FlyCoin(i);
-    ShowCount(Statistics::Coins() + part * i);
+    ShowCount(from + part * i);
     co_await engine::waitSeconds(COIN_INTERVAL);
   }
-  Statistics::Coins(Statistics::Coins() + coins);
-  ShowCount(Statistics::Coins());
+  ShowCount(from + coins);
 }
 
 void CoinsPanel::FlyCoin(int index) {

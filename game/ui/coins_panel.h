@@ -1,6 +1,6 @@
-// CoinsPanel: the coin counter of the victory window. Claiming flies ten coins from startPos into the
-// counter along a curve while the count runs up, then adds the coins to the stored total (once, at
-// the end). A claim runs to its end even if the panel is hidden meanwhile, so won coins are never lost.
+// CoinsPanel: the coin counter of the victory window. A claim flies ten coins from startPos into the
+// counter along a curve while the count runs up from the old total to the new one. It only shows:
+// the victory window stores the coins with the win, before they fly.
 #pragma once
 
 #include "engine/core/template.h"
@@ -28,8 +28,8 @@ public:
 
   using CanvasGroupBased::Enable;
   void Enable(bool enabled) override;
-  engine::Routine ClaimCoins(int coins);
-  void IncreaseCoins(int coins) { startRoutine(ClaimCoins(coins)); }
+  engine::Routine ClaimCoins(int from, int coins);
+  void IncreaseCoins(int from, int coins) { startRoutine(ClaimCoins(from, coins)); }
 
 private:
   void FlyCoin(int index);

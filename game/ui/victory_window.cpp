@@ -15,14 +15,16 @@ void VictoryWindow::UpdateLevelText() {
 
 void VictoryWindow::Enable(bool enabled) {
   if (!enabled) {
-    // A window hidden while its reveal still waits must stay hidden; pending coins stay pending.
+    // A window hidden while its reveal still waits must stay hidden; its coins are stored already.
     stopRoutine(pendingReveal);
     pendingReveal = 0;
+    claimToShow = false;
     CanvasGroupBased::Enable(false);
     if (coinsPanel) coinsPanel->Enable(false);
     return;
   }
   UpdateLevelText();
+  StoreCoins();
   stopRoutine(pendingReveal);
   pendingReveal = 0;
   if (showDuration > 0)
@@ -37,12 +39,21 @@ engine::Routine VictoryWindow::ShowWithDuration() {
   Reveal();
 }
 
+void VictoryWindow::StoreCoins() {
+  if (!coinsAdding) return;
+  claimFrom = Statistics::Coins();
+  claimCoins = tempCoins;
+  claimToShow = true;
+  coinsAdding = false;
+  Statistics::Coins(claimFrom + claimCoins);
+}
+
 void VictoryWindow::Reveal() {
   CanvasGroupBased::Enable(true);
-  if (!coinsAdding || !coinsPanel) return;
+  if (!claimToShow || !coinsPanel) return;
+  claimToShow = false;
   coinsPanel->Enable(true);
-  coinsPanel->IncreaseCoins(tempCoins);
-  coinsAdding = false;
+  coinsPanel->IncreaseCoins(claimFrom, claimCoins);
 }
 
 }  // namespace Quorral

@@ -1,8 +1,9 @@
 // VictoryWindow: names the completed level, offers continue and, when the bonus game paid, shows the
-// coins panel claiming the won coins. It appears showDuration seconds after the request.
+// coins panel counting the won coins in. It appears showDuration seconds after the request. The coins
+// are stored with the win itself, so a game closed while the window waits or the coins fly keeps them.
 //
-//   victoryWindow->AddCoins(120);   // pending until the next reveal
-//   victoryWindow->Enable(true);    // "LEVEL 3 COMPLETED" now, the window after its delay
+//   victoryWindow->AddCoins(120);   // pending until the next win
+//   victoryWindow->Enable(true);    // "LEVEL 3 COMPLETED" and the coins stored now, the window after its delay
 #pragma once
 
 #include "game/ui/canvas_group_based.h"
@@ -39,10 +40,14 @@ public:
   engine::Routine ShowWithDuration();
 
 private:
+  void StoreCoins();
   void Reveal();
 
   bool coinsAdding = false;
   int tempCoins = 0;
+  // Coins stored by this win whose count the reveal still has to show: from what total, and how many.
+  bool claimToShow = false;
+  int claimFrom = 0, claimCoins = 0;
   engine::RoutineId pendingReveal = 0;
 };
 

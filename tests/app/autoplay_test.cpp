@@ -156,4 +156,72 @@ TEST(AutoplayStyle, AHumanSeesAWarningBeforeItGoesForTheGunner) {
   EXPECT_GE(atGunner, 2);
 }
 
+// The vibration switch's area at 540x960 as it was, with a target under it and one in the open.
+TEST(AutoplayHand, NeverPressesInsideAButtonWhateverItsAim) {
+  const std::pair<glm::vec2, glm::vec2> vibro{{447, 22}, {523, 98}};
+  for (const app::PlayStyle& style : {app::PlayStyle{}, app::PlayStyle::human()}) {
+    app::Autoplay bot(11, style);
+    int presses = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      const double t = frame / 60.0;
+      app::Sight sight;
+      sight.playing = true;
+      sight.buttonAreas = {vibro};
+      sight.things = {enemy(5, {480, 60}, 2), enemy(6, {470, 120}, 3)};
+      const engine::InputSnapshot s = bot.decide(sight, t);
+      if (!s.pointer.pressed) continue;
+      ++presses;
+      const glm::vec2 p = s.pointer.position;
+      EXPECT_FALSE(p.x >= vibro.first.x && p.x <= vibro.second.x && p.y >= vibro.first.y && p.y <= vibro.second.y)
+          << "pressed the switch at " << p.x << ", " << p.y;
+    }
+    EXPECT_GE(presses, 50) << "the enemy in the open is still pressed at";
+  }
+}
+
+// A level where nothing changes is given up with the game window's restart after 20 s of it, as a
+// player would; a change (the character moves on, an enemy falls, a boss takes a hit) starts the 20 s
+// again.
+struct StuckCase {
+  const char* name;
+  double changeAt;    // seconds; the change, or none when negative
+  int change;         // 0: the character moves, 1: an enemy falls, 2: a boss takes a hit
+  double restartAt;   // the press on restart
+};
+
+class AutoplayStuck : public testing::TestWithParam<StuckCase> {};
+
+TEST_P(AutoplayStuck, RestartsALevelWhereNothingHasChangedForTwentySeconds) {
+  const StuckCase& c = GetParam();
+  const glm::vec2 restart(55, 60);
+  app::Autoplay bot(2);
+  std::vector<double> restarts;
+  for (int frame = 0; frame < 45 * 60; ++frame) {
+    const double t = frame / 60.0;
+    const bool changed = c.changeAt >= 0 && t >= c.changeAt;
+    app::Sight sight;
+    sight.playing = true;
+    sight.giveUp = restart;
+    sight.buttonAreas = {{restart - glm::vec2(30), restart + glm::vec2(30)}};
+    sight.character = glm::vec3(0, 0, changed && c.change == 0 ? -3.0f : 0.0f);
+    app::SeenThing boss = enemy(7, {270, 300}, 12);  // out of reach: nothing to press at
+    boss.boss = true;
+    boss.hits = changed && c.change == 2 ? 1 : 0;
+    sight.things = {boss};
+    if (!(changed && c.change == 1)) sight.things.push_back(enemy(0, {200, 300}, 30));
+    const engine::InputSnapshot s = bot.decide(sight, t);
+    if (s.pointer.pressed && glm::length(s.pointer.position - restart) < 1) {
+      restarts.push_back(t);
+      break;
+    }
+  }
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_NEAR(restarts[0], c.restartAt, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AutoplayStuck,
+                         testing::Values(StuckCase{"Nothing", -1, 0, 20}, StuckCase{"TheCharacterMovesOn", 8, 0, 28},
+                                         StuckCase{"AnEnemyFalls", 12, 1, 32}, StuckCase{"ABossTakesAHit", 15, 2, 35}),
+                         [](const testing::TestParamInfo<StuckCase>& p) { return std::string(p.param.name); });
+
 }  // namespace

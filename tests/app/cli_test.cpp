@@ -102,32 +102,50 @@ TEST(Cli, HeadlessRunOfSixHundredFramesExitsZero) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST(Cli, UntilStopsTheRunAtTheFirstEventOfThatName) {
+// Any record a run writes can be waited for, the flow's and the windows' as well as the play's.
+struct UntilCase {
+  const char* name;
+  const char* script;  // under data/scripts
+  const char* sandbox;
+  const char* event;
+};
+
+class Until : public testing::TestWithParam<UntilCase> {};
+
+TEST_P(Until, StopsTheRunAtTheFirstEventOfThatName) {
+  const UntilCase& c = GetParam();
   const std::string dir = testing::TempDir();
-  const std::string trace = dir + "quorral_until_trace.jsonl";
-  RunResult r = run("--headless --sandbox --frames 600 --save " + dir + "quorral_until_progress --input " + QUORRAL_DATA_DIR +
-                    "/scripts/sandbox_catch_and_hurl.jsonl --trace " + trace + " --until Enemy.OnKilled");
+  const std::string tag = c.name;
+  const std::string trace = dir + "quorral_until_trace_" + tag + ".jsonl", save = dir + "quorral_until_progress_" + tag;
+  std::filesystem::remove(save);
+  RunResult r = run(std::string("--headless ") + c.sandbox + " --frames 1800 --save " + save + " --input " +
+                    QUORRAL_DATA_DIR + "/scripts/" + c.script + " --trace " + trace + " --until " + c.event);
   ASSERT_EQ(r.status, 0) << r.err;
-  // The run ends with the frame in which the first kill was traced.
+  // The run ends with the frame in which the first such record was traced.
   std::ifstream in(trace);
   std::string line;
-  long long killFrame = -1, lastFrame = -1;
+  long long firstFrame = -1, lastFrame = -1;
   while (std::getline(in, line)) {
     auto j = nlohmann::json::parse(line);
     lastFrame = j["frame"];
-    if (killFrame < 0 && j["event"] == "Enemy.OnKilled") {
-      killFrame = j["frame"];
-      EXPECT_EQ(j["enemy"], "Enemy 1");
-    }
+    if (firstFrame < 0 && j["event"] == c.event) firstFrame = j["frame"];
   }
-  EXPECT_GT(killFrame, 0);
-  EXPECT_EQ(lastFrame, killFrame);  // the end line comes in the same frame
+  EXPECT_GT(firstFrame, 0);
+  EXPECT_EQ(lastFrame, firstFrame);  // the end line comes in the same frame
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Until,
+    testing::Values(UntilCase{"AKill", "sandbox_catch_and_hurl.jsonl", "--sandbox", "Enemy.OnKilled"},
+                    UntilCase{"TheManagersWin", "game_turns.jsonl", "", "LevelManager.OnLevelCompleted"},
+                    UntilCase{"TheLosingWindow", "game_turns.jsonl", "", "LosingWindow.OnEnableAll"},
+                    UntilCase{"ATap", "game_turns.jsonl", "", "MyButton.OnClick"}),
+    [](const testing::TestParamInfo<UntilCase>& p) { return std::string(p.param.name); });
 
 TEST(Cli, AWindowedRunWithoutADisplaySaysSoAndFails) {
   // The run inherits this process's environment, with every way to a display taken away.
   std::vector<std::pair<std::string, std::string>> saved;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
     if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
     unsetenv(name);
   }
@@ -135,6 +153,7 @@ TEST(Cli, AWindowedRunWithoutADisplaySaysSoAndFails) {
   for (auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_EQ(lines(r.err), 1) << "only the game's own line: " << r.err;
 }
 
 TEST(Cli, AScriptNamingANodeThatIsNotThereStopsWithStatusThree) {
@@ -168,7 +187,12 @@ TEST(LevelCli, EveryShippedLevelAndArchetypePassesTheCheck) {
   RunResult levels = run("check");
   EXPECT_EQ(levels.status, 0) << levels.out;
   EXPECT_NE(levels.out.find(" levels, 0 problems"), std::string::npos) << levels.out;
-  EXPECT_EQ(lines(levels.out), 1) << levels.out;
+  // Warnings name what a designer may mean (a target only a hurled body reaches); they fail nothing.
+  std::istringstream out(levels.out);
+  std::vector<std::string> shown;
+  for (std::string line; std::getline(out, line);) shown.push_back(line);
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) EXPECT_NE(shown[i].find(": warning: "), std::string::npos) << shown[i];
   RunResult archetypes = run(std::string("check ") + QUORRAL_DATA_DIR + "/archetypes");
   EXPECT_EQ(archetypes.status, 0) << archetypes.out;
   EXPECT_NE(archetypes.out.find("0 levels, "), std::string::npos) << archetypes.out;

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "app/trace_bindings.h"
 #include "game/content/level/level_reader.h"
 
 namespace {
@@ -71,6 +74,16 @@ std::vector<std::string> indexNames() {
   return names;
 }
 
+TEST(GameScript, EveryRecordOfTheTurnsIsOneThatUntilCanWaitFor) {
+  const Played p = play(30 * 60);  // the key win, the loss, the restart and the bot's play
+  const auto& known = app::traceEventNames();
+  std::set<std::string> written;
+  for (const auto& e : p.events) written.insert(e["event"].get<std::string>());
+  for (const std::string& name : written)
+    EXPECT_NE(std::find(known.begin(), known.end(), name), known.end()) << name << " is written but --until refuses it";
+  EXPECT_TRUE(written.count("LosingWindow.OnEnableAll")) << "the turns reached the loss";
+}
+
 TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
   const std::vector<std::string> index = indexNames();
   ASSERT_GE(index.size(), 2u);
@@ -78,16 +91,20 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
 
   ASSERT_GE(p.shown.size(), 7u);
   const std::vector<Shown> turns(p.shown.begin(), p.shown.begin() + 7);
-  // The coins a bonus game pays up to the win by play (the second win) fly into the counter once the
-  // victory window is up, and are stored as they land: after the bot's quick continue, that is, once
-  // the next level is ready, and before its own win.
+  // The coins a bonus game pays up to the win by play (the second win) are stored with that win, in
+  // the frame of its report, before the victory window comes up and its coins fly.
   int paid = 0, won = 0, stored = 0;
+  long long secondWin = -1, storedAt = -2;
   for (const auto& e : p.events) {
-    if (e["event"] == "LevelManager.OnLevelCompleted" && ++won == 3) break;
+    if (e["event"] == "LevelManager.OnLevelCompleted" && ++won == 2) secondWin = e["frame"];
+    if (won == 3) break;
     if (won < 2 && e["event"] == "Level.OnCoinsAvailable") paid += e["coins"].get<int>();
-    if (won == 2 && e["event"] == "Store.Write" && e["key"] == "Coins") stored = e["value"];
+    if (won == 2 && e["event"] == "Store.Write" && e["key"] == "Coins") stored = e["value"], storedAt = e["frame"];
   }
   EXPECT_EQ(stored, paid);
+  if (paid > 0) {
+    EXPECT_EQ(storedAt, secondWin);
+  }
   const int drawn = index.size() > 2 ? 2 : turns[5].index;  // after the last template: a draw
   EXPECT_EQ(turns, (std::vector<Shown>{
                        {"GameWindow", 1, 0, 0},         // level 1 ready
@@ -95,8 +112,8 @@ TEST(GameScript, EachTurnShowsItsWindowAndStoresTheRightProgress) {
                        {"GameWindow", 2, 1, 0},         // continue: level 2 ready
                        {"LosingWindow", 2, 1, 0},       // Backspace: lost; nothing stored changes
                        {"GameWindow", 2, 1, 0},         // restart: the same template again
-                       {"VictoryWindow", 3, drawn, 0},  // won by play
-                       {"GameWindow", 3, drawn, turns[6].coins},  // the bot's continue: the next level ready
+                       {"VictoryWindow", 3, drawn, paid},  // won by play, its coins stored with the win
+                       {"GameWindow", 3, drawn, paid},     // the bot's continue: the next level ready
                    }));
   ASSERT_GE(p.loaded.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(p.loaded.begin(), p.loaded.begin() + 3),

@@ -36,22 +36,20 @@ public:
   }
 
   bool open(const WindowOptions& o) {
+    // Without a display SDL quietly falls back to a driver that shows nothing; a run nobody can see
+    // would spin for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine. The test comes
+    // before SDL starts, whose probing of the display servers prints lines of its own.
+    const bool byName = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!byName && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return noDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "window: SDL cannot start video: %s\n", SDL_GetError());
       return false;
     }
     sdl_ = true;
-    // Without a display SDL quietly falls back to a driver that shows nothing; a run nobody can see
-    // would spin for ever. Asked for by name (SDL_VIDEODRIVER), such a driver is fine.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
-    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
-      std::fprintf(stderr,
-                   "window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
-                   "or under xvfb-run\n");
-      return false;
-    }
+    if (invisible && !byName) return noDisplay();
     // No multisampling: on the software renderer 4x doubles the CPU time of a frame (sandbox at
     // 540x960; 2x is no cheaper there); the renderer smooths edges in screen space instead.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -68,6 +66,13 @@ public:
     context_ = SDL_GL_CreateContext(window_);
     if (context_) return true;
     std::fprintf(stderr, "window: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
+    return false;
+  }
+
+  static bool noDisplay() {
+    std::fprintf(stderr,
+                 "window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless, "
+                 "or under xvfb-run\n");
     return false;
   }
 

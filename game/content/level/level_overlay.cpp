@@ -1,5 +1,7 @@
 #include "game/content/level/level_overlay.h"
 
+#include <filesystem>
+
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/ui/ui.h"
@@ -7,15 +9,28 @@
 
 namespace Quorral::content {
 
-engine::Text* LevelOverlay::labelText(std::size_t i) {
+engine::Node& LevelOverlay::labelCanvas() {
   if (!canvas_) {
     engine::CanvasSettings settings;
     settings.sortOrder = 1000;  // over the game's own UI
     canvas_ = &engine::createCanvas(scene(), "Overlay Labels", settings, &node())->node();
     texts_.clear();
+    // A play by --level is labelled "LEVEL 1", "LEVEL 2" as any other: the file tells what it is.
+    auto* rect = engine::createUiNode(*canvas_, "Level File",
+                                      {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 40},
+                                       .sizeDelta = {1000, FILE_LABEL_SIZE * 1.3f}});
+    fileText_ = rect->node().addComponent<engine::Text>(std::filesystem::path(level ? level->file : "").filename().string(),
+                                                         FILE_LABEL_SIZE);
+    fileText_->outlineWidth = 3;
+    fileText_->shrinkToFit = true;
   }
+  return *canvas_;
+}
+
+engine::Text* LevelOverlay::labelText(std::size_t i) {
+  engine::Node& canvas = labelCanvas();
   while (texts_.size() <= i) {
-    auto* rect = engine::createUiNode(*canvas_, "Label", {.sizeDelta = {600, LABEL_SIZE * 1.3f}});
+    auto* rect = engine::createUiNode(canvas, "Label", {.sizeDelta = {600, LABEL_SIZE * 1.3f}});
     auto* text = rect->node().addComponent<engine::Text>("", LABEL_SIZE);
     text->outlineWidth = 2;
     texts_.emplace_back(text);
@@ -28,6 +43,7 @@ void LevelOverlay::afterUpdate() {
   auto& dbg = engine().system<engine::DebugDraw>();
   if (canvas_) canvas_->setActive(dbg.enabled());
   if (!dbg.enabled() || !level) return;
+  labelCanvas();
 
   LevelOverlayDraw draw{dbg, *level, [this](const std::string& name) -> engine::Node* {
                           auto it = objects.find(name);

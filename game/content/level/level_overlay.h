@@ -22,17 +22,22 @@ public:
   std::shared_ptr<const LevelDescription> level;
   std::map<std::string, engine::Ref<engine::Node>> objects;  // the built objects by name
 
-  static constexpr float LABEL_SIZE = 26;  // canvas units of the 1080x1920 reference
+  static constexpr float LABEL_SIZE = 26;       // canvas units of the 1080x1920 reference
+  static constexpr float FILE_LABEL_SIZE = 34;  // the level file's name
 
   void afterUpdate() override;
 
   // The labels drawn in the last frame (tests read them).
   const std::vector<std::string>& shownLabels() const { return shown_; }
+  // The level file's name, at the foot of the screen while the overlay is on: what is playing.
+  const engine::Text* fileLabel() const { return fileText_.get(); }
 
 private:
+  engine::Node& labelCanvas();
   engine::Text* labelText(std::size_t i);
 
   engine::Ref<engine::Node> canvas_;
+  engine::Ref<engine::Text> fileText_;
   std::vector<engine::Ref<engine::Text>> texts_;
   std::vector<std::string> shown_;
 };

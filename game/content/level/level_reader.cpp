@@ -89,8 +89,14 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
     if (std::find(sections.begin(), sections.end(), k.section) == sections.end()) sections.push_back(k.section);
   for (std::string_view section : sections) readSection(r, reading, section);
   r.finish();
-  if (r.has("waypoints") && r.raw().at("waypoints").is_array() && level.waypoints.empty())
-    problems.add(doc.file, "/waypoints", "the path needs at least one waypoint");
+  if (r.has("waypoints") && r.raw().at("waypoints").is_array()) {
+    // A path that goes nowhere ends the level at its start, whatever enemies it lists.
+    if (level.waypoints.size() < 2)
+      problems.add(doc.file, "/waypoints",
+                   "the path needs at least two waypoints (got " + std::to_string(level.waypoints.size()) + ")");
+    else if (onOneSpot(level.waypoints))
+      problems.add(doc.file, "/waypoints", "the path's waypoints all stand on one spot");
+  }
   reading.checkReferences();
 
   level.enemyController = archetypes.animations().controller(dataPath(ENEMY_CONTROLLER), problems);

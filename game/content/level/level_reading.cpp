@@ -56,6 +56,13 @@ void readLeg(engine::DataReader& r, WaypointDescription& w) {
   w.jumpHeight = r.number("jumpHeight", w.jumpHeight, {0, 100});
 }
 
+bool onOneSpot(const std::vector<WaypointDescription>& points) {
+  constexpr float SAME_SPOT = 0.01f;  // metres
+  for (const auto& p : points)
+    if (glm::distance(p.position, points.front().position) > SAME_SPOT) return false;
+  return true;
+}
+
 std::optional<float> readYaw(engine::DataReader& r) {
   if (!r.has("yaw")) return std::nullopt;
   return r.number("yaw", engine::required, ANGLE_RANGE);

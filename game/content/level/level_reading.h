@@ -67,6 +67,8 @@ struct LevelReading {
 // How a leg that starts at this point is travelled: "actionType", "movementType", "jumpHeight". The
 // character's path and a walker's own path read them alike.
 void readLeg(engine::DataReader& r, WaypointDescription& w);
+// True when every point stands within a centimetre of the first: a path that goes nowhere.
+bool onOneSpot(const std::vector<WaypointDescription>& points);
 // An optional "yaw" in degrees about +Y.
 std::optional<float> readYaw(engine::DataReader& r);
 // A field of two numbers, [x, z].

@@ -31,6 +31,8 @@ void read(LevelReading& reading, engine::DataReader& r) {
   });
   if (listed && r.raw().at("path").size() < 2)
     r.fail("path", "a walker's path needs at least two points (got " + std::to_string(r.raw().at("path").size()) + ")");
+  else if (listed && onOneSpot(d.path))
+    r.fail("path", "a walker's path has all its points on one spot");
   reading.level.walkers.push_back(d);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
+#include "engine/ui/text.h"
 #include "game/flow/progress_store.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/level/level_template.h"
@@ -19,6 +20,7 @@ namespace {
 
 std::shared_ptr<const LevelDescription> smallLevel() {
   LevelDescription d;
+  d.file = "data/levels/small.json";
   d.name = "small";
   SceneryDescription ground;
   ground.name = "Ground";
@@ -156,6 +158,9 @@ TEST_F(LevelBuildTest, TheOverlayDrawsThePathAndNamesTheObjectsOnlyWhileOn) {
   const auto& labels = overlay->shownLabels();
   for (const char* name : {"0 Start", "2 Jump", "3 End", "Enemy 1", "Crate 1", "Pit", "Character"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end()) << name;
+  ASSERT_NE(overlay->fileLabel(), nullptr) << "the overlay names the level file";
+  EXPECT_EQ(overlay->fileLabel()->text, "small.json");
+  EXPECT_TRUE(overlay->fileLabel()->node().activeInHierarchy());
   auto shapes = copy->getComponentInChildren<LevelPreviewInScene>()->Shapes();
   EXPECT_EQ(shapes.lines.size(), 2u);
   EXPECT_EQ(shapes.lines[0].color, LevelPreviewInScene::ENCOUNTER_COLOR);
@@ -165,6 +170,10 @@ TEST_F(LevelBuildTest, TheOverlayDrawsThePathAndNamesTheObjectsOnlyWhileOn) {
   child(*copy, "Enemy 1")->getComponent<IdleEnemy>()->Kill();
   frames(1);
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Enemy 1 (dead)"), labels.end());
+
+  dbg.setEnabled(false);
+  frames(1);
+  EXPECT_FALSE(overlay->fileLabel()->node().activeInHierarchy());
 }
 
 // A body hurled past the level's ground is removed as a pit removes it, and named in Destroyer.OnRemoved;

@@ -10,6 +10,7 @@
 
 #include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
+#include "game/content/level/level_warnings.h"
 
 namespace Quorral::content {
 namespace {
@@ -61,6 +62,14 @@ json validBonusGame() {
 
 const std::string FILE_NAME = "data/levels/level_03.json";
 
+// Every line, in order; `expected` without the file name.
+void expectLines(const std::vector<engine::Problem>& found, const std::vector<std::string>& expected) {
+  std::vector<std::string> lines, named;
+  for (const auto& p : found) lines.push_back(p.text());
+  for (const auto& e : expected) named.push_back(FILE_NAME + ": " + e);
+  EXPECT_EQ(lines, named);
+}
+
 struct BrokenCase {
   const char* name;
   std::function<void(json&)> breakIt;
@@ -83,11 +92,7 @@ TEST_P(BrokenLevel, IsRefusedWithEveryProblemAndItsPlace) {
   engine::Problems problems;
   auto read = readLevelText(level.dump(2), FILE_NAME, archetypes, problems);
   EXPECT_FALSE(read.has_value());
-  std::vector<std::string> lines;
-  for (const auto& p : problems.list()) lines.push_back(p.text());
-  std::vector<std::string> expected;
-  for (const auto& e : GetParam().expected) expected.push_back(FILE_NAME + ": " + e);
-  EXPECT_EQ(lines, expected);
+  expectLines(problems.list(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
                      l["waypoints"] = json::array();
                      l["enemies"] = json::array();
                    },
-                   {"/waypoints: the path needs at least one waypoint"}},
+                   {"/waypoints: the path needs at least two waypoints (got 0)"}},
+        BrokenCase{"OneWaypoint", [](json& l) { l["waypoints"] = json::array({l["waypoints"][0]}); },
+                   {"/waypoints: the path needs at least two waypoints (got 1)"}},
+        BrokenCase{"PathOnOneSpot", [](json& l) {
+                     for (auto& w : l["waypoints"]) w["position"] = {0, 0, 0};
+                   },
+                   {"/waypoints: the path's waypoints all stand on one spot"}},
+        hazardCase("WalkerPathOnOneSpot", [](json& l) { for (auto& p : l["enemies"][2]["path"]) p["position"] = {3, 0, -5}; },
+                   {"/enemies/2/path: a walker's path has all its points on one spot"}),
         BrokenCase{"NoPath", [](json& l) { l.erase("waypoints"); l["enemies"] = json::array(); },
                    {"/waypoints: missing (a list)"}},
         BrokenCase{"MissingArchetype", [](json& l) { l["enemies"][0]["archetype"] = "ninja"; },
@@ -263,6 +276,54 @@ INSTANTIATE_TEST_SUITE_P(
         hazardCase("UnknownMoverGait", [](json& l) { l["enemies"][3]["movementType"] = "Crawling"; },
                    {"/enemies/3/movementType: expected \"Runing\" or \"Walking\""})),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// A target enemy the character cannot reach with the loop from where it fights (the leg's end, here
+// "Jump" at [0, 0, -4]; reach 9 + 0.7 m) is named, and the level is still read.
+struct ReachCase {
+  const char* name;
+  json enemy;                  // added to the level and to the first leg's targets
+  json character;              // the level's character overrides
+  std::vector<std::string> expected;
+};
+
+class TargetReach : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(TargetReach, ATargetBeyondTheLoopFromItsStopIsAWarningNotAProblem) {
+  json level = validLevel();
+  level["enemies"].push_back(GetParam().enemy);
+  level["waypoints"][0]["targetEnemies"].push_back(GetParam().enemy["name"]);
+  if (!GetParam().character.is_null()) level["character"] = GetParam().character;
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  auto read = readLevelText(level.dump(), FILE_NAME, archetypes, problems);
+  ASSERT_TRUE(read) << problems.text();
+  expectLines(levelWarnings(*read), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TargetReach,
+    testing::Values(
+        ReachCase{"IdleWithinReach", json::parse(R"({ "name": "Far", "position": [0, 0, -13.5] })"), nullptr, {}},
+        ReachCase{"IdleBeyond", json::parse(R"({ "name": "Far", "position": [3, 0, -16] })"), nullptr,
+                  {"/waypoints/0/targetEnemies/2: warning: \"Far\" stands 12.4 m from the stop \"Jump\", beyond the "
+                   "lasso's reach (9.7 m): only a hurled body or a blast can reach it"}},
+        ReachCase{"GunnerBeyond", json::parse(R"({ "name": "Far", "kind": "gunner", "position": [0, 0, -16] })"), nullptr,
+                  {"/waypoints/0/targetEnemies/2: warning: \"Far\" stands 12.0 m from the stop \"Jump\", beyond the "
+                   "lasso's reach (9.7 m): only a hurled body or a blast can reach it"}},
+        ReachCase{"WalkerWhoseRouteComesNear",
+                  json::parse(R"({ "name": "Far", "kind": "walker", "path": [ { "position": [0, 0, -16] }, { "position": [2, 0, -6] } ] })"),
+                  nullptr, {}},
+        ReachCase{"WalkerThatStaysAway",
+                  json::parse(R"({ "name": "Far", "kind": "walker", "path": [ { "position": [0, 0, -16] }, { "position": [0, 0, -20] } ] })"),
+                  nullptr,
+                  {"/waypoints/0/targetEnemies/2: warning: \"Far\" stands 12.0 m from the stop \"Jump\", beyond the "
+                   "lasso's reach (9.7 m): only a hurled body or a blast can reach it"}},
+        ReachCase{"ChaserComesToTheCharacter", json::parse(R"({ "name": "Far", "kind": "chaser", "position": [0, 0, -16] })"),
+                  nullptr, {}},
+        ReachCase{"BossIsNeverCaught", json::parse(R"({ "name": "Far", "kind": "boss", "position": [0, 0, -16] })"), nullptr, {}},
+        ReachCase{"ALongerThrow", json::parse(R"({ "name": "Far", "position": [3, 0, -16] })"),
+                  json::parse(R"({ "lasso": { "maxThrowDistance": 12 } })"), {}}),
+    [](const testing::TestParamInfo<ReachCase>& c) { return std::string(c.param.name); });
 
 TEST(LevelFile, EveryHazardKindKeepsWhatItSays) {
   ArchetypeShelf archetypes;

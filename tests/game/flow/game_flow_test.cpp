@@ -174,6 +174,41 @@ TEST_F(GameFlow, LevelEventsReachTheWindowsAndTheCameraOnlyWhileTheLevelIsInPlay
   EXPECT_EQ(Statistics::Coins(), 70) << "the victory window claimed the coins";
 }
 
+// The game's own delays: the victory window 1 s after the win, then 1 s of coins flying.
+struct TimedFlow : FlowFixture {
+  TimedFlow() : FlowFixture(3, {}) {}
+  struct OnDisk {
+    int level, index, coins;
+    bool operator==(const OnDisk&) const = default;
+  };
+  OnDisk onDisk() { return {saved.onDisk("Level", -1), saved.onDisk("CurrentLevelNumber", -1), saved.onDisk("Coins", -1)}; }
+};
+
+void PrintTo(const TimedFlow::OnDisk& d, std::ostream* os) {
+  *os << "{Level " << d.level << ", CurrentLevelNumber " << d.index << ", Coins " << d.coins << "}";
+}
+
+TEST_F(TimedFlow, AGameStoppedAnyTimeBetweenTheWinAndTheLastFlyingCoinKeepsTheWinAndItsCoins) {
+  untilLoaded();
+  tap("StartButton");
+  level()->OnCoinsAvailable.raise(30);  // paid, then the attempt is lost: pending until a win
+  lose();
+  seconds(1.2);  // the losing window's delay
+  tap("LosingWindow/RestartButton");
+  untilLoaded();
+  tap("StartButton");
+  level()->OnCoinsAvailable.raise(70);  // a later payout replaces the amount
+  win();
+  // What a stopped game leaves is what is on disk, at every moment of the window's wait and the claim.
+  double elapsed = 0;
+  for (double after : {0.0, 0.5, 1.2, 1.6, 2.5}) {
+    seconds(after - elapsed);
+    elapsed = after;
+    EXPECT_EQ(onDisk(), (OnDisk{2, 1, 70})) << after << " s after the win";
+  }
+  EXPECT_EQ(victory().coinsPanel->coinsText->text, "70") << "the count ends on the stored total";
+}
+
 TEST_F(GameFlow, WithVibrationOffAStartTapGivesNoTick) {
   Settings::VibrationEnabled(false);
   untilLoaded();

@@ -269,6 +269,31 @@ TEST_F(LassoCapture, ForceThrowingDropsWithoutLockingAndKillsTheEnemyLastTouched
   EXPECT_TRUE(lasso->Throwing()) << "still takes presses";
 }
 
+// A prop let go of without a hurl, by a jump (the character switches the lasso off) or at the path's
+// end, is a loose prop again: the next throw at it catches it.
+class PropDrop : public PlayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PropDrop, ADroppedPropIsLooseAgainAndTheNextThrowCatchesIt) {
+  const bool byJump = GetParam();
+  build();
+  engine::RigidBody* prop = addProp(glm::vec3(hand().x, 0.5f, -4), 10.0f);
+  frames(30);
+  pressAt(prop->node().position());
+  ASSERT_TRUE(runUntil([this] { return lasso->Attracted(); }, 60));  // caught, still being pulled in
+  if (byJump)
+    character->Enable(false);
+  else
+    lasso->ForceThrowing();
+  EXPECT_EQ(prop->node().layer(), Constants::LayersIds::DYNAMIC_OBJECT_ID);
+  frames(120);  // falls and comes to rest
+  if (byJump) character->Enable(true);
+  frames(1);
+  EXPECT_TRUE(catchAndSwing(prop->node().position())) << "caught again where it lies";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, PropDrop, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "ByJump" : "AtThePathsEnd"); });
+
 class LassoHaptics : public PlayerTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LassoHaptics, CatchAndReleaseEachGiveALightImpactOnlyWhenVibrationIsOn) {

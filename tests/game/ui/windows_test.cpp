@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Reports, ProgressBar,
                                          BarCase{"EqualEnds", {10, 0, 0}, 0.0f}),
                          screen_test::CaseName());
 
-// What stays on screen through play takes one row at the top, between the two buttons, so the field
-// below (where the far enemies of an encounter stand) is never covered; on a tall phone as well.
+// What stays on screen through play takes one row at the top, between the two corner buttons, so the
+// field below (where the far enemies of an encounter stand) is never covered; on a tall phone as well.
 struct ScreenCase {
   const char* name;
   glm::ivec2 size;
@@ -62,7 +62,7 @@ struct ScreenCase {
 
 class PlayTimeHud : public Windows, public testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(PlayTimeHud, KeepsToTheTopRowClearOfTheButtons) {
+TEST_P(PlayTimeHud, TheCornerButtonsKeepToTheirCornersAndTheBarToTheRowBetweenThem) {
   engine.setScreenSize(GetParam().size);
   game().Enable(true);
   frame();
@@ -76,6 +76,19 @@ TEST_P(PlayTimeHud, KeepsToTheTopRowClearOfTheButtons) {
     return b;
   };
   const Box restart = box("GameWindow/RestartButton"), vibro = box("GameWindow/VibroButton");
+  // Each corner button is the layout's plate, no larger, tucked into its corner; a thumb's width (44
+  // points) even on the narrow phone. Pixels here, from the bottom-left.
+  const content::HudLayout layout;
+  const float scale = static_cast<float>(GetParam().size.x) / 1080.0f;
+  const glm::vec2 screen(GetParam().size);
+  for (const Box& b : {restart, vibro}) {
+    EXPECT_NEAR(b.hi.x - b.lo.x, layout.cornerButton * scale, 0.5f);
+    EXPECT_NEAR(b.hi.y - b.lo.y, layout.cornerButton * scale, 0.5f);
+    EXPECT_GE(b.hi.x - b.lo.x, 44.0f);
+    EXPECT_NEAR(screen.y - b.hi.y, layout.cornerMargin * scale, 0.5f) << "from the top edge";
+  }
+  EXPECT_NEAR(restart.lo.x, layout.cornerMargin * scale, 0.5f);
+  EXPECT_NEAR(screen.x - vibro.hi.x, layout.cornerMargin * scale, 0.5f);
   for (const char* path : {"GameWindow/ProgressBar", "GameWindow/CurrentLevelBadge", "GameWindow/NextLevelBadge",
                            "GameWindow/ProgressIndicator"}) {
     const Box b = box(path);
@@ -86,7 +99,8 @@ TEST_P(PlayTimeHud, KeepsToTheTopRowClearOfTheButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayTimeHud,
-                         testing::Values(ScreenCase{"Phone540x960", {540, 960}}, ScreenCase{"Tall1080x2400", {1080, 2400}}),
+                         testing::Values(ScreenCase{"Phone540x960", {540, 960}}, ScreenCase{"Narrow390x844", {390, 844}},
+                                         ScreenCase{"Tall1080x2400", {1080, 2400}}),
                          screen_test::CaseName());
 
 TEST_F(Windows, TheLabelFadesInOverTwoSecondsThenOutAndStaysTransparentOnTheNextShowing) {
@@ -183,7 +197,7 @@ struct ClaimCase {
 
 class CoinsClaim : public Windows, public testing::WithParamInterface<ClaimCase> {};
 
-TEST_P(CoinsClaim, TenCoinsFlyWhileTheCountRunsUpAndTheTotalIsStoredOnceAtTheEnd) {
+TEST_P(CoinsClaim, TheTotalIsStoredOnceWithTheWinThenTenCoinsFlyWhileTheCountRunsUp) {
   Statistics::Coins(1000);
   std::vector<int> writes;
   auto sub = saved.store->onWrite.listen([&](const std::string& key, int v) {
@@ -191,6 +205,7 @@ TEST_P(CoinsClaim, TenCoinsFlyWhileTheCountRunsUpAndTheTotalIsStoredOnceAtTheEnd
   });
   victory().AddCoins(GetParam().coins);
   victory().Enable(true);
+  EXPECT_EQ(saved.onDisk("Coins", -1), 1000 + GetParam().coins) << "on disk before the first coin flies";
   CoinsPanel& panel = *victory().coinsPanel;
   EXPECT_TRUE(panel.IsShown());
   std::vector<std::string> counts{panel.coinsText->text};
@@ -230,12 +245,21 @@ TEST_F(Windows, AWinWithoutCoinsLeavesTheCoinsPanelHiddenAndTheTotalAlone) {
   EXPECT_EQ(Statistics::Coins(), 30);
 }
 
-TEST_F(Windows, AClaimRunsToItsEndWhenThePanelIsHiddenMeanwhile) {
-  victory().AddCoins(40);
-  victory().Enable(true);
-  seconds(0.3);
-  victory().Enable(false);
-  seconds(1.0);
+struct DelayedWindows : ScreenFixture {
+  DelayedWindows() : ScreenFixture({1.0f, 1.0f}) { frame(); }
+};
+
+TEST_F(DelayedWindows, CoinsOfAWinHiddenBeforeItsRevealAreKeptAndNotCountedInAgain) {
+  VictoryWindow& w = victory();
+  w.AddCoins(40);
+  w.Enable(true);
+  w.Enable(false);
+  seconds(1.5);
+  EXPECT_EQ(Statistics::Coins(), 40);
+  w.Enable(true);  // the next win paid nothing
+  seconds(1.5);
+  EXPECT_TRUE(w.IsShown());
+  EXPECT_FALSE(w.coinsPanel->IsShown());
   EXPECT_EQ(Statistics::Coins(), 40);
 }
 
