@@ -82,6 +82,7 @@ void buildHazards(engine::Scene& scene) {
   const auto bomb = load(loadBombArchetype, "bomb.json", problems);
   const auto heli = load(loadHelicopterArchetype, "helicopter.json", problems);
   const auto plain = load(loadEnemyArchetype, "enemy.json", problems);
+  const auto effects = loadParticleEffects(dataPath("effects"), problems).value_or(ParticleEffects{});
   if (problems.any()) std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
 
   addStaticBox(scene, "Ground", {0, -0.5f, -6}, {40, 1, 40}, {0.55f, 0.78f, 0.45f, 1});
@@ -93,9 +94,9 @@ void buildHazards(engine::Scene& scene) {
   auto* director = scene.createNode("Hazards")->addComponent<HazardDirector>();
   director->character = character;
 
-  StaticEnemy* g = buildStaticEnemy(scene, nullptr, "Gunner", gunner, bullet, controller);
+  StaticEnemy* g = buildStaticEnemy(scene, nullptr, "Gunner", gunner, bullet, effects, controller);
   face(g->node(), {-3.5f, 0, -7}, hero0);
-  BossStaticEnemy* b = buildBossStaticEnemy(scene, nullptr, "Boss", boss, bullet, controller);
+  BossStaticEnemy* b = buildBossStaticEnemy(scene, nullptr, "Boss", boss, bullet, effects, controller);
   face(b->node(), {2.5f, 0, -11}, hero0);
   director->boss = b;
 
@@ -115,7 +116,7 @@ void buildHazards(engine::Scene& scene) {
   // A tight cluster, each bomb within the next one's reach, two enemies standing among them.
   const glm::vec3 bombs[] = {{-1.2f, 0, -4.5f}, {0.6f, 0, -5.2f}, {-0.4f, 0, -6.6f}};
   for (int i = 0; i < 3; ++i) {
-    Bomb* bb = buildBomb(scene, nullptr, "Bomb " + std::to_string(i + 1), bomb);
+    Bomb* bb = buildBomb(scene, nullptr, "Bomb " + std::to_string(i + 1), bomb, effects);
     bb->node().setPosition(bombs[i]);
     if (i == 0) director->firstBomb = bb;
   }

@@ -90,6 +90,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
       for (const auto& level : levels) templates.push_back(levelTemplate(level));
       GameSceneSettings settings;
       settings.debug = mode == Mode::OneLevel;
+      settings.fireworks = levels.front()->effects.fireworks;
       buildGameScene(scene, std::move(templates), settings);
     }
     if (also) also(scene);

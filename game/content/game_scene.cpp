@@ -43,14 +43,11 @@ private:
 
 // Fireworks hang in front of the camera, so they burst around the victory window whatever the finish
 // view looks at: above it, beside its title and below its button (metres at 16 m from the camera).
-engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera) {
+engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera, const engine::ParticleSettings& settings) {
   static const std::vector<glm::vec3> spots{{-3.4f, 6.6f, -16}, {3.6f, 5.4f, -16}, {0.3f, 8.0f, -16},
                                             {-3.2f, -6.2f, -16}, {3.4f, -5.4f, -16}, {-0.6f, 6.2f, -16}};
   engine::Node* fx = scene.createNode("Fireworks", &camera.Camera()->node());
   fx->setLocalPosition(spots.front());
-  auto settings = engine::particlePresets::fireworks();
-  settings.playOnStart = false;
-  settings.colorVariation = 1;  // every spark its own bright hue: no pale blobs against the sky
   auto* system = fx->addComponent<engine::ParticleSystem>(settings);
   auto* shells = fx->addComponent<FireworksShells>();
   shells->fireworks = system;
@@ -93,7 +90,7 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
   controller->sceneUI = buildGameScreen(scene, settings.timing, settings.hud);
   controller->levelManager = manager;
   controller->cameraController = camera;
-  controller->fireworksParticleSystem = fireworks(scene, *camera);
+  controller->fireworksParticleSystem = fireworks(scene, *camera, settings.fireworks);
   return controller;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/render/particle_system.h"
 #include "game/content/game_screen.h"
 
 namespace Quorral {
@@ -26,6 +27,7 @@ namespace Quorral::content {
 struct GameSceneSettings {
   GameScreenTiming timing;
   HudLayout hud;
+  engine::ParticleSettings fireworks;  // the victory's: data/effects/fireworks.json in the game
   bool debug = false;  // the level manager's test mode: always load debugLevel
   int debugLevel = 0;
 };

@@ -125,6 +125,11 @@ const PhysicsLayers* ArchetypeShelf::layers(engine::Problems& problems) {
   return *layers_ ? &**layers_ : nullptr;
 }
 
+const ParticleEffects* ArchetypeShelf::effects(engine::Problems& problems) {
+  if (!effects_) effects_ = loadParticleEffects(dataPath("effects"), problems);
+  return *effects_ ? &**effects_ : nullptr;
+}
+
 void ArchetypeShelf::check(const std::string& path, engine::Problems& problems) {
   switch (kindOf(std::filesystem::path(path).stem().string())) {
     case ArchetypeKind::Character: loadHero(path, problems); break;

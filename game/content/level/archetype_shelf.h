@@ -18,6 +18,7 @@
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
 #include "game/content/physics_layers.h"
 
 namespace Quorral::content {
@@ -52,6 +53,9 @@ public:
   // The world's physics layers (data/physics_layers.json), read once; null when the file is broken,
   // with its problems added the first time.
   const PhysicsLayers* layers(engine::Problems& problems);
+  // The particle effects (data/effects), read once; null when one is broken, with its problems added
+  // the first time.
+  const ParticleEffects* effects(engine::Problems& problems);
 
 private:
   std::string fileOf(const std::string& name) const;
@@ -79,6 +83,7 @@ private:
   std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
   std::optional<std::optional<PhysicsLayers>> layers_;  // once read: the layers, or none when broken
+  std::optional<std::optional<ParticleEffects>> effects_;
 };
 
 }  // namespace Quorral::content

@@ -21,7 +21,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
 
 void build(LevelBuild& b) {
   for (const auto& d : b.level.bombs) {
-    Bomb* bomb = buildBomb(b.scene, &b.root, d.name, d.tuning);
+    Bomb* bomb = buildBomb(b.scene, &b.root, d.name, d.tuning, b.level.effects);
     bomb->node().setPosition(d.position);
     b.add(d.name, &bomb->node());
   }

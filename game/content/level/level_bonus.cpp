@@ -70,7 +70,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
 void build(LevelBuild& b) {
   if (!b.level.bonusGame) return;
   const BonusGameDescription& d = *b.level.bonusGame;
-  BonusGame* bonus = buildBonusStage(b.scene, b.root, d, b.level.enemyController);
+  BonusGame* bonus = buildBonusStage(b.scene, b.root, d, b.level.effects, b.level.enemyController);
   b.add(d.name, &bonus->node());
   b.add(d.enemyName, &bonus->Enemy()->node());
 }

@@ -100,6 +100,7 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
   reading.checkReferences();
 
   level.enemyController = archetypes.animations().controller(dataPath(ENEMY_CONTROLLER), problems);
+  if (const ParticleEffects* effects = archetypes.effects(problems)) level.effects = *effects;
   if (problems.count() != before) return std::nullopt;
   return level;
 }
