@@ -1,9 +1,10 @@
-// The game's archetype and layer readers, each given the same bytes as its file.
+// The game's archetype, layer and particle effect readers, each given the same bytes as its file.
 #include "fuzz/fuzz_support.h"
 #include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
 #include "game/content/physics_layers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadBulletArchetype(path, problems);
     loadBombArchetype(path, problems);
     loadHelicopterArchetype(path, problems);
+    loadParticleEffect(path, problems);
   });
   return 0;
 }

@@ -44,7 +44,7 @@
   if (query.get('autoplay') === '1') args.push('--autoplay');
   if (query.get('headless') === '1') args.push('--headless');  // runs every frame inside main(), nothing drawn
   var tracing = query.get('trace') === '1';
-  if (tracing) args.push('--trace', '/dev/stdout');
+  if (tracing) args.push('--trace', '-');  // the standard output, which reaches print() below
   var script = query.get('script');
   if (script !== null) args.push('--input', '/input.jsonl');
 

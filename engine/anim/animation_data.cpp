@@ -1,5 +1,6 @@
 #include "engine/anim/animation_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -328,14 +329,17 @@ std::shared_ptr<Controller> parseController(const std::string& text, const std::
 
 std::shared_ptr<const Clip> AnimationLibrary::clip(const std::string& path, Problems& problems) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  if (broken_.count(path)) return nullptr;
   auto doc = loadDataFile(path, problems);
   std::shared_ptr<const Clip> c = doc ? readClip(*doc, problems) : nullptr;
   if (c) clips_.emplace(path, c);
+  else broken_.insert(path);
   return c;
 }
 
 std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, Problems& problems) {
   if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+  if (broken_.count(path)) return nullptr;
   auto doc = loadDataFile(path, problems);
   // A state's clip is a name ("hero_run" is clips/hero_run.json beside the controller) that stays
   // inside that folder.
@@ -348,6 +352,7 @@ std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string
   };
   std::shared_ptr<const Controller> c = doc ? readController(*doc, resolve, problems) : nullptr;
   if (c) controllers_.emplace(path, c);
+  else broken_.insert(path);
   return c;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -33,11 +34,13 @@ std::shared_ptr<Controller> parseController(const std::string& text, const std::
 
 class AnimationLibrary {
 public:
-  // A file read once; null with its problems added when it cannot be read.
+  // A file read once; null when it cannot be read, with its problems added the first time only, so a
+  // broken file that many levels name is listed once.
   std::shared_ptr<const Clip> clip(const std::string& path, Problems& problems);
   std::shared_ptr<const Controller> controller(const std::string& path, Problems& problems);
 
 private:
+  std::set<std::string> broken_;
   std::map<std::string, std::shared_ptr<const Clip>> clips_;
   std::map<std::string, std::shared_ptr<const Controller>> controllers_;
 };

@@ -35,7 +35,7 @@ void readCharacterFields(engine::DataReader& c, CharacterArchetype& a, bool over
     a.controllerPath = c.reference("controller", dataDirectory(), a.controllerPath).string();
     a.controller = nullptr;
     if (!a.controllerPath.empty() && !(a.controller = animations.controller(a.controllerPath, c.problems())))
-      c.fail("controller", "the animation controller " + a.controllerPath + " cannot be read");
+      c.fail("controller", "the controller " + a.controllerPath + " has problems");
   }
   a.targetForEnemies = c.vec3("targetForEnemies", a.targetForEnemies, {-10, 10});
   a.targetForCamera = c.vec3("targetForCamera", a.targetForCamera, {-10, 10});

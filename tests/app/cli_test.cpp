@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, BadFlag,
     testing::Values(BadFlagCase{"Unknown", "--bogus", "--bogus"},
                     BadFlagCase{"FramesNotANumber", "--headless --frames abc", "frames"},
-                    BadFlagCase{"FramesNegative", "--headless --frames -3", "frames"},
+                    BadFlagCase{"FramesNegative", "--headless --frames -3", "from 0 to 60000000, got '-3'"},
+                    BadFlagCase{"FramesPast64Bits", "--headless --frames 99999999999999999999", "from 0 to 60000000"},
+                    BadFlagCase{"FramesInHex", "--headless --frames 0x10", "got '0x10'"},
+                    BadFlagCase{"BenchFramesNone", "--bench-frames 0", "from 1 to 60000000"},
                     BadFlagCase{"WindowWithoutHeight", "--window 12", "--window"},
                     BadFlagCase{"WindowHeightMissing", "--window 540x", "--window"},
                     BadFlagCase{"SeedNotANumber", "--seed x", "seed"},
@@ -197,6 +200,9 @@ TEST(LevelCli, EveryShippedLevelAndArchetypePassesTheCheck) {
   EXPECT_EQ(archetypes.status, 0) << archetypes.out;
   EXPECT_NE(archetypes.out.find("0 levels, "), std::string::npos) << archetypes.out;
   EXPECT_NE(archetypes.out.find(" archetypes, 0 problems"), std::string::npos) << archetypes.out;
+  RunResult effects = run(std::string("check ") + QUORRAL_DATA_DIR + "/effects");
+  EXPECT_EQ(effects.status, 0) << effects.out;
+  EXPECT_NE(effects.out.find("0 levels, 9 effects, 0 problems"), std::string::npos) << effects.out;
 }
 
 TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {
@@ -218,6 +224,29 @@ TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {
   EXPECT_EQ(game.status, 2);
   EXPECT_NE(game.err.find(line + "\n"), std::string::npos) << game.err;
   EXPECT_NE(game.err.find("was not started"), std::string::npos) << game.err;
+}
+
+TEST(LevelCli, AnIndexIsCheckedWithTheLevelsItNames) {
+  const std::string dir = testing::TempDir() + "quorral_index_cli/";
+  std::filesystem::create_directories(dir);
+  const std::string level = slurp(std::string(QUORRAL_DATA_DIR) + "/levels/level_01.json");
+  std::ofstream(dir + "whole.json") << level;
+  std::ofstream(dir + "cut.json") << level.substr(0, level.size() / 2);
+  struct Case {
+    const char* listed;
+    const char* problem;  // "" when the index is sound
+  };
+  for (const Case& c : {Case{"\"whole.json\"", ""}, Case{"\"whole.json\", \"cut.json\"", "cut.json:"},
+                        Case{"\"whole.json\", \"index.json\"", "/levels/1: the index names itself"}}) {
+    std::ofstream(dir + "index.json") << "{\"format\": \"quorral-level-index\", \"version\": 1, \"levels\": [" << c.listed
+                                      << "]}";
+    RunResult check = run("check " + dir + "index.json");
+    EXPECT_EQ(check.status, *c.problem ? 2 : 0) << c.listed << "\n" << check.out;
+    EXPECT_NE(check.out.find(c.problem), std::string::npos) << c.listed << "\n" << check.out;
+    // The folder holds the same levels: each is checked once.
+    RunResult folder = run("check " + dir);
+    EXPECT_NE(folder.out.find("2 levels, "), std::string::npos) << c.listed << "\n" << folder.out;
+  }
 }
 
 TEST(LevelCli, ALevelByNameIsSetUpAndPlayed) {

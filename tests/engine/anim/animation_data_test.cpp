@@ -112,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST(AnimationLibraryTest, AMissingFileIsReportedAndALoadedOneIsShared) {
+TEST(AnimationLibraryTest, AMissingFileIsReportedOnceAndALoadedOneIsShared) {
   engine::AnimationLibrary library;
   engine::Problems problems;
   EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", problems));
+  EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", problems));  // a second level naming it
   EXPECT_EQ(problems.text(), "/nonexistent/hero.controller.json: cannot open the file");
 }
 

@@ -398,7 +398,7 @@ TEST(ArchetypeNames, AHeroIsCheckedAlikeOnItsOwnAndThroughALevel) {
   const std::string hero = (folder / "hero.json").string();
   const std::pair<const char*, const char*> edits[] = {
       {R"({"lasso": {"triggerLayer": 25}})", "/lasso/triggerLayer: layer 25 is not named in physics_layers.json"},
-      {R"({"character": {"controller": "animation/none.json"}})", "/character/controller: the animation controller"}};
+      {R"({"character": {"controller": "animation/none.json"}})", "/character/controller: the controller"}};
   for (const auto& [edit, expected] : edits) {
     std::ifstream in(dataPath("archetypes/hero.json"));
     json j = json::parse(in);

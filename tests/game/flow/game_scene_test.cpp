@@ -11,7 +11,7 @@
 #include "game/flow/statistics.h"
 #include "game/path/gameplay_handler.h"
 #include "game/path/waypoint.h"
-#include "tests/game/shipped_hero.h"
+#include "tests/game/shipped_data.h"
 #include "tests/game/ui/screen_fixture.h"
 
 namespace {

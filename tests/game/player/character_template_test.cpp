@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"TriggerLayerUnnamed", R"({"lasso": {"triggerLayer": 25}})",
                                  "/lasso/triggerLayer: layer 25 is not named in physics_layers.json"},
                       BrokenCase{"ControllerMissing", R"({"character": {"controller": "animation/none.controller.json"}})",
-                                 "none.controller.json cannot be read"},
+                                 "none.controller.json has problems"},
                       BrokenCase{"TargetOffsetNotAPoint", R"({"character": {"targetForEnemies": [0, 1]}})",
                                  "/character/targetForEnemies"},
                       BrokenCase{"PivotOrientationTooLarge", R"({"lasso": {"rotatorThrow": [0, 720, 0]}})",

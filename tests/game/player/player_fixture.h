@@ -29,7 +29,7 @@
 #include "game/player/lasso.h"
 #include "game/player/lasso_destroyer.h"
 #include "game/player/lasso_receiver.h"
-#include "tests/game/shipped_hero.h"
+#include "tests/game/shipped_data.h"
 
 namespace Quorral::testing {
 
