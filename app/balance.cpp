@@ -253,8 +253,8 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   Session session(o);
   session.stopOn({LEVEL_COMPLETED, LEVEL_LOSING});
   session.timeFrames(frameTook);
-  std::string error;
-  if (!session.prepare(error)) return {};
+  engine::Problems problems;
+  if (!session.prepare(problems)) return {};
   session.runHeadless();
   return session.trace() ? session.trace()->events() : std::vector<nlohmann::json>{};
 }

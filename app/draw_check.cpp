@@ -10,12 +10,12 @@
 
 namespace app {
 
-std::unique_ptr<DrawCheck> DrawCheck::fromEnvironment(std::string& error) {
+std::unique_ptr<DrawCheck> DrawCheck::fromEnvironment(engine::Problems& problems) {
   const char* path = std::getenv("QUORRAL_DRAW_CHECK");
   if (!path || !*path) return nullptr;
   std::FILE* out = std::fopen(path, "w");
   if (!out) {
-    error = std::string("QUORRAL_DRAW_CHECK: cannot write ") + path;
+    problems.add("QUORRAL_DRAW_CHECK", "", std::string("cannot write ") + path);
     return nullptr;
   }
   const char* shots = std::getenv("QUORRAL_DRAW_CHECK_SHOTS");

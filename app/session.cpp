@@ -28,7 +28,7 @@ constexpr int GAME_SCENE = 1;
 
 // The levels the game scene plays: the index's (the game), one named (--level) or the sandbox. A broken
 // level never starts: every problem goes to stderr, the same lines as `quorral check`.
-bool Session::startLevels(std::string& error) {
+bool Session::startLevels(engine::Problems& problems) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
@@ -40,11 +40,11 @@ bool Session::startLevels(std::string& error) {
     mode = LevelRun::Mode::OneLevel;
   } else {
     const std::string index = Quorral::content::levelsDirectory() + "/index.json";
-    engine::Problems problems;
-    auto listed = Quorral::content::readLevelIndex(index, problems);
+    engine::Problems found;
+    auto listed = Quorral::content::readLevelIndex(index, found);
     if (!listed) {
-      std::fprintf(stderr, "%s\n", problems.text().c_str());
-      error = index + ": the level index has problems; the game was not started";
+      std::fprintf(stderr, "%s\n", found.text().c_str());
+      problems.add(index, "", "the level index has problems; the game was not started");
       exitCode_ = 2;
       return false;
     }
@@ -53,16 +53,16 @@ bool Session::startLevels(std::string& error) {
   }
   level_.emplace();
   level_->setMode(mode);
-  engine::Problems problems;
-  const LevelRun::Loaded loaded = level_->load(paths, problems);
+  engine::Problems found;
+  const LevelRun::Loaded loaded = level_->load(paths, found);
   if (loaded != LevelRun::Loaded::Read) {
-    std::fprintf(stderr, "%s\n", problems.text().c_str());
+    std::fprintf(stderr, "%s\n", found.text().c_str());
     // The layer file is the game's own data, not a level's: a data error.
     if (loaded == LevelRun::Loaded::BrokenLayers) {
-      error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
+      problems.add(LevelRun::layersPath(), "", "the game's physics layers have problems; the game was not started");
       exitCode_ = 1;
     } else {
-      error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
+      problems.add(paths.size() == 1 ? paths.front() : std::string(), "", failure);
       exitCode_ = 2;
     }
     return false;
@@ -96,7 +96,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // A file the run writes may not be another file of the run: two outputs would write over each other,
 // and an output over the progress, the script or the level would lose it.
-bool Session::outputsApart(std::string& error) const {
+bool Session::outputsApart(engine::Problems& problems) const {
   struct Named {
     const char* flag;
     std::string path;
@@ -110,7 +110,7 @@ bool Session::outputsApart(std::string& error) const {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       const Named &a = files[i], &b = files[j];
       if (a.path.empty() || b.path.empty() || !(a.written || b.written) || !sameFile(a.path, b.path)) continue;
-      error = b.path + ": " + a.flag + " and " + b.flag + " name the same file; one would write over the other";
+      problems.add(b.path, "", std::string(a.flag) + " and " + b.flag + " name the same file; one would write over the other");
       return false;
     }
   return true;
@@ -122,14 +122,14 @@ bool Session::opened(OutputFile::Opened how) {
   return false;
 }
 
-bool Session::prepare(std::string& error) {
+bool Session::prepare(engine::Problems& problems) {
   exitCode_ = 0;
-  if (!outputsApart(error)) {
+  if (!outputsApart(problems)) {
     exitCode_ = 2;
     return false;
   }
   if (!options_.inputPath.empty()) {
-    script_ = InputScript::load(options_.inputPath, error);
+    script_ = InputScript::load(options_.inputPath, problems);
     if (!script_) {
       exitCode_ = 3;
       return false;
@@ -138,7 +138,7 @@ bool Session::prepare(std::string& error) {
   store_ = std::make_unique<engine::Store>(options_.savePath, options_.saveGiven ? engine::Store::Origin::Given
                                                                                  : engine::Store::Origin::Own);
   if (!store_->refusal().empty()) {
-    error = store_->refusal();
+    problems.add("", "", store_->refusal());
     exitCode_ = 2;
     return false;
   }
@@ -150,7 +150,7 @@ bool Session::prepare(std::string& error) {
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
-    if (!opened(trace_->open(options_.tracePath, error))) return false;
+    if (!opened(trace_->open(options_.tracePath, problems))) return false;
     emitRun();
     bindGameEvents(*trace_, e);
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
@@ -176,7 +176,7 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
-  } else if (!startLevels(error)) {
+  } else if (!startLevels(problems)) {
     return false;
   }
 
@@ -198,7 +198,7 @@ bool Session::prepare(std::string& error) {
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
-    if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)))
+    if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, problems)))
       return false;
   }
   e.loadSceneNow(BOOT_SCENE);
@@ -207,11 +207,11 @@ bool Session::prepare(std::string& error) {
 
 bool Session::feedScript(engine::InputSnapshot& snapshot) {
   if (!script_) return true;
-  std::string error;
+  engine::Problems problems;
   const auto& t = engine_->time();
   if (!script_->apply(static_cast<long long>(t.frameCount) + 1, t.unscaledTime, glm::vec2(engine_->screenSize()),
-                      snapshot, error)) {
-    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+                      snapshot, problems)) {
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     return false;
   }
   return true;
@@ -221,9 +221,9 @@ int Session::finishRun(int status) {
   // A trace or a recording that could not be written is a lost result, whatever the run did.
   bool lost = false;
   auto close = [&lost](auto& output) {
-    std::string error;
-    if (!output || output->close(error)) return;
-    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    engine::Problems problems;
+    if (!output || output->close(problems)) return;
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     lost = true;
   };
   close(trace_);
@@ -300,11 +300,11 @@ int Session::runWindowed() {
   // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
   w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;
   w.store = store_.get();
-  std::string logError;
-  drawLog_ = DrawLog::fromEnvironment(logError);
-  if (logError.empty()) drawCheck_ = DrawCheck::fromEnvironment(logError);
-  if (!logError.empty()) {
-    std::fprintf(stderr, "quorral: %s\n", logError.c_str());
+  engine::Problems problems;
+  drawLog_ = DrawLog::fromEnvironment(problems);
+  if (!problems.any()) drawCheck_ = DrawCheck::fromEnvironment(problems);
+  if (problems.any()) {
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     return finishRun(1);
   }
   // Only members are captured: in the browser the frames run after this function has returned.

@@ -37,10 +37,10 @@ struct Problem {
   std::string file;
   std::string pointer;  // JSON pointer of the field ("" for the whole file)
   std::string message;
-  int line = 0;         // syntax errors: 1-based line and column; 0 otherwise
+  int line = 0;         // a file of lines, or a syntax error: the 1-based line (and column); 0 otherwise
   int column = 0;
   std::size_t unlisted = 0;  // > 0: this line stands for that many more problems of the file, not listed
-  std::string text() const;  // "file: /pointer: message" or "file:line:column: message"
+  std::string text() const;  // "file: /pointer: message", "file:line:column: message" or "file:line: /pointer: message"
 };
 
 // A file's problems past this many are counted, not kept, as a compiler stops listing errors: a file

@@ -14,7 +14,12 @@ using nlohmann::json;
 
 std::string Problem::text() const {
   // Names and keys come from the file: a broken byte or a control character is shown, not sent.
-  if (line > 0) return printable(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+  if (line > 0) {
+    std::string at = file + ':' + std::to_string(line);
+    if (column > 0) at.append(":").append(std::to_string(column));
+    if (!pointer.empty()) at.append(": ").append(pointer);
+    return printable(at.append(": ").append(message));
+  }
   if (pointer.empty()) return printable(file.empty() ? message : file + ": " + message);
   return printable(file + ": " + pointer + ": " + message);
 }

@@ -20,8 +20,8 @@ std::vector<nlohmann::json> autoplay(std::uint64_t seed, long long frames) {
   o.savePath = testing::TempDir() + "quorral_autoplay_progress";
   o.untilEvent = "never";  // a trace in memory only
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }

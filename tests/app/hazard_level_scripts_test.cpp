@@ -22,8 +22,8 @@ Events play(const std::string& level) {
   o.savePath = testing::TempDir() + "quorral_" + level + "_progress";
   o.untilEvent = "Level.OnLevelCompleted";  // the win ends the run; the trace stays in memory
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }

@@ -19,8 +19,8 @@ std::vector<nlohmann::json> play(const std::string& script, long long frames) {
   o.savePath = testing::TempDir() + "quorral_sandbox_progress";
   o.untilEvent = "never";  // a trace in memory only
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }
@@ -119,8 +119,8 @@ TEST_P(SandboxScenes, HoldTheSandboxLevelAndDrawItsCollidersOnlyWhileTheOverlayI
   o.frames = 10;
   o.savePath = testing::TempDir() + "quorral_sandbox_scene_progress";
   app::Session session(o);
-  std::string error;
-  ASSERT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  ASSERT_TRUE(session.prepare(problems)) << problems.text();
   ASSERT_EQ(session.runHeadless(), 0);
   engine::Engine& e = session.engine();
   for (const char* node : {"Enemy 1", "Enemy 6", "Crate 2", "Pit", GetParam().alsoBuilt})
