@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/exit_status.h"
 #include "app/session.h"
 #include "engine/data/data.h"
 #include "game/content/level/level_reader.h"
@@ -265,7 +266,7 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
   auto files = Quorral::content::readLevelIndex(index, problems);
   if (!files) {
     std::fprintf(stderr, "%s\nquorral: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
-    return 2;
+    return EXIT_REFUSED;
   }
   std::vector<Job> work;
   for (std::size_t level = 0; level < files->size(); ++level)
@@ -290,7 +291,7 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
     all.insert(all.end(), rows.begin(), rows.end());
   }
   printRow(out, "total", all);
-  return everyLevelWon ? 0 : 1;
+  return everyLevelWon ? EXIT_DONE : EXIT_NOT_EVERY_LEVEL_WON;
 }
 
 }  // namespace app

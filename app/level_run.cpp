@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "app/exit_status.h"
+
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -222,7 +224,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   summary += count(found, "problem", "problems");
   if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");
   std::fprintf(out, "%s\n", summary.c_str());
-  return lines.empty() ? 0 : 2;
+  return lines.empty() ? EXIT_DONE : EXIT_REFUSED;
 }
 
 }  // namespace app

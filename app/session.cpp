@@ -32,7 +32,7 @@ bool Session::startLevels(engine::Problems& problems) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
-  if (options_.sandbox || options_.demo == "screens") {
+  if (options_.sandbox || options_.demo == Demo::Screens) {
     paths.push_back(Quorral::content::levelPath("sandbox"));
     mode = LevelRun::Mode::Sandbox;
   } else if (!options_.level.empty()) {
@@ -45,7 +45,7 @@ bool Session::startLevels(engine::Problems& problems) {
     if (!listed) {
       std::fprintf(stderr, "%s\n", found.text().c_str());
       problems.add(index, "", "the level index has problems; the game was not started");
-      exitCode_ = 2;
+      exitCode_ = EXIT_REFUSED;
       return false;
     }
     paths = *listed;
@@ -60,15 +60,15 @@ bool Session::startLevels(engine::Problems& problems) {
     // The layer file is the game's own data, not a level's: a data error.
     if (loaded == LevelRun::Loaded::BrokenLayers) {
       problems.add(LevelRun::layersPath(), "", "the game's physics layers have problems; the game was not started");
-      exitCode_ = 1;
+      exitCode_ = EXIT_DATA_ERROR;
     } else {
       problems.add(paths.size() == 1 ? paths.front() : std::string(), "", failure);
-      exitCode_ = 2;
+      exitCode_ = EXIT_REFUSED;
     }
     return false;
   }
   // The screens demo shows the game's windows over the sandbox.
-  level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
+  level_->registerScene(*engine_, GAME_SCENE, options_.demo == Demo::Screens ? demos::buildScreens : nullptr);
   return true;
 }
 
@@ -118,20 +118,20 @@ bool Session::outputsApart(engine::Problems& problems) const {
 
 bool Session::opened(OutputFile::Opened how) {
   if (how == OutputFile::Opened::Yes) return true;
-  exitCode_ = how == OutputFile::Opened::Refused ? 2 : 1;
+  exitCode_ = how == OutputFile::Opened::Refused ? EXIT_REFUSED : EXIT_DATA_ERROR;
   return false;
 }
 
 bool Session::prepare(engine::Problems& problems) {
-  exitCode_ = 0;
+  exitCode_ = EXIT_DONE;
   if (!outputsApart(problems)) {
-    exitCode_ = 2;
+    exitCode_ = EXIT_REFUSED;
     return false;
   }
   if (!options_.inputPath.empty()) {
     script_ = InputScript::load(options_.inputPath, problems);
     if (!script_) {
-      exitCode_ = 3;
+      exitCode_ = EXIT_BAD_SCRIPT;
       return false;
     }
   }
@@ -139,7 +139,7 @@ bool Session::prepare(engine::Problems& problems) {
                                                                                  : engine::Store::Origin::Own);
   if (!store_->refusal().empty()) {
     problems.add("", "", store_->refusal());
-    exitCode_ = 2;
+    exitCode_ = EXIT_REFUSED;
     return false;
   }
   boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
@@ -170,14 +170,16 @@ bool Session::prepare(engine::Problems& problems) {
   }
 
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
-  if (options_.demo == "render") {
-    e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
-  } else if (options_.demo == "animation") {
-    e.registerScene(GAME_SCENE, demos::buildAnimation);
-  } else if (options_.demo == "hazards") {
-    e.registerScene(GAME_SCENE, demos::buildHazards);
-  } else if (!startLevels(problems)) {
-    return false;
+  switch (options_.demo) {
+    case Demo::Render:
+      e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
+      break;
+    case Demo::Animation: e.registerScene(GAME_SCENE, demos::buildAnimation); break;
+    case Demo::Hazards: e.registerScene(GAME_SCENE, demos::buildHazards); break;
+    case Demo::None:
+    case Demo::Screens:
+      if (!startLevels(problems)) return false;
+      break;
   }
 
   if (script_) {
@@ -228,7 +230,7 @@ int Session::finishRun(int status) {
   };
   close(trace_);
   close(recorder_);
-  return lost && status == 0 ? 1 : status;
+  return lost && status == EXIT_DONE ? EXIT_DATA_ERROR : status;
 }
 
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
@@ -256,7 +258,7 @@ bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
 }
 
 void Session::emitRun() {
-  std::string scene = !options_.demo.empty() ? "demo " + options_.demo
+  std::string scene = options_.demo != Demo::None ? "demo " + std::string(demoName(options_.demo))
                       : options_.sandbox     ? "sandbox"
                       : options_.level.empty() ? "game"
                                                : "level";
@@ -282,9 +284,9 @@ int Session::runHeadless() {
   h.shouldStop = [this] { return untilReached_; };
   h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
-  emitEnd(status != 0      ? "script error"
-          : untilReached_  ? "until " + stoppedBy_
-                           : "frame limit");
+  emitEnd(status != EXIT_DONE ? "script error"
+          : untilReached_       ? "until " + stoppedBy_
+                                : "frame limit");
   return finishRun(status);
 }
 
@@ -305,7 +307,7 @@ int Session::runWindowed() {
   if (!problems.any()) drawCheck_ = DrawCheck::fromEnvironment(problems);
   if (problems.any()) {
     std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
-    return finishRun(1);
+    return finishRun(EXIT_DATA_ERROR);
   }
   // Only members are captured: in the browser the frames run after this function has returned.
   w.beforeFrame = [this](engine::InputSnapshot& s) {
@@ -329,7 +331,8 @@ int Session::runWindowed() {
     emitEnd(reason);
   };
   const int status = engine::runWindowed(*engine_, w);
-  return finishRun(scriptFailed_ ? 3 : status);
+  // The window's own failures (no display, no GL) are its data or I/O errors.
+  return finishRun(scriptFailed_ ? EXIT_BAD_SCRIPT : status == 0 ? EXIT_DONE : EXIT_DATA_ERROR);
 }
 
 }  // namespace app

@@ -77,7 +77,8 @@ struct Painter {
 
   void emit(const glm::mat4& toScreen, bool projected, float alpha) {
     if (mesh.vertices.empty()) return;
-    if (out.empty() || out.back().texture != mesh.texture) out.push_back(OverlayBatch{mesh.texture, {}});
+    if (out.empty() || out.back().texture != mesh.texture || out.back().text != mesh.text)
+      out.push_back(OverlayBatch{mesh.texture, {}, {}, mesh.text});
     auto& dst = out.back().vertices;
     for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
       OverlayVertex tri[3];
@@ -125,6 +126,7 @@ struct Painter {
       mesh.vertices.clear();
       mesh.opaqueRects.clear();
       mesh.texture = 0;
+      mesh.text = false;
       g->populate(mesh);
       emit(toScreen(n), projected, s.alpha);
     }

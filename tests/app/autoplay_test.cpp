@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/session.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 std::vector<nlohmann::json> autoplay(std::uint64_t seed, long long frames) {
   app::Options o;

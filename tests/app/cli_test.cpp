@@ -13,8 +13,12 @@
 #include <utility>
 #include <vector>
 #include <sys/wait.h>
+#include "tests/param_names.h"
+
+using test_names::PrintTo;
 
 namespace {
+
 
 struct RunResult {
   int status = -1;

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 namespace fs = std::filesystem;
 

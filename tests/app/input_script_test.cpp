@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/input_script.h"
+#include "tests/param_names.h"
 
 using app::InputScript;
+using test_names::PrintTo;
 
 struct BrokenLine {
   const char* name;

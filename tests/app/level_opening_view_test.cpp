@@ -4,8 +4,11 @@
 
 #include "app/session.h"
 #include "engine/render/camera.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 class LevelOpeningView : public testing::TestWithParam<const char*> {};
 

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "app/session.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 struct RecordCase {
   const char* name;

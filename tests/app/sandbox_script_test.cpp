@@ -7,8 +7,12 @@
 
 #include "app/session.h"
 #include "engine/render/debug_draw.h"
+#include "tests/param_names.h"
+
+using test_names::PrintTo;
 
 namespace {
+
 
 std::vector<nlohmann::json> play(const std::string& script, long long frames) {
   app::Options o;
@@ -105,7 +109,7 @@ TEST(SandboxScript, SameScriptAndSeedGiveTheSameTrace) {
 struct SandboxScene {
   const char* name;
   bool sandbox;
-  const char* demo;
+  app::Demo demo;
   const char* alsoBuilt;  // a node only that scene has
 };
 
@@ -135,6 +139,6 @@ TEST_P(SandboxScenes, HoldTheSandboxLevelAndDrawItsCollidersOnlyWhileTheOverlayI
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SandboxScenes,
-                         testing::Values(SandboxScene{"Sandbox", true, "", "CharacterStarter"},
-                                         SandboxScene{"ScreensDemo", false, "screens", "ScreensDriver"}),
+                         testing::Values(SandboxScene{"Sandbox", true, app::Demo::None, "CharacterStarter"},
+                                         SandboxScene{"ScreensDemo", false, app::Demo::Screens, "ScreensDriver"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "tests/engine/anim/anim_fixture.h"
+#include "tests/param_names.h"
 
 using namespace animtest;
+using test_names::PrintTo;
 
 TEST(ClipDataTest, AClipReadsDegreesAndSmoothsBetweenKeys) {
   engine::Problems problems;

@@ -7,8 +7,11 @@
 
 #include "engine/data/data.h"
 #include "tests/engine/store/temp_folder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::DataReader;
 using engine::required;

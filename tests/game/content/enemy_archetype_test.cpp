@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "game/content/enemy_archetype.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
 
 TEST(EnemyArchetypeFile, TheGamesFileReads) {
   engine::Problems problems;

@@ -2,10 +2,21 @@
 // place and the fault.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "game/content/hazard_archetypes.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
+
+int fileField(const char* file, const char* key) {
+  std::ifstream in(dataPath(std::string("archetypes/") + file));
+  return nlohmann::json::parse(in).at(key).get<int>();
+}
 
 TEST(HazardArchetypeFiles, TheGamesFilesRead) {
   engine::Problems problems;
@@ -13,12 +24,13 @@ TEST(HazardArchetypeFiles, TheGamesFilesRead) {
     EXPECT_TRUE(loadMoverArchetype(dataPath(std::string("archetypes/") + mover + ".json"), problems)) << problems.text();
   auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), problems);
   EXPECT_TRUE(gunner) << problems.text();
+  // What the designer wrote is what the game gets, whatever the numbers are.
   auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), problems);
   ASSERT_TRUE(boss) << problems.text();
-  EXPECT_EQ(boss->health, 3);
+  EXPECT_EQ(boss->health, fileField("boss.json", "health"));
   auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), problems);
   ASSERT_TRUE(bullet) << problems.text();
-  EXPECT_EQ(bullet->allowableCollisionsCount, 3);
+  EXPECT_EQ(bullet->allowableCollisionsCount, fileField("bullet.json", "allowableCollisionsCount"));
   EXPECT_TRUE(loadBombArchetype(dataPath("archetypes/bomb.json"), problems)) << problems.text();
   EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), problems)) << problems.text();
 }

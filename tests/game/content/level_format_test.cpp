@@ -11,9 +11,12 @@
 #include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_warnings.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
 
 using nlohmann::json;
 

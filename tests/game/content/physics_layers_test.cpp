@@ -4,9 +4,12 @@
 #include "engine/physics/physics_world.h"
 #include "game/content/physics_layers.h"
 #include "game/flow/constants.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
 
 using Layers = Constants::LayersIds;
 constexpr int LASSO_TRIGGER = 10;

@@ -14,8 +14,11 @@
 #include "game/flow/progress_store.h"
 #include "game/flow/settings.h"
 #include "game/flow/statistics.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using Quorral::Settings;
 using Quorral::Statistics;
@@ -66,6 +69,7 @@ struct YesNoCase {
   bool reads;
   std::function<bool()> getter;
 };
+void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.key << " = " << c.stored; }
 
 class YesNoValue : public SavedProgress, public testing::WithParamInterface<YesNoCase> {};
 

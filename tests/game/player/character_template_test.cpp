@@ -6,9 +6,12 @@
 
 #include "engine/render/skinned_mesh_renderer.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 TEST(HeroArchetype, TheShippedFileReadsAndItsTuningReachesTheBuiltHero) {
   engine::Problems problems;

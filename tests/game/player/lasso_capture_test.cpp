@@ -1,9 +1,12 @@
 // The catch, the swing, the release and the drop, with the real hero, real idle enemies and props.
 #include "game/enemies/boss_static_enemy.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 using LassoCapture = PlayerTest;
 
@@ -31,6 +34,7 @@ TEST_F(LassoCapture, ACaughtEnemyDiesAtTheCatchBeforeItIsSwung) {
 }
 
 enum class Refused { DeadEnemy, Boss };
+void PrintTo(Refused r, std::ostream* os) { *os << (r == Refused::DeadEnemy ? "DeadEnemy" : "Boss"); }
 
 class LassoRefusal : public PlayerTest, public ::testing::WithParamInterface<Refused> {};
 
@@ -162,6 +166,7 @@ std::string phaseName(Phase phase) {
   static const char* const names[] = {"Ready", "Flight", "Return", "Swing", "ReleaseWait"};
   return names[static_cast<int>(phase)];
 }
+void PrintTo(Phase p, std::ostream* os) { *os << phaseName(p); }
 
 class LassoDrop : public PlayerTest, public ::testing::WithParamInterface<Phase> {};
 
@@ -225,6 +230,7 @@ struct DropCase {
   int swingFrames;
   float upSpeed, rise;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << "after " << c.swingFrames << " frames"; }
 
 class LassoDropFall : public PlayerTest, public ::testing::WithParamInterface<DropCase> {};
 
