@@ -6,15 +6,12 @@ namespace app {
 
 enum ExitStatus : int {
   EXIT_DONE = 0,
-  // A broken or missing data file of the game (not a level's), a trace or a recording that could not be
-  // created or written, a window that could not open.
-  EXIT_DATA_ERROR = 1,
-  // A bad flag, a refused path, a level or level index that cannot be read; `check`: a problem found.
-  EXIT_REFUSED = 2,
-  // An input script that cannot be read, or that names what is not in the scene.
-  EXIT_BAD_SCRIPT = 3,
-  // `balance` only: some level of the index was never won.
-  EXIT_NOT_EVERY_LEVEL_WON = 1,
+  EXIT_DATA_ERROR = 1,   // a broken or missing data file of the game (not a level's), a trace or a
+                         // recording that could not be created or written, a window that could not open
+  EXIT_REFUSED = 2,      // a bad flag, a refused path, a level or level index that cannot be read;
+                         // `check`: a problem found
+  EXIT_BAD_SCRIPT = 3,   // an input script that cannot be read, or that names what is not in the scene
+  EXIT_NOT_EVERY_LEVEL_WON = 1,  // `balance` only: some level of the index was never won
 };
 
 }  // namespace app

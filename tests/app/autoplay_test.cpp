@@ -98,8 +98,6 @@ struct StyleCase {
   double fewestWrong, mostWrong;    // share of presses at the farther of two enemies
 };
 
-std::ostream& operator<<(std::ostream& os, const StyleCase& c) { return os << c.name; }
-
 class AutoplayStyle : public testing::TestWithParam<StyleCase> {};
 
 TEST_P(AutoplayStyle, ReactsPressesAimsAndPicksAtItsPace) {

@@ -41,7 +41,20 @@ const KindNames& namesOf(ArchetypeKind k) {
 
 }  // namespace
 
-ArchetypeShelf::ArchetypeShelf(std::string folder) : folder_(std::move(folder)) {}
+ArchetypeShelf::ArchetypeShelf(std::string folder)
+    : folder_(std::move(folder)),
+      shelves_{Shelf<EnemyArchetype>{ArchetypeKind::Enemy, loadEnemyArchetype, {}},
+               Shelf<CharacterArchetype>{ArchetypeKind::Character,
+                                         [this](const std::string& path, engine::Problems& problems) {
+                                           return loadHero(path, problems);
+                                         },
+                                         {}},
+               Shelf<CameraArchetype>{ArchetypeKind::Camera, loadCameraArchetype, {}},
+               Shelf<MoverArchetype>{ArchetypeKind::Mover, loadMoverArchetype, {}},
+               Shelf<GunnerArchetype>{ArchetypeKind::Gunner, loadGunnerArchetype, {}},
+               Shelf<BulletArchetype>{ArchetypeKind::Bullet, loadBulletArchetype, {}},
+               Shelf<BombArchetype>{ArchetypeKind::Bomb, loadBombArchetype, {}},
+               Shelf<HelicopterArchetype>{ArchetypeKind::Helicopter, loadHelicopterArchetype, {}}} {}
 ArchetypeShelf::ArchetypeShelf() : ArchetypeShelf(dataPath("archetypes")) {}
 
 ArchetypeKind ArchetypeShelf::kindOf(const std::string& name) {
@@ -64,56 +77,6 @@ std::string ArchetypeShelf::refusal(const std::string& name, ArchetypeKind kind)
   return {};
 }
 
-template <class T, class Load>
-const T* ArchetypeShelf::find(std::map<std::string, Entry<T>>& shelf, const std::string& name, ArchetypeKind kind,
-                              engine::DataReader& at, std::string_view key, Load load) {
-  auto it = shelf.find(name);
-  if (it == shelf.end()) {
-    Entry<T> entry;
-    entry.why = refusal(name, kind);
-    if (entry.why.empty() && !(entry.value = load(fileOf(name), at.problems())))
-      entry.why = "archetype \"" + name + "\" has problems (" + fileOf(name) + ")";
-    it = shelf.emplace(name, std::move(entry)).first;
-  }
-  if (!it->second.value) at.fail(key, it->second.why);
-  return it->second.value ? &*it->second.value : nullptr;
-}
-
-const EnemyArchetype* ArchetypeShelf::enemy(const std::string& name, engine::DataReader& at, std::string_view key) {
-  return find(enemies_, name, ArchetypeKind::Enemy, at, key, loadEnemyArchetype);
-}
-
-const CameraArchetype* ArchetypeShelf::camera(const std::string& name, engine::DataReader& at, std::string_view key) {
-  return find(cameras_, name, ArchetypeKind::Camera, at, key, loadCameraArchetype);
-}
-
-const MoverArchetype* ArchetypeShelf::mover(const std::string& name, engine::DataReader& at, std::string_view key) {
-  return find(movers_, name, ArchetypeKind::Mover, at, key, loadMoverArchetype);
-}
-
-const GunnerArchetype* ArchetypeShelf::gunner(const std::string& name, engine::DataReader& at, std::string_view key) {
-  return find(gunners_, name, ArchetypeKind::Gunner, at, key, loadGunnerArchetype);
-}
-
-const BulletArchetype* ArchetypeShelf::bullet(const std::string& name, engine::DataReader& at, std::string_view key) {
-  return find(bullets_, name, ArchetypeKind::Bullet, at, key, loadBulletArchetype);
-}
-
-const BombArchetype* ArchetypeShelf::bomb(const std::string& name, engine::DataReader& at, std::string_view key) {
-  return find(bombs_, name, ArchetypeKind::Bomb, at, key, loadBombArchetype);
-}
-
-const HelicopterArchetype* ArchetypeShelf::helicopter(const std::string& name, engine::DataReader& at,
-                                                      std::string_view key) {
-  return find(helicopters_, name, ArchetypeKind::Helicopter, at, key, loadHelicopterArchetype);
-}
-
-const CharacterArchetype* ArchetypeShelf::character(const std::string& name, engine::DataReader& at,
-                                                    std::string_view key) {
-  return find(characters_, name, ArchetypeKind::Character, at, key,
-              [this](const std::string& path, engine::Problems& problems) { return loadHero(path, problems); });
-}
-
 std::optional<CharacterArchetype> ArchetypeShelf::loadHero(const std::string& path, engine::Problems& problems) {
   const PhysicsLayers* world = layers(problems);
   if (!world) return std::nullopt;
@@ -131,16 +94,8 @@ const ParticleEffects* ArchetypeShelf::effects(engine::Problems& problems) {
 }
 
 void ArchetypeShelf::check(const std::string& path, engine::Problems& problems) {
-  switch (kindOf(std::filesystem::path(path).stem().string())) {
-    case ArchetypeKind::Character: loadHero(path, problems); break;
-    case ArchetypeKind::Camera: loadCameraArchetype(path, problems); break;
-    case ArchetypeKind::Enemy: loadEnemyArchetype(path, problems); break;
-    case ArchetypeKind::Mover: loadMoverArchetype(path, problems); break;
-    case ArchetypeKind::Gunner: loadGunnerArchetype(path, problems); break;
-    case ArchetypeKind::Bullet: loadBulletArchetype(path, problems); break;
-    case ArchetypeKind::Bomb: loadBombArchetype(path, problems); break;
-    case ArchetypeKind::Helicopter: loadHelicopterArchetype(path, problems); break;
-  }
+  const ArchetypeKind kind = kindOf(std::filesystem::path(path).stem().string());
+  std::apply([&](auto&... shelf) { ((shelf.kind == kind && shelf.load(path, problems)), ...); }, shelves_);
 }
 
 }  // namespace Quorral::content

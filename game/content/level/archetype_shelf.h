@@ -5,11 +5,13 @@
 // ("gunner_fast" is a gunner's); every other name is an idle enemy's.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/animation_data.h"
@@ -29,20 +31,16 @@ class ArchetypeShelf {
 public:
   explicit ArchetypeShelf(std::string folder);
   ArchetypeShelf();  // data/archetypes
+  ArchetypeShelf(const ArchetypeShelf&) = delete;  // its loaders point at it
+  ArchetypeShelf& operator=(const ArchetypeShelf&) = delete;
 
   static ArchetypeKind kindOf(const std::string& name);
 
-  // The archetype of that name, or null with the problem reported at `key` of `at` (a name that is
-  // not plain, a name of the other kind, a missing file, or a broken file, whose own problems are
-  // added the first time it is read).
-  const EnemyArchetype* enemy(const std::string& name, engine::DataReader& at, std::string_view key);
-  const CharacterArchetype* character(const std::string& name, engine::DataReader& at, std::string_view key);
-  const CameraArchetype* camera(const std::string& name, engine::DataReader& at, std::string_view key);
-  const MoverArchetype* mover(const std::string& name, engine::DataReader& at, std::string_view key);
-  const GunnerArchetype* gunner(const std::string& name, engine::DataReader& at, std::string_view key);
-  const BulletArchetype* bullet(const std::string& name, engine::DataReader& at, std::string_view key);
-  const BombArchetype* bomb(const std::string& name, engine::DataReader& at, std::string_view key);
-  const HelicopterArchetype* helicopter(const std::string& name, engine::DataReader& at, std::string_view key);
+  // The archetype of type T (one of Shelves below) of that name, or null with the problem reported at
+  // `key` of `at` (a name that is not plain, a name of the other kind, a missing file, or a broken
+  // file, whose own problems are added the first time it is read).
+  template <class T>
+  const T* get(const std::string& name, engine::DataReader& at, std::string_view key);
 
   // Reads an archetype file on its own (quorral check) with the loader of its name's kind, the one a
   // level's reference is read with; its problems are added.
@@ -68,22 +66,37 @@ private:
     std::optional<T> value;
     std::string why;  // when there is no value
   };
-  template <class T, class Load>
-  const T* find(std::map<std::string, Entry<T>>& shelf, const std::string& name, ArchetypeKind kind,
-                engine::DataReader& at, std::string_view key, Load load);
+  // The archetypes of one type read so far, by name, and how a file of them is read.
+  template <class T>
+  struct Shelf {
+    ArchetypeKind kind;
+    std::function<std::optional<T>(const std::string& path, engine::Problems& problems)> load;
+    std::map<std::string, Entry<T>> read;
+  };
+  using Shelves = std::tuple<Shelf<EnemyArchetype>, Shelf<CharacterArchetype>, Shelf<CameraArchetype>,
+                             Shelf<MoverArchetype>, Shelf<GunnerArchetype>, Shelf<BulletArchetype>,
+                             Shelf<BombArchetype>, Shelf<HelicopterArchetype>>;
 
   std::string folder_;
-  std::map<std::string, Entry<EnemyArchetype>> enemies_;
-  std::map<std::string, Entry<CharacterArchetype>> characters_;
-  std::map<std::string, Entry<CameraArchetype>> cameras_;
-  std::map<std::string, Entry<MoverArchetype>> movers_;
-  std::map<std::string, Entry<GunnerArchetype>> gunners_;
-  std::map<std::string, Entry<BulletArchetype>> bullets_;
-  std::map<std::string, Entry<BombArchetype>> bombs_;
-  std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
   std::optional<std::optional<PhysicsLayers>> layers_;  // once read: the layers, or none when broken
   std::optional<std::optional<ParticleEffects>> effects_;
+  Shelves shelves_;
 };
+
+template <class T>
+const T* ArchetypeShelf::get(const std::string& name, engine::DataReader& at, std::string_view key) {
+  Shelf<T>& shelf = std::get<Shelf<T>>(shelves_);
+  auto it = shelf.read.find(name);
+  if (it == shelf.read.end()) {
+    Entry<T> entry;
+    entry.why = refusal(name, shelf.kind);
+    if (entry.why.empty() && !(entry.value = shelf.load(fileOf(name), at.problems())))
+      entry.why = "archetype \"" + name + "\" has problems (" + fileOf(name) + ")";
+    it = shelf.read.emplace(name, std::move(entry)).first;
+  }
+  if (!it->second.value) at.fail(key, it->second.why);
+  return it->second.value ? &*it->second.value : nullptr;
+}
 
 }  // namespace Quorral::content

@@ -14,7 +14,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   BombDescription d;
   d.name = reading.name(r, "bomb");
   d.position = r.vec3("position", engine::required, POSITION_RANGE);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::bomb);
+  d.tuning = reading.archetype<BombArchetype>(r, d.archetype);
   readBombFields(r, d.tuning, true);
   reading.level.bombs.push_back(d);
 }

@@ -40,7 +40,7 @@ glm::vec3 readClearPosition(engine::DataReader& r, std::string_view key, const g
 void readEnemy(LevelReading& reading, engine::DataReader& r, BonusGameDescription& d) {
   d.enemyName = reading.name(r, "bonus enemy", d.enemyName);
   d.enemy = readClearPosition(r, "position", d.platform, "the bonus enemy");
-  d.enemyTuning = reading.archetype(r, d.enemyArchetype, &ArchetypeShelf::enemy);
+  d.enemyTuning = reading.archetype<EnemyArchetype>(r, d.enemyArchetype);
   readEnemyArchetypeFields(r, d.enemyTuning, true);
 }
 

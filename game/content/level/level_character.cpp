@@ -19,7 +19,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   c.name = reading.name(r, "character", c.name);
   if (r.has("position")) c.position = r.vec3("position", engine::required, POSITION_RANGE);
   c.yaw = readYaw(r);
-  c.tuning = reading.archetype(r, c.archetype, &ArchetypeShelf::character);
+  c.tuning = reading.archetype<CharacterArchetype>(r, c.archetype);
   readCharacterFields(r, c.tuning, true, reading.archetypes.animations());
   if (const PhysicsLayers* layers = reading.archetypes.layers(reading.problems))
     r.child("lasso", [&](engine::DataReader& l) { readLassoFields(l, c.tuning.lasso, true, *layers); });

@@ -21,10 +21,10 @@ GunnerDescription readShooter(LevelReading& reading, engine::DataReader& r, bool
   d.name = reading.name(r, "enemy");
   d.position = r.vec3("position", engine::required, POSITION_RANGE);
   d.yaw = readYaw(r);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::gunner);
+  d.tuning = reading.archetype<GunnerArchetype>(r, d.archetype);
   readEnemyArchetypeFields(r, d.tuning.figure, true);
   readGunnerFields(r, d.tuning, true, boss);
-  d.bulletTuning = reading.archetype(r, d.bullet, &ArchetypeShelf::bullet, "bullet");
+  d.bulletTuning = reading.archetype<BulletArchetype>(r, d.bullet, "bullet");
   if (!boss) d.banShots = r.boolean("banShots", false);
   return d;
 }

@@ -41,11 +41,9 @@ struct LevelReading {
   // name read), taken from the shelf; the type's own defaults, with the problem reported, when there
   // is no such archetype.
   template <class T>
-  T archetype(engine::DataReader& object, std::string& name,
-              const T* (ArchetypeShelf::*find)(const std::string&, engine::DataReader&, std::string_view),
-              std::string_view key = "archetype") {
+  T archetype(engine::DataReader& object, std::string& name, std::string_view key = "archetype") {
     name = object.text(key, name);
-    const T* found = (archetypes.*find)(name, object, key);
+    const T* found = archetypes.get<T>(name, object, key);
     return found ? *found : T{};
   }
 

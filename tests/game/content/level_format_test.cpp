@@ -84,8 +84,6 @@ BrokenCase hazardCase(const char* name, std::function<void(json&)> breakIt, std:
   return {name, [breakIt](json& l) { addHazards(l); breakIt(l); }, std::move(expected)};
 }
 
-std::ostream& operator<<(std::ostream& os, const BrokenCase& c) { return os << c.name; }
-
 class BrokenLevel : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenLevel, IsRefusedWithEveryProblemAndItsPlace) {
@@ -387,7 +385,7 @@ TEST(ArchetypeNames, AVariantFileIsCheckedAsItsKind) {
   EXPECT_EQ(checked.text(), file + ": /explodeRange: expected a number from 0.1 to 100 (got 0)");
   engine::Problems problems;
   engine::DataReader at(json::object({{"archetype", "bomb_big"}}), FILE_NAME, "/bombs/0", problems);
-  EXPECT_EQ(shelf.bomb("bomb_big", at, "archetype"), nullptr);
+  EXPECT_EQ(shelf.get<BombArchetype>("bomb_big", at, "archetype"), nullptr);
   EXPECT_EQ(problems.text(), checked.text() + "\n" + FILE_NAME + ": /bombs/0/archetype: archetype \"bomb_big\" has problems (" +
                                  file + ")");
 }
