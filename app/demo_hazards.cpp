@@ -73,7 +73,8 @@ void buildHazards(engine::Scene& scene) {
   if (layers) applyPhysicsLayers(*layers, scene.engine().system<engine::PhysicsWorld>());
   engine::AnimationLibrary library;
   auto controller = library.controller(dataPath("animation/enemy.controller.json"), problems);
-  auto hero = layers ? loadCharacterArchetype(dataPath("archetypes/hero.json"), *layers, library, problems) : std::nullopt;
+  auto hero =
+      layers ? loadCharacterArchetype(dataPath("archetypes/hero.json"), *layers, library, problems) : std::nullopt;
   const auto walker = load(loadMoverArchetype, "walker.json", problems);
   const auto chaser = load(loadMoverArchetype, "chaser.json", problems);
   const auto gunner = load(loadGunnerArchetype, "gunner.json", problems);

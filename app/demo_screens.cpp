@@ -92,7 +92,8 @@ void buildScreens(engine::Scene& scene) {
   engine::Problems problems;
   auto shipped = content::loadParticleEffects(content::dataPath("effects"), problems);
   if (!shipped) std::fprintf(stderr, "demo screens: %s\n", problems.text().c_str());
-  driver->fireworks = fx->addComponent<engine::ParticleSystem>(shipped ? shipped->fireworks : engine::ParticleSettings{});
+  driver->fireworks =
+      fx->addComponent<engine::ParticleSystem>(shipped ? shipped->fireworks : engine::ParticleSettings{});
 }
 
 }  // namespace demos

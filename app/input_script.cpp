@@ -182,7 +182,9 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     }
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
       std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
-      if (!p) problems.add(engine::Problem{source_, "", std::string("no ") + what + " named \"" + a.name + "\" in the scene", a.line});
+      if (!p)
+        problems.add(
+            engine::Problem{source_, "", std::string("no ") + what + " named \"" + a.name + "\" in the scene", a.line});
       return p;
     };
     glm::vec2 at{0};

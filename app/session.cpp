@@ -112,7 +112,8 @@ bool Session::outputsApart(engine::Problems& problems) const {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       const Named &a = files[i], &b = files[j];
       if (a.path.empty() || b.path.empty() || !(a.written || b.written) || !sameFile(a.path, b.path)) continue;
-      problems.add(b.path, "", std::string(a.flag) + " and " + b.flag + " name the same file; one would write over the other");
+      problems.add(b.path, "",
+                   std::string(a.flag) + " and " + b.flag + " name the same file; one would write over the other");
       return false;
     }
   return true;
@@ -203,7 +204,8 @@ bool Session::prepare(engine::Problems& problems) {
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
-    if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, problems)))
+    const glm::ivec2 screen{options_.windowWidth, options_.windowHeight};
+    if (!opened(recorder_->open(options_.recordPath, options_.seed, screen, problems)))
       return false;
   }
   e.loadSceneNow(BOOT_SCENE);

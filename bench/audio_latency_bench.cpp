@@ -71,8 +71,8 @@ int main() {
   engine::Problems problems;
   auto device = engine::openAudioDevice(problems);
   if (!device) {
-    std::printf("audio device buffer: no device (%s); %d x %d frames is %.1f ms at 48 kHz\n", problems.text().c_str(), kPeriods,
-                kPeriodFrames, 1000.0 * kPeriods * kPeriodFrames / 48000);
+    std::printf("audio device buffer: no device (%s); %d x %d frames is %.1f ms at 48 kHz\n", problems.text().c_str(),
+                kPeriods, kPeriodFrames, 1000.0 * kPeriods * kPeriodFrames / 48000);
     return 0;
   }
   auto* al = dynamic_cast<engine::OpenAlBackend*>(device.get());

@@ -54,7 +54,8 @@ std::shared_ptr<const LevelDescription> busiestStop() {
   engine::AnimationLibrary library;
   d.enemyController = library.controller(dataPath("animation/enemy.controller.json"), problems);
   const auto layers = need(loadPhysicsLayers(dataPath("physics_layers.json"), problems), problems);
-  d.character.tuning = need(loadCharacterArchetype(dataPath("archetypes/hero.json"), layers, library, problems), problems);
+  d.character.tuning =
+      need(loadCharacterArchetype(dataPath("archetypes/hero.json"), layers, library, problems), problems);
   SceneryDescription ground;
   ground.name = "Ground";
   ground.position = {0, -0.5f, -10};

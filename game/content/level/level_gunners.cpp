@@ -44,7 +44,8 @@ void place(LevelBuild& b, const GunnerDescription& d, engine::Node& n) {
 
 void buildGunners(LevelBuild& b) {
   for (const auto& d : b.level.gunners) {
-    StaticEnemy* e = buildStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.effects, b.level.enemyController);
+    StaticEnemy* e = buildStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.effects,
+                                      b.level.enemyController);
     if (d.banShots) e->BanShots();
     place(b, d, e->node());
   }
@@ -52,7 +53,8 @@ void buildGunners(LevelBuild& b) {
 
 void buildBosses(LevelBuild& b) {
   for (const auto& d : b.level.bosses)
-    place(b, d, buildBossStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.effects, b.level.enemyController)->node());
+    place(b, d, buildBossStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.effects,
+                                     b.level.enemyController)->node());
 }
 
 void drawShooters(LevelOverlayDraw& o, const std::vector<GunnerDescription>& list) {

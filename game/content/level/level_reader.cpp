@@ -101,7 +101,8 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
 
   level.enemyController = archetypes.animations().controller(dataPath(ENEMY_CONTROLLER), problems);
   if (!level.enemyController)
-    problems.add(doc.file, "", "its enemies cannot be animated: the controller " + dataPath(ENEMY_CONTROLLER) + " has problems");
+    problems.add(doc.file, "",
+                 "its enemies cannot be animated: the controller " + dataPath(ENEMY_CONTROLLER) + " has problems");
   if (const ParticleEffects* effects = archetypes.effects(problems)) level.effects = *effects;
   if (problems.count() != before) return std::nullopt;
   return level;
