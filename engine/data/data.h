@@ -200,6 +200,15 @@ E DataReader::enumeration(std::string_view key, std::initializer_list<std::pair<
   return (names.begin() + index)->second;
 }
 
+// Reads a parsed file with `read(reader)`, then reports the fields it never asked for.
+template <class Read>
+auto readDocument(const DataDocument& doc, Problems& problems, Read read) {
+  DataReader r(doc, problems);
+  auto value = read(r);
+  r.finish();
+  return value;
+}
+
 // Loads a file and reads it with `read(doc, problems)` (giving a T or an optional one); nullopt when
 // either finds a problem.
 template <class T, class Read>

@@ -20,10 +20,8 @@ CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a, bo
 }
 
 CameraArchetype readCameraArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
-  engine::DataReader r(doc, problems);
-  CameraArchetype a = readCameraArchetype(r, CameraArchetype{}, false);
-  r.finish();
-  return a;
+  return engine::readDocument(doc, problems,
+                              [](engine::DataReader& r) { return readCameraArchetype(r, CameraArchetype{}, false); });
 }
 
 std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, engine::Problems& problems) {

@@ -19,10 +19,7 @@ EnemyArchetype readEnemyArchetype(engine::DataReader& r) {
 }
 
 EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
-  engine::DataReader r(doc, problems);
-  EnemyArchetype a = readEnemyArchetype(r);
-  r.finish();
-  return a;
+  return engine::readDocument(doc, problems, [](engine::DataReader& r) { return readEnemyArchetype(r); });
 }
 
 std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, engine::Problems& problems) {

@@ -73,6 +73,7 @@ Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bulle
   enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(effects.muzzleFlash);
   enemy->dangerPanelContainer = addWarningSign(b.figure);
   enemy->wire(b.rig, a.figure.killedColor);
+  enemy->damageLayers = a.figure.damageLayers;
   return enemy;
 }
 
@@ -129,9 +130,7 @@ StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const 
                               const GunnerArchetype& archetype, const BulletArchetype& bullet,
                               const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Gunner, controller);
-  auto* enemy = addGunner<StaticEnemy>(b, archetype, bullet, effects);
-  enemy->damageLayers = archetype.figure.damageLayers;
-  return enemy;
+  return addGunner<StaticEnemy>(b, archetype, bullet, effects);
 }
 
 BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
@@ -139,7 +138,6 @@ BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent
                                       const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Boss, controller);
   auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet, effects);
-  boss->damageLayers = archetype.figure.damageLayers;
   boss->health = archetype.health;
   boss->healthIndicator = addHealthBar(b.figure);
   return boss;

@@ -6,11 +6,11 @@ namespace {
 
 template <class T>
 T readWith(const engine::DataDocument& doc, engine::Problems& problems, void (*read)(engine::DataReader&, T&)) {
-  T a{};
-  engine::DataReader r(doc, problems);
-  read(r, a);
-  r.finish();
-  return a;
+  return engine::readDocument(doc, problems, [read](engine::DataReader& r) {
+    T a{};
+    read(r, a);
+    return a;
+  });
 }
 
 EnemyArchetype readFigure(engine::DataReader& r) {
