@@ -145,10 +145,9 @@ bool Session::prepare(engine::Problems& problems) {
     exitCode_ = EXIT_REFUSED;
     return false;
   }
-  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
-
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   Quorral::content::loadSounds(e.system<engine::Audio>());
 
