@@ -26,9 +26,9 @@ public:
 
   // Writes to a plain file; with an empty path the events are kept in memory instead (tests,
   // benchmarks), so that an hour of play traced to a file does not grow by every line it wrote.
-  OutputFile::Opened open(const std::string& path, std::string& error);
-  // Flushes and closes the file; false with `error` set if any line could not be written.
-  bool close(std::string& error);
+  OutputFile::Opened open(const std::string& path, engine::Problems& problems);
+  // Flushes and closes the file; false, with the problem added, if any line could not be written.
+  bool close(engine::Problems& problems);
 
   void emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
   void emitScene();  // the "scene" event: call once the first scene is built
