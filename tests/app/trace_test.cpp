@@ -43,14 +43,14 @@ TEST(Trace, ListensToComponentsOnlyWhileTheyLast) {
 TEST(Trace, KeepsItsRecordsInMemoryOnlyWhenItWritesNoFile) {
   engine::Engine engine(1);
   const std::string path = testing::TempDir() + "quorral_trace_test.jsonl";
-  std::string error;
+  engine::Problems problems;
   app::Trace written(engine), kept(engine);
-  ASSERT_EQ(written.open(path, error), app::OutputFile::Opened::Yes) << error;
+  ASSERT_EQ(written.open(path, problems), app::OutputFile::Opened::Yes) << problems.text();
   for (int i = 0; i < 1000; ++i) {
     written.emit("Test.Event", {{"i", i}});
     kept.emit("Test.Event", {{"i", i}});
   }
-  ASSERT_TRUE(written.close(error)) << error;
+  ASSERT_TRUE(written.close(problems)) << problems.text();
   EXPECT_TRUE(written.events().empty());
   EXPECT_EQ(kept.events().size(), 1000u);
   std::ifstream in(path);
