@@ -84,9 +84,9 @@ Run play(int enemies) {
     cpu.back() = cpuSeconds * 1000.0;
     awake.back() = session.engine().system<engine::PhysicsWorld>().stats().awakeBodies;
   });
-  std::string error;
-  if (!session.prepare(error)) {
-    std::fprintf(stderr, "crowd: %s\n", error.c_str());
+  engine::Problems problems;
+  if (!session.prepare(problems)) {
+    std::fprintf(stderr, "crowd: %s\n", problems.text().c_str());
     std::exit(1);
   }
   session.runHeadless();
