@@ -35,8 +35,11 @@
     setTimeout(function () { notice.hidden = true; }, 8600);
   }
 
-  var probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
+  // The game's own context, made here, before the first paint: the module takes this one (a canvas has
+  // one context of a kind, and asking again returns it), so making it costs no time after the page is
+  // shown. The attributes are the game's (engine/platform/browser/window_app.cpp).
+  if (!canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
+                                     premultipliedAlpha: true, preserveDrawingBuffer: false })) {
     fail('Quorral needs WebGL 2, which this browser does not offer or has switched off.\n\n' +
          'Try a recent Chrome, Firefox, Edge or Safari, and make sure hardware acceleration is on.');
     return;
@@ -109,11 +112,23 @@
     return pump();
   }
 
-  // The downloads begin once the cover has been painted, so the first paint waits for none of them
-  // (a hidden page paints nothing: the timer starts them there).
+  // The downloads begin once the cover is on the screen (the browser reports its first contentful
+  // paint), so nothing the page shows first waits on them. A hidden page paints nothing: it starts them
+  // at once, as does a browser that does not report paints (after its next frame).
   var began = new Promise(function (resolve) {
-    requestAnimationFrame(function () { setTimeout(resolve, 0); });
-    setTimeout(resolve, 250);
+    if (document.visibilityState === 'hidden') return resolve();
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (!types || types.indexOf('paint') < 0) {
+      requestAnimationFrame(function () { setTimeout(resolve, 0); });
+      return;
+    }
+    new PerformanceObserver(function (list, observer) {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      resolve();
+    }).observe({ type: 'paint', buffered: true });
+    document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') resolve(); });
+    setTimeout(resolve, 3000);  // whatever else happens
   });
   // The module compiles while it downloads; the bar counts a copy of the same bytes.
   var compiled = began.then(function () { return fetched(build.wasm.name); }).then(function (response) {

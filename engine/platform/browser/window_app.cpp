@@ -219,6 +219,11 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs software renderers a third
+  // The renderer needs nothing beyond WebGL 2; asking for every extension costs the page's start a
+  // round trip to the GPU each.
+  attributes.enableExtensionsByDefault = EM_FALSE;
+  // The page has usually made this context already, with these attributes (app/web/page.js), and this
+  // call takes it over.
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
   if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     std::fprintf(stderr, "window: this browser has no WebGL 2\n");
