@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
 
@@ -27,8 +28,9 @@ constexpr int GAME_SCENE = 1;
 }  // namespace
 
 // The levels the game scene plays: the index's (the game), one named (--level) or the sandbox. A broken
-// level never starts: every problem goes to stderr, the same lines as `quorral check`.
-bool Session::startLevels(std::string& error) {
+// level never starts: every problem goes to stderr, the same lines as `quorral check`. Each file is read
+// in a step of its own, queued after this one.
+bool Session::queueLevels(engine::Startup& startup, std::string& error) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
@@ -53,23 +55,38 @@ bool Session::startLevels(std::string& error) {
   }
   level_.emplace();
   level_->setMode(mode);
-  std::string problems;
-  const LevelRun::Loaded loaded = level_->load(paths, problems);
-  if (loaded != LevelRun::Loaded::Read) {
-    std::fprintf(stderr, "%s\n", problems.c_str());
-    // The layer file is the game's own data, not a level's: a data error.
-    if (loaded == LevelRun::Loaded::BrokenLayers) {
-      error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
-      exitCode_ = 1;
-    } else {
-      error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
-      exitCode_ = 2;
-    }
-    return false;
-  }
-  // The screens demo shows the game's windows over the sandbox.
-  level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
+  std::string layerProblems;
+  if (level_->begin(paths, layerProblems) != LevelRun::Loaded::Read)
+    return levelsFailed(LevelRun::Loaded::BrokenLayers, layerProblems, failure, error);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    startup.add("level " + fs::path(paths[i]).filename().string(), [this, i] {
+      level_->readLevel(i);
+      return true;
+    });
+  startup.add("levels", [this, failure, &error] {
+    std::string problems;
+    const LevelRun::Loaded loaded = level_->finish(problems);
+    if (loaded != LevelRun::Loaded::Read) return levelsFailed(loaded, problems, failure, error);
+    // The screens demo shows the game's windows over the sandbox.
+    level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
+    return true;
+  });
   return true;
+}
+
+bool Session::levelsFailed(LevelRun::Loaded loaded, const std::string& problems, const std::string& failure,
+                           std::string& error) {
+  std::fprintf(stderr, "%s\n", problems.c_str());
+  // The layer file is the game's own data, not a level's: a data error.
+  if (loaded == LevelRun::Loaded::BrokenLayers) {
+    error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
+    exitCode_ = 1;
+  } else {
+    const std::vector<std::string>& paths = level_->paths();
+    error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
+    exitCode_ = 2;
+  }
+  return false;
 }
 
 Session::Session(const Options& options) : options_(options) {}
@@ -123,7 +140,24 @@ bool Session::opened(OutputFile::Opened how) {
 }
 
 bool Session::prepare(std::string& error) {
+  engine::Startup startup;
+  queuePreparation(startup, error);
+  return startup.runAll();
+}
+
+void Session::queuePreparation(engine::Startup& startup, std::string& error) {
   exitCode_ = 0;
+  startup.add("settings", [this, &startup, &error] { return prepareRun(startup, error); });
+  startup.add("input", [this, &error] { return prepareInput(error); });
+  startup.add("boot scene", [this] {
+    engine_->loadSceneNow(BOOT_SCENE);
+    return true;
+  });
+}
+
+// The checks of the command line's files, the store, the engine, the trace and the scenes (the levels
+// are queued to be read after this).
+bool Session::prepareRun(engine::Startup& startup, std::string& error) {
   if (!outputsApart(error)) {
     exitCode_ = 2;
     return false;
@@ -169,6 +203,7 @@ bool Session::prepare(std::string& error) {
     }));
   }
 
+  if (!options_.headless) queueScreen(startup);
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
   if (options_.demo == "render") {
     e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
@@ -176,10 +211,33 @@ bool Session::prepare(std::string& error) {
     e.registerScene(GAME_SCENE, demos::buildAnimation);
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
-  } else if (!startLevels(error)) {
-    return false;
+  } else {
+    return queueLevels(startup, error);
   }
+  return true;
+}
 
+// What the screen shows first, made before the first frame rather than in it: the UI's pictures,
+// the window (where the platform readies it early) and the UI's font.
+void Session::queueScreen(engine::Startup& startup) {
+  for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
+    startup.add("picture " + std::to_string(i + 1), [i] {
+      engine::paintBuiltinSprite(i);
+      return true;
+    });
+  startup.add("window", [this] {
+    engine::prepareWindow(*engine_);
+    return true;
+  });
+  startup.add("font", [this] {
+    engine_->system<engine::UiSystem>().font();
+    return true;
+  });
+}
+
+// The scripted input's lookups, the bot, the overlay and the recording.
+bool Session::prepareInput(std::string& error) {
+  engine::Engine& e = *engine_;
   if (script_) {
     script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().findPath(name);
@@ -201,7 +259,6 @@ bool Session::prepare(std::string& error) {
     if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)))
       return false;
   }
-  e.loadSceneNow(BOOT_SCENE);
   return true;
 }
 

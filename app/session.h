@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
 #include "engine/store/store.h"
 #include "game/flow/progress_store.h"
 
@@ -31,6 +32,9 @@ public:
   // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path (an output that is not
   // a plain file, or that is another file of the run), 3 bad script.
   bool prepare(std::string& error);
+  // The same in steps (a file read in each), for a platform that spreads them over time: the first to
+  // fail sets `error` and exitCode(). `error` must outlive the steps.
+  void queuePreparation(engine::Startup& startup, std::string& error);
   int exitCode() const { return exitCode_; }
 
   // Headless: the run also stops at the first trace event of any of these names (call before prepare).
@@ -46,7 +50,11 @@ public:
   Trace* trace() { return trace_.get(); }
 
 private:
-  bool startLevels(std::string& error);
+  bool prepareRun(engine::Startup& startup, std::string& error);
+  bool prepareInput(std::string& error);
+  void queueScreen(engine::Startup& startup);
+  bool queueLevels(engine::Startup& startup, std::string& error);
+  bool levelsFailed(LevelRun::Loaded loaded, const std::string& problems, const std::string& failure, std::string& error);
   bool outputsApart(std::string& error) const;
   bool opened(OutputFile::Opened how);  // sets the exit status of an output that could not be opened
   bool feedScript(engine::InputSnapshot& snapshot);

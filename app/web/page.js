@@ -20,6 +20,7 @@
   window.quorralBuild = build.build;
   window.quorralTrace = [];
   window.quorralFrames = 0;
+  window.quorralStartup = [];
 
   function fail(text) {
     cover.classList.add('failed');
@@ -75,11 +76,13 @@
   var script = query.get('script');
   if (script !== null) args.push('--input', '/input.jsonl');
 
-  // Both downloads count toward one bar, in the bytes the build says each file holds.
+  // Both downloads count toward one bar, in the bytes the build says each file holds, up to
+  // DOWNLOAD_SHARE of it; the game's start-up steps fill the rest.
+  var DOWNLOAD_SHARE = 0.85;
   var total = build.wasm.size + build.data.size, loaded = [0, 0];
   function progress() {
     var done = loaded[0] + loaded[1];
-    fill.style.width = Math.min(100, 100 * done / total).toFixed(1) + '%';
+    fill.style.transform = 'scaleX(' + (DOWNLOAD_SHARE * Math.min(1, done / total)).toFixed(3) + ')';
     statusLine.textContent = 'Loading... ' + (done / 1048576).toFixed(1) + ' MB of ' + (total / 1048576).toFixed(1) + ' MB';
   }
   function fetched(name) {
@@ -178,6 +181,12 @@
       throw toThrow;
     },
     onAbort: function (what) { fail('Quorral stopped: ' + what + '\n' + errors.join('\n')); },
+    // Each step of the game's start-up (reading a level, building a scene): the bar's last part, and
+    // window.quorralStartup for the figures ([name, milliseconds] in order).
+    onStartupStep: function (name, ms, ran, left) {
+      window.quorralStartup.push([name, ms]);
+      fill.style.transform = 'scaleX(' + (DOWNLOAD_SHARE + (1 - DOWNLOAD_SHARE) * ran / (ran + left)).toFixed(3) + ')';
+    },
     // realSeconds: the game's clock of real time, which a hidden page does not advance.
     onFrame: function (frames, frameMs, width, height, realSeconds) {
       if (frames === 1) {

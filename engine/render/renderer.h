@@ -25,6 +25,9 @@ public:
   ~Renderer() override;
 
   void draw(Engine& engine, glm::ivec2 drawable);
+  // Hands the shaders to the driver to compile while the caller does other work; the first draw takes
+  // them (and does it all itself when this was not called).
+  void prepare();
   // Smooths the 3D frame's edges (a screen-space filter after the scene, before the overlay); on by default.
   void setEdgeSmoothing(bool on);
   // CPU milliseconds the last draw() spent building its draw list.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -246,14 +248,30 @@ Painted restart() {
   return make(p);
 }
 
+Painted phoneOn() { return phone(true); }
+Painted phoneOff() { return phone(false); }
+
+// In the order of BuiltinSprites.
+constexpr Painted (*kPainters[kBuiltinSpriteCount])() = {panel,      button, bar,  roundedRect, disc,     ring,
+                                                           softShadow, coin,   hand, phoneOn,     phoneOff, restart};
+
+// Painted once per process, each when first asked for: the pictures never change, and every engine
+// (each test) asks again.
+const Painted& painted(std::size_t index) {
+  static std::once_flag once[kBuiltinSpriteCount];
+  static std::optional<Painted> pictures[kBuiltinSpriteCount];
+  std::call_once(once[index], [index] { pictures[index] = kPainters[index](); });
+  return *pictures[index];
+}
+
 }  // namespace
 
+void paintBuiltinSprite(std::size_t index) { painted(index); }
+
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture) {
-  // Painted once per process: the pictures never change, and every engine (each test) asks again.
-  static const std::vector<Painted> painted{panel(), button(), bar(),  roundedRect(), disc(),     ring(),
-                                            softShadow(), coin(), hand(), phone(true), phone(false), restart()};
   std::vector<Sprite> s;
-  for (const Painted& p : painted) {
+  for (std::size_t i = 0; i < kBuiltinSpriteCount; ++i) {
+    const Painted& p = painted(i);
     s.push_back(p.sprite);
     s.back().texture = addTexture(p.texture);
   }

@@ -3,6 +3,7 @@
 // icons carry their own colours (tint them white).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/render/overlay.h"
@@ -26,6 +27,12 @@ struct BuiltinSprites {
 };
 
 // Paints every sprite; each becomes one texture, registered through addTexture (which returns its id).
+// The pictures are painted once per process.
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture);
+
+// The pictures one at a time ahead of the first paintBuiltinSprites, for a start-up spread over time:
+// paintBuiltinSprite(i) for each i below kBuiltinSpriteCount.
+inline constexpr std::size_t kBuiltinSpriteCount = 12;
+void paintBuiltinSprite(std::size_t index);
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include "engine/platform/window_app.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -42,6 +44,41 @@ EM_JS(void, quorral_canvas_origin, (double* x, double* y), {
 EM_JS(void, quorral_frame_shown, (double frames, double frameMs, int width, int height, double realSeconds), {
   if (Module.onFrame) Module.onFrame(frames, frameMs, width, height, realSeconds);
 });
+
+// Tells the page about each start-up step (its loading bar, the figures of the start-up).
+EM_JS(void, quorral_startup_step, (const char* name, double ms, double ran, double left), {
+  if (Module.onStartupStep) Module.onStartupStep(UTF8ToString(name), ms, ran, left);
+});
+
+// Work of one task of the page's start-up: steps run until this much time has gone, then the page
+// gets its turn (a step is never cut, so the longest step bounds the task).
+constexpr double STARTUP_SLICE_MS = 4.0;
+
+struct StartupRun {
+  Startup* startup = nullptr;
+  std::function<int(bool)> done;
+};
+
+void startupSlice(void* user) {
+  auto* run = static_cast<StartupRun*>(user);
+  const double start = emscripten_get_now();
+  bool ok = true;
+  while (ok && !run->startup->done()) {
+    const double began = emscripten_get_now();
+    ok = run->startup->runNext();
+    const double now = emscripten_get_now();
+    quorral_startup_step(run->startup->lastName().c_str(), now - began, static_cast<double>(run->startup->ran()),
+                         static_cast<double>(run->startup->left()));
+    if (ok && !run->startup->done() && now - start >= STARTUP_SLICE_MS) {
+      emscripten_set_immediate(startupSlice, run);
+      return;
+    }
+  }
+  const std::function<int(bool)> done = std::move(run->done);
+  delete run;
+  // As main() returning: the page hears the status (its quit handler), and a frame loop keeps it.
+  std::exit(done(ok));
+}
 
 struct BrowserWindow {
   Engine* engine = nullptr;
@@ -210,7 +247,16 @@ void frameLoop(void* user) { window(user).tick(); }
 
 }  // namespace
 
-int runWindowed(Engine& engine, const WindowOptions& options) {
+int runStartup(Startup& startup, std::function<int(bool ok)> done) {
+  emscripten_set_immediate(startupSlice, new StartupRun{&startup, std::move(done)});
+  emscripten_exit_with_live_runtime();
+}
+
+namespace {
+
+// The canvas's WebGL 2 context, current. The page has usually made it already, with these attributes
+// (app/web/page.js), and this takes it over.
+bool takeContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -222,10 +268,25 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   // The renderer needs nothing beyond WebGL 2; asking for every extension costs the page's start a
   // round trip to the GPU each.
   attributes.enableExtensionsByDefault = EM_FALSE;
-  // The page has usually made this context already, with these attributes (app/web/page.js), and this
-  // call takes it over.
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
-  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+  return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+BrowserWindow* prepared = nullptr;  // made ahead of runWindowed by prepareWindow
+
+}  // namespace
+
+void prepareWindow(Engine& engine) {
+  if (prepared || !takeContext()) return;  // without a context runWindowed says so
+  prepared = new BrowserWindow;
+  prepared->engine = &engine;
+  prepared->renderer = std::make_unique<Renderer>();
+  prepared->renderer->prepare();
+  engine.system<UiSystem>().setSink(prepared->renderer.get());
+}
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+  if (!prepared && !takeContext()) {
     std::fprintf(stderr, "window: this browser has no WebGL 2\n");
     if (options.onClosed) options.onClosed(1);
     return 1;
@@ -234,12 +295,15 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     std::fprintf(stderr, "window: screenshots and the drawing benchmark are the desktop's; the page ignores them\n");
 
   // Lives as long as the page: the animation frames reach it after runWindowed has handed control back.
-  auto* w = new BrowserWindow;
-  w->engine = &engine;
+  BrowserWindow* w = prepared ? prepared : new BrowserWindow;
+  prepared = nullptr;
   w->options = options;
-  w->renderer = std::make_unique<Renderer>();
+  if (!w->renderer) w->renderer = std::make_unique<Renderer>();
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
-  engine.system<UiSystem>().setSink(w->renderer.get());
+  if (w->engine != &engine) {
+    w->engine = &engine;
+    engine.system<UiSystem>().setSink(w->renderer.get());
+  }
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
   if (options.store) useBrowserStorage(*options.store);
 

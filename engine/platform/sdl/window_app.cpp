@@ -177,4 +177,8 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   return status;
 }
 
+void prepareWindow(Engine&) {}  // the window opens in runWindowed
+
+int runStartup(Startup& startup, std::function<int(bool ok)> done) { return done(startup.runAll()); }
+
 }  // namespace engine
