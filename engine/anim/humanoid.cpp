@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -106,7 +109,9 @@ HumanoidShape coarseShape(HumanoidShape shape) {
   return shape;
 }
 
-MeshData humanoidMesh(const HumanoidShape& shape) {
+namespace {
+
+MeshData makeHumanoidMesh(const HumanoidShape& shape) {
   const float s = shape.height / 1.8f;
   const float t = s * shape.bulk;  // thickness
   const float hs = s * shape.headScale;
@@ -146,6 +151,21 @@ MeshData humanoidMesh(const HumanoidShape& shape) {
   for (const auto& p : parts) addPart(m, p, std::max(shape.segments, 3), std::max(shape.capRings, 1));
   for (const auto& p : j) m.bindPoses.push_back(glm::translate(glm::mat4(1), -p));
   return m;
+}
+
+}  // namespace
+
+// A level makes a dozen figures of two or three shapes: each shape's mesh is made once per process
+// (the colour is the renderer's, not the mesh's), and every figure gets a copy.
+MeshData humanoidMesh(const HumanoidShape& shape) {
+  using Key = std::tuple<float, float, float, int, int>;
+  static std::mutex lock;
+  static std::map<Key, MeshData> made;
+  const Key key{shape.height, shape.bulk, shape.headScale, shape.segments, shape.capRings};
+  const std::lock_guard<std::mutex> hold(lock);
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, makeHumanoidMesh(shape)).first;
+  return it->second;
 }
 
 Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, const HumanoidShape& shape) {

@@ -19,6 +19,7 @@ namespace engine {
 
 namespace {
 constexpr int kFirst = 32, kCount = 95;  // printable ASCII
+// The glyphs are packed into this; the atlas keeps the rows they fill, rounded up to a power of two.
 constexpr int kAtlasW = 1024, kAtlasH = 1024;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 127.0f / Font::kPadding;  // 0..255 across the padding either side of the edge
@@ -102,10 +103,10 @@ private:
   std::size_t at_ = 0;
 };
 
-void blankAtlas(OverlayTexture& atlas) {
+void blankAtlas(OverlayTexture& atlas, int height) {
   atlas.width = kAtlasW;
-  atlas.height = kAtlasH;
-  atlas.rgba.assign(static_cast<std::size_t>(kAtlasW) * kAtlasH * 4, 255);
+  atlas.height = height;
+  atlas.rgba.assign(static_cast<std::size_t>(kAtlasW) * static_cast<std::size_t>(height) * 4, 255);
   for (std::size_t i = 3; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = 0;
 }
 
@@ -164,8 +165,12 @@ std::unique_ptr<Font> Font::bake(const std::string& path, const std::string& byt
   f->lineGap_ = gap * unit;
   f->glyphs_.resize(kCount);
   // White glyphs with the distance as alpha: 0.5 on the edge, rising inward.
-  blankAtlas(f->atlas_);
-  const glm::vec2 atlas(kAtlasW, kAtlasH);
+  int used = 1;
+  for (const stbrp_rect& r : rects) used = std::max(used, r.y + r.h);
+  int height = 64;
+  while (height < used) height *= 2;
+  blankAtlas(f->atlas_, height);
+  const glm::vec2 atlas(kAtlasW, height);
   for (int i = 0; i < kCount; ++i) {
     const Bitmap& b = bitmaps[static_cast<std::size_t>(i)];
     const stbrp_rect& r = rects[static_cast<std::size_t>(i)];
@@ -233,7 +238,9 @@ std::unique_ptr<Font> Font::readBaked(const std::string& path, const std::string
     error = path + ": a damaged baked font (" + what + ")";
     return nullptr;
   };
-  if (r.word() != static_cast<std::uint32_t>(kAtlasW) || r.word() != static_cast<std::uint32_t>(kAtlasH)) return damaged("its atlas is not " + std::to_string(kAtlasW) + "x" + std::to_string(kAtlasH));
+  const std::uint32_t width = r.word(), height = r.word();
+  if (width != static_cast<std::uint32_t>(kAtlasW) || height < 1 || height > static_cast<std::uint32_t>(kAtlasH))
+    return damaged("its atlas is not " + std::to_string(kAtlasW) + " wide and 1 to " + std::to_string(kAtlasH) + " high");
   std::unique_ptr<Font> f(new Font());
   f->ascent_ = r.number();
   f->descent_ = r.number();
@@ -242,7 +249,7 @@ std::unique_ptr<Font> Font::readBaked(const std::string& path, const std::string
   for (Glyph& g : f->glyphs_) {
     for (float* v : {&g.min.x, &g.min.y, &g.max.x, &g.max.y, &g.uvTL.x, &g.uvTL.y, &g.uvBR.x, &g.uvBR.y, &g.advance}) *v = r.number();
     for (int* v : {&g.x, &g.y, &g.w, &g.h}) *v = static_cast<int>(std::min<std::uint32_t>(r.word(), kAtlasW + 1));
-    if (g.x + g.w > kAtlasW || g.y + g.h > kAtlasH) return damaged("a glyph lies outside the atlas");
+    if (g.x + g.w > kAtlasW || g.y + g.h > static_cast<int>(height)) return damaged("a glyph lies outside the atlas");
   }
   f->kerning_.assign(kCount * kCount, 0.0f);
   const std::uint32_t pairs = r.word();
@@ -252,7 +259,7 @@ std::unique_ptr<Font> Font::readBaked(const std::string& path, const std::string
     if (at >= f->kerning_.size()) return damaged("a kerning pair of no two characters");
     f->kerning_[at] = r.number();
   }
-  blankAtlas(f->atlas_);
+  blankAtlas(f->atlas_, static_cast<int>(height));
   for (const Glyph& g : f->glyphs_) {
     const std::string_view pixels = r.take(static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h));
     if (!r.ok()) break;
@@ -296,7 +303,7 @@ void Font::layoutLine(std::string_view text, float size, std::vector<GlyphQuad>&
   const std::string line = displayable(text);
   // The margin in em and in atlas pixels, within the field's padding.
   const float em = size > 0 ? std::min(margin / size, static_cast<float>(kPadding) / kBakeEm) : 0.0f;
-  const glm::vec2 uv = glm::vec2(em * kBakeEm) / glm::vec2(kAtlasW, kAtlasH);
+  const glm::vec2 uv = glm::vec2(em * kBakeEm) / glm::vec2(atlas_.width, atlas_.height);
   float x = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const Glyph& g = glyph(line[i]);

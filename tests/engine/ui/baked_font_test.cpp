@@ -72,20 +72,23 @@ TEST_F(BakedFont, ADamagedFileIsRefusedNamingWhatIsWrong) {
   std::string outside = bytes;  // the first glyph's rectangle starts past the atlas's right edge
   outside[tag + 4 * (2 + 3 + 9)] = '\xff';
   outside[tag + 4 * (2 + 3 + 9) + 1] = '\x7f';
-  std::string smaller = bytes;  // an atlas 512 wide
-  smaller[tag + 1] = '\x02';
+  std::string narrower = bytes;  // an atlas 512 wide
+  narrower[tag + 1] = '\x02';
+  std::string taller = bytes;  // an atlas 2048 high
+  taller[tag + 5] = '\x08';
   struct Case {
     const char* name;
     std::string contents;
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"tag only", bytes.substr(0, tag), "a damaged baked font (its atlas is not 1024x1024)"},
+      {"tag only", bytes.substr(0, tag), "a damaged baked font (its atlas is not 1024 wide and 1 to 1024 high)"},
       {"cut in the glyphs", bytes.substr(0, tag + 200), "a damaged baked font (cut short)"},
       {"cut in the pixels", bytes.substr(0, bytes.size() - 1), "a damaged baked font (cut short)"},
       {"a byte too many", bytes + "x", "a damaged baked font (bytes after its end)"},
       {"glyph outside", outside, "a damaged baked font (a glyph lies outside the atlas)"},
-      {"other atlas size", smaller, "a damaged baked font (its atlas is not 1024x1024)"},
+      {"narrower atlas", narrower, "a damaged baked font (its atlas is not 1024 wide and 1 to 1024 high)"},
+      {"taller atlas", taller, "a damaged baked font (its atlas is not 1024 wide and 1 to 1024 high)"},
       {"neither kind", "not a font at all", "not a TrueType font"},
   };
   for (const Case& c : cases) {
