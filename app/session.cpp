@@ -217,18 +217,19 @@ bool Session::prepareRun(engine::Startup& startup, std::string& error) {
   return true;
 }
 
-// What the screen shows first, made before the first frame rather than in it: the UI's pictures,
-// the window (where the platform readies it early) and the UI's font.
+// What the screen shows first, made before the first frame rather than in it: the window first (where
+// the platform readies it early, its shaders compile while the rest is read), the UI's pictures and
+// its font.
 void Session::queueScreen(engine::Startup& startup) {
+  startup.add("window", [] {
+    engine::prepareWindow();
+    return true;
+  });
   for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
     startup.add("picture " + std::to_string(i + 1), [i] {
       engine::paintBuiltinSprite(i);
       return true;
     });
-  startup.add("window", [this] {
-    engine::prepareWindow(*engine_);
-    return true;
-  });
   startup.add("font", [this] {
     engine_->system<engine::UiSystem>().font();
     return true;

@@ -39,6 +39,12 @@
   // The game's own context, made here, before the first paint: the module takes this one (a canvas has
   // one context of a kind, and asking again returns it), so making it costs no time after the page is
   // shown. The attributes are the game's (engine/platform/browser/window_app.cpp).
+  // The canvas gets the size the game gives it (its box times the device's pixel ratio, at most 2:
+  // engine/platform/browser/window_app.cpp) before its context is made, so that the context's buffers
+  // are made at that size once rather than made and then resized while the game starts.
+  var box = canvas.getBoundingClientRect(), ratio = Math.min(window.devicePixelRatio || 1, 2);
+  canvas.width = Math.max(1, Math.floor(Math.max(box.width, 1) * ratio + 0.5));
+  canvas.height = Math.max(1, Math.floor(Math.max(box.height, 1) * ratio + 0.5));
   if (!canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
                                      premultipliedAlpha: true, preserveDrawingBuffer: false })) {
     fail('Quorral needs WebGL 2, which this browser does not offer or has switched off.\n\n' +
@@ -79,10 +85,15 @@
   // Both downloads count toward one bar, in the bytes the build says each file holds, up to
   // DOWNLOAD_SHARE of it; the game's start-up steps fill the rest.
   var DOWNLOAD_SHARE = 0.85;
-  var total = build.wasm.size + build.data.size, loaded = [0, 0];
+  var total = build.wasm.size + build.data.size, loaded = [0, 0], shown = 0;
+  function bar(share) {  // never backwards
+    if (share <= shown) return;
+    shown = share;
+    fill.style.transform = 'scaleX(' + share.toFixed(3) + ')';
+  }
   function progress() {
     var done = loaded[0] + loaded[1];
-    fill.style.transform = 'scaleX(' + (DOWNLOAD_SHARE * Math.min(1, done / total)).toFixed(3) + ')';
+    bar(DOWNLOAD_SHARE * Math.min(1, done / total));
     statusLine.textContent = 'Loading... ' + (done / 1048576).toFixed(1) + ' MB of ' + (total / 1048576).toFixed(1) + ' MB';
   }
   function fetched(name) {
@@ -185,7 +196,7 @@
     // window.quorralStartup for the figures ([name, milliseconds] in order).
     onStartupStep: function (name, ms, ran, left) {
       window.quorralStartup.push([name, ms]);
-      fill.style.transform = 'scaleX(' + (DOWNLOAD_SHARE + (1 - DOWNLOAD_SHARE) * ran / (ran + left)).toFixed(3) + ')';
+      bar(DOWNLOAD_SHARE + (1 - DOWNLOAD_SHARE) * ran / (ran + left));
     },
     // realSeconds: the game's clock of real time, which a hidden page does not advance.
     onFrame: function (frames, frameMs, width, height, realSeconds) {

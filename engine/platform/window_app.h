@@ -43,11 +43,10 @@ struct WindowOptions {
 // animation frames run the engine until the page goes.
 int runWindowed(Engine& engine, const WindowOptions& options);
 
-// Readies the screen for `engine` ahead of runWindowed where the platform can, so that this overlaps
-// the rest of the start-up: the page takes its GL context, hands the renderer's shaders to the driver
-// and gives the UI's textures to the renderer as they are made. Nothing on the desktop, whose window
-// opens in runWindowed.
-void prepareWindow(Engine& engine);
+// Readies the screen ahead of runWindowed where the platform can, so that this overlaps the rest of
+// the start-up: the page takes its GL context and hands the renderer's shaders to the driver, which
+// compiles them meanwhile. Nothing on the desktop, whose window opens in runWindowed.
+void prepareWindow();
 
 // Runs the start-up's steps, then `done(ok)`, whose return is the process's exit status. The desktop
 // runs them at once and returns that status. The page gives them short tasks of its own, a few

@@ -65,6 +65,7 @@ void stream(GLuint vbo, const std::vector<T>& data) {
 struct Renderer::Impl {
   bool initialised = false;
   bool programsStarted = false;
+  std::size_t programsFinished = 0;  // of programs(), in order
   bool ready = false;
   gl::Program lit[2][2];  // [shadows][skinned]
   gl::Program depth, depthSkinned, sky, quad, line;
@@ -107,14 +108,26 @@ struct Renderer::Impl {
     overlay[1].start("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
   }
 
+  std::array<gl::Program*, 11> programs() {
+    return {&lit[0][0], &lit[0][1], &lit[1][0], &lit[1][1], &depth, &depthSkinned, &sky, &quad, &line, &overlay[0], &overlay[1]};
+  }
+
+  // Takes one started program's result (which may wait for the driver); false when none is left.
+  bool finishNextProgram() {
+    startPrograms();
+    const auto all = programs();
+    if (programsFinished == all.size()) return false;
+    all[programsFinished++]->finish();
+    return true;
+  }
+
   bool init() {
     if (initialised) return ready;
     initialised = true;
-    startPrograms();
+    while (finishNextProgram()) {
+    }
     ready = true;
-    for (gl::Program* p : {&lit[0][0], &lit[0][1], &lit[1][0], &lit[1][1], &depth, &depthSkinned, &sky, &quad, &line,
-                           &overlay[0], &overlay[1]})
-      ready = p->finish() && ready;
+    for (gl::Program* p : programs()) ready = p->ready() && ready;
     cache.init();
     if (softwareRasteriser()) handOff = HandOff(SOFTWARE_HAND_OFF_TRIANGLES);
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
@@ -312,7 +325,18 @@ double Renderer::lastDrawListMs() const { return impl_->drawListMs; }
 
 void Renderer::setEdgeSmoothing(bool on) { impl_->smoothEdges = on; }
 
-void Renderer::prepare() { impl_->startPrograms(); }
+void Renderer::prepare() {
+  impl_->startPrograms();
+  impl_->smoothing.start();
+}
+
+bool Renderer::setUpNext(glm::ivec2 drawable) {
+  Impl& r = *impl_;
+  if (r.initialised) return true;
+  if (r.finishNextProgram()) return false;
+  if (r.init() && r.smoothEdges) r.smoothing.fit(drawable);
+  return true;
+}
 
 void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   Impl& r = *impl_;

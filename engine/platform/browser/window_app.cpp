@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,9 @@ constexpr double MAX_PIXEL_RATIO = 2.0;
 constexpr double SLOW_FRAME_MS = 1000.0 / 50;
 constexpr double PIXEL_RATIO_STEP = 0.25;
 constexpr double CHECK_EVERY_MS = 1500;
+// The first frames carry the start's one-off work (a level being built, code being compiled): the
+// frame rate is judged only after this much play. Each resize makes the browser wait for the GPU.
+constexpr double SETTLE_MS = 4000;
 
 // The canvas's top-left corner in the page, in CSS pixels.
 EM_JS(void, quorral_canvas_origin, (double* x, double* y), {
@@ -91,6 +95,7 @@ struct BrowserWindow {
   double ratioLimit = MAX_PIXEL_RATIO;
   double last = 0;
   long long frames = 0;
+  double settleStart = 0;  // the first frame rate watched
   double slowCheckStart = 0;
   int slowCheckFrames = 0;
   bool hidden = false;
@@ -111,6 +116,7 @@ struct BrowserWindow {
     pixelRatio = std::min(emscripten_get_device_pixel_ratio(), ratioLimit);
     const glm::ivec2 want{std::max(1, static_cast<int>(cssSize.x * pixelRatio + 0.5)),
                           std::max(1, static_cast<int>(cssSize.y * pixelRatio + 0.5))};
+    if (drawable == glm::ivec2(0)) emscripten_get_canvas_element_size(CANVAS, &drawable.x, &drawable.y);  // as the page made it
     if (want != drawable) {
       emscripten_set_canvas_element_size(CANVAS, want.x, want.y);
       drawable = want;
@@ -118,14 +124,20 @@ struct BrowserWindow {
   }
 
   // Holds 60 fps on slow devices by drawing fewer pixels; a scripted run (fixed frames) keeps its size.
+  // Pixels cost about the square of the ratio: a slow average goes straight to the ratio it points to
+  // (in steps of PIXEL_RATIO_STEP, at least one), so that one resize does what several would.
   void watchFrameRate(double now) {
     if (options.fixedFrames || ratioLimit <= 1.0) return;
+    if (settleStart == 0) settleStart = now;
+    if (now - settleStart < SETTLE_MS) return;
     if (slowCheckFrames++ == 0) slowCheckStart = now;
     if (now - slowCheckStart < CHECK_EVERY_MS || slowCheckFrames < 10) return;
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
     if (average > SLOW_FRAME_MS && pixelRatio > 1.0) {
-      ratioLimit = std::max(1.0, pixelRatio - PIXEL_RATIO_STEP);
+      const double fits = pixelRatio * std::sqrt(SLOW_FRAME_MS / average);
+      const double stepped = std::floor(fits / PIXEL_RATIO_STEP) * PIXEL_RATIO_STEP;
+      ratioLimit = std::max(1.0, std::min(pixelRatio - PIXEL_RATIO_STEP, stepped));
       std::fprintf(stderr, "window: %.1f ms a frame; drawing at %.2f pixels a point\n", average, ratioLimit);
     }
   }
@@ -245,6 +257,14 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 void frameLoop(void* user) { window(user).tick(); }
 
+// The renderer's set-up a piece at a time (each shader's result may keep the driver a while).
+void queueRendererSetUp(Startup& startup, BrowserWindow* w) {
+  startup.add("renderer", [&startup, w] {
+    if (!w->renderer->setUpNext(w->drawable)) queueRendererSetUp(startup, w);
+    return true;
+  });
+}
+
 }  // namespace
 
 int runStartup(Startup& startup, std::function<int(bool ok)> done) {
@@ -276,13 +296,11 @@ BrowserWindow* prepared = nullptr;  // made ahead of runWindowed by prepareWindo
 
 }  // namespace
 
-void prepareWindow(Engine& engine) {
+void prepareWindow() {
   if (prepared || !takeContext()) return;  // without a context runWindowed says so
   prepared = new BrowserWindow;
-  prepared->engine = &engine;
   prepared->renderer = std::make_unique<Renderer>();
   prepared->renderer->prepare();
-  engine.system<UiSystem>().setSink(prepared->renderer.get());
 }
 
 int runWindowed(Engine& engine, const WindowOptions& options) {
@@ -300,10 +318,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->options = options;
   if (!w->renderer) w->renderer = std::make_unique<Renderer>();
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
-  if (w->engine != &engine) {
-    w->engine = &engine;
-    engine.system<UiSystem>().setSink(w->renderer.get());
-  }
+  w->engine = &engine;
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
   if (options.store) useBrowserStorage(*options.store);
 
@@ -317,10 +332,24 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_FALSE, onKey);
   emscripten_set_visibilitychange_callback(w, EM_FALSE, onVisibility);
 
-  w->fitCanvas();
-  // fps 0: the browser's animation frames; the engine keeps its own fixed physics steps inside them.
-  emscripten_set_main_loop_arg(frameLoop, w, 0, EM_TRUE);
-  return 0;  // not reached: the page runs the loop
+  // Before the first frame, each in a task of its own: the canvas at its size (the page has usually
+  // sized it already), the UI's textures handed to the GPU, then the renderer's shaders and what it
+  // draws into, which may wait for the GPU (last, so that it has had the longest to compile them).
+  static Startup warmUp;
+  warmUp.add("canvas", [w] {
+    w->fitCanvas();
+    return true;
+  });
+  warmUp.add("textures", [w] {
+    w->engine->system<UiSystem>().setSink(w->renderer.get());
+    return true;
+  });
+  queueRendererSetUp(warmUp, w);
+  return runStartup(warmUp, [w](bool) {
+    // fps 0: the browser's animation frames; the engine keeps its own fixed physics steps inside them.
+    emscripten_set_main_loop_arg(frameLoop, w, 0, EM_TRUE);
+    return 0;  // not reached: the page runs the loop
+  });
 }
 
 }  // namespace engine

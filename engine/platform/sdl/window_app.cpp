@@ -177,7 +177,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   return status;
 }
 
-void prepareWindow(Engine&) {}  // the window opens in runWindowed
+void prepareWindow() {}  // the window opens in runWindowed
 
 int runStartup(Startup& startup, std::function<int(bool ok)> done) { return done(startup.runAll()); }
 
