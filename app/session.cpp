@@ -11,6 +11,8 @@
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/ui_system.h"
@@ -58,12 +60,14 @@ bool Session::queueLevels(engine::Startup& startup, std::string& error) {
   std::string layerProblems;
   if (level_->begin(paths, layerProblems) != LevelRun::Loaded::Read)
     return levelsFailed(LevelRun::Loaded::BrokenLayers, layerProblems, failure, error);
+  if (!options_.headless) queuePrefetch(startup, paths);
   for (std::size_t i = 0; i < paths.size(); ++i)
     startup.add("level " + fs::path(paths[i]).filename().string(), [this, i] {
       level_->readLevel(i);
       return true;
     });
   startup.add("levels", [this, failure, &error] {
+    engine::forgetPrefetchedData();
     std::string problems;
     const LevelRun::Loaded loaded = level_->finish(problems);
     if (loaded != LevelRun::Loaded::Read) return levelsFailed(loaded, problems, failure, error);
@@ -72,6 +76,26 @@ bool Session::queueLevels(engine::Startup& startup, std::string& error) {
     return true;
   });
   return true;
+}
+
+// The files the levels' reading opens (the levels, archetypes, animation controllers and clips),
+// parsed ahead one in a step, so that reading the first level, which brings most of them, is not one
+// long step. Their reading takes them as if it had parsed them itself; a broken one it reads again.
+void Session::queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels) {
+  std::vector<std::string> files = levels;
+  for (const char* folder : {"archetypes", "animation", "animation/clips"}) {
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(Quorral::content::dataPath(folder), ec))
+      if (entry.is_regular_file(ec) && entry.path().extension() == ".json") found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  for (const std::string& file : files)
+    startup.add("parse " + fs::path(file).filename().string(), [file] {
+      engine::prefetchDataFile(file);
+      return true;
+    });
 }
 
 bool Session::levelsFailed(LevelRun::Loaded loaded, const std::string& problems, const std::string& failure,

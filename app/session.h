@@ -53,6 +53,7 @@ private:
   bool prepareRun(engine::Startup& startup, std::string& error);
   bool prepareInput(std::string& error);
   void queueScreen(engine::Startup& startup);
+  void queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels);
   bool queueLevels(engine::Startup& startup, std::string& error);
   bool levelsFailed(LevelRun::Loaded loaded, const std::string& problems, const std::string& failure, std::string& error);
   bool outputsApart(std::string& error) const;
