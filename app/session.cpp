@@ -179,8 +179,7 @@ void Session::queuePreparation(engine::Startup& startup, std::string& error) {
   });
 }
 
-// The checks of the command line's files, the store, the engine, the trace and the scenes (the levels
-// are queued to be read after this).
+// The checks of the command line's files, the script and the store.
 bool Session::prepareRun(engine::Startup& startup, std::string& error) {
   if (!outputsApart(error)) {
     exitCode_ = 2;
@@ -201,7 +200,12 @@ bool Session::prepareRun(engine::Startup& startup, std::string& error) {
     return false;
   }
   boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
+  startup.add("engine", [this, &startup, &error] { return prepareEngine(startup, error); });
+  return true;
+}
 
+// The engine, the trace and the scenes (the levels are queued to be read after this).
+bool Session::prepareEngine(engine::Startup& startup, std::string& error) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
@@ -236,7 +240,7 @@ bool Session::prepareRun(engine::Startup& startup, std::string& error) {
   } else if (options_.demo == "hazards") {
     e.registerScene(GAME_SCENE, demos::buildHazards);
   } else {
-    return queueLevels(startup, error);
+    startup.add("level index", [this, &startup, &error] { return queueLevels(startup, error); });
   }
   return true;
 }
@@ -250,10 +254,11 @@ void Session::queueScreen(engine::Startup& startup) {
     return true;
   });
   for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
-    startup.add("picture " + std::to_string(i + 1), [i] {
-      engine::paintBuiltinSprite(i);
-      return true;
-    });
+    for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
+      startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
+        engine::paintBuiltinSpriteBand(i, band);
+        return true;
+      });
   startup.add("font", [this] {
     engine_->system<engine::UiSystem>().font();
     return true;

@@ -51,6 +51,7 @@ public:
 
 private:
   bool prepareRun(engine::Startup& startup, std::string& error);
+  bool prepareEngine(engine::Startup& startup, std::string& error);
   bool prepareInput(std::string& error);
   void queueScreen(engine::Startup& startup);
   void queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels);

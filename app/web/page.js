@@ -86,10 +86,13 @@
   // DOWNLOAD_SHARE of it; the game's start-up steps fill the rest.
   var DOWNLOAD_SHARE = 0.85;
   var total = build.wasm.size + build.data.size, loaded = [0, 0], shown = 0;
-  function bar(share) {  // never backwards
+  // Whole hundredths, never backwards: each change is a frame for the browser to make, and the GPU it
+  // draws with is compiling the game's shaders meanwhile.
+  function bar(share) {
+    share = Math.floor(share * 100) / 100;
     if (share <= shown) return;
     shown = share;
-    fill.style.transform = 'scaleX(' + share.toFixed(3) + ')';
+    fill.style.transform = 'scaleX(' + share + ')';
   }
   function progress() {
     var done = loaded[0] + loaded[1];

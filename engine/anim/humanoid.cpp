@@ -153,18 +153,19 @@ MeshData makeHumanoidMesh(const HumanoidShape& shape) {
   return m;
 }
 
+// A level makes a dozen figures of two or three shapes: each shape's mesh is made once per process and
+// shared by its figures (a mesh never changes, and the colour is the renderer's), so it is also sent to
+// the GPU once.
 }  // namespace
 
-// A level makes a dozen figures of two or three shapes: each shape's mesh is made once per process
-// (the colour is the renderer's, not the mesh's), and every figure gets a copy.
-MeshData humanoidMesh(const HumanoidShape& shape) {
+MeshPtr humanoidMesh(const HumanoidShape& shape) {
   using Key = std::tuple<float, float, float, int, int>;
   static std::mutex lock;
-  static std::map<Key, MeshData> made;
+  static std::map<Key, MeshPtr> made;
   const Key key{shape.height, shape.bulk, shape.headScale, shape.segments, shape.capRings};
   const std::lock_guard<std::mutex> hold(lock);
   auto it = made.find(key);
-  if (it == made.end()) it = made.emplace(key, makeHumanoidMesh(shape)).first;
+  if (it == made.end()) it = made.emplace(key, makeMesh(makeHumanoidMesh(shape))).first;
   return it->second;
 }
 
@@ -182,8 +183,8 @@ Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, cons
     h.bones[static_cast<std::size_t>(i)] = bone;
     h.skeleton.addBone(bone);
   }
-  h.skin = h.root->addComponent<SkinnedMeshRenderer>(makeMesh(humanoidMesh(shape)), shape.colour);
-  h.skin->setCoarseMesh(makeMesh(humanoidMesh(coarseShape(shape))));
+  h.skin = h.root->addComponent<SkinnedMeshRenderer>(humanoidMesh(shape), shape.colour);
+  h.skin->setCoarseMesh(humanoidMesh(coarseShape(shape)));
   std::vector<Ref<Node>> bones(h.bones.begin(), h.bones.end());
   h.skin->setBones(std::move(bones));
   return h;

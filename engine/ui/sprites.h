@@ -30,9 +30,11 @@ struct BuiltinSprites {
 // The pictures are painted once per process.
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture);
 
-// The pictures one at a time ahead of the first paintBuiltinSprites, for a start-up spread over time:
-// paintBuiltinSprite(i) for each i below kBuiltinSpriteCount.
+// The pictures a band of rows at a time ahead of the first paintBuiltinSprites, for a start-up spread
+// over time: paintBuiltinSpriteBand(i, b) for each i below kBuiltinSpriteCount and b below
+// kBuiltinSpriteBands paints them all, as paintBuiltinSprites would.
 inline constexpr std::size_t kBuiltinSpriteCount = 12;
-void paintBuiltinSprite(std::size_t index);
+inline constexpr std::size_t kBuiltinSpriteBands = 3;
+void paintBuiltinSpriteBand(std::size_t index, std::size_t band);
 
 }  // namespace engine
