@@ -104,8 +104,8 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--watch", o.watch, "With --level in a window: reread and replay the level when its file changes");
   cli.add_flag("--overlay", o.overlay, "Turn the designers' overlay on from the start (F1 toggles it)");
   cli.add_flag("--no-edge-smoothing", o.noEdgeSmoothing, "Windowed: leave the 3D frame's edges unsmoothed (to compare the cost)");
-  CLI::App* check = cli.add_subcommand("check", "Check level files (default: the data/levels folder); exit 2 on a problem");
-  check->add_option("paths", o.checkPaths, "Level files, level folders, index files or archetype files");
+  CLI::App* check = cli.add_subcommand("check", "Check level and sound files (default: data/levels and data/sounds); exit 2 on a problem");
+  check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype files or sound files");
   CLI::App* balance = cli.add_subcommand(
       "balance", "The bot plays every level of the index headless from a fresh state; exit 1 unless each was won once");
   std::string balanceSeed;

@@ -8,6 +8,7 @@
 #include "app/demos.h"
 #include "app/headless.h"
 #include "app/trace_bindings.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
@@ -15,6 +16,7 @@
 #include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
 #include "engine/ui/sprites.h"
+#include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
 
@@ -209,6 +211,7 @@ bool Session::prepareEngine(engine::Startup& startup, std::string& error) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
+  Quorral::content::loadSounds(e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);

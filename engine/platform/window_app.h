@@ -1,7 +1,8 @@
 // Window app: runs an Engine on the platform's screen with an OpenGL ES 3 context (WebGL 2 in the
 // browser), in real time at the display's rate. Fills the Input system from the platform's events
-// before each frame, plays haptics on the platform's motor, draws the scene and the UI overlay after
-// each frame, and can write a screenshot or run a drawing benchmark. The build picks the backend:
+// before each frame, plays haptics on the platform's motor and sounds on its audio device (muted while
+// the window has no focus), draws the scene and the UI overlay after each frame, and can write a
+// screenshot or run a drawing benchmark. The build picks the backend:
 // engine/platform/sdl/ (an SDL window) or engine/platform/browser/ (a canvas in a web page).
 #pragma once
 

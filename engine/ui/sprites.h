@@ -1,6 +1,6 @@
 // The UI's built-in pictures, painted at start from distance fields (soft shadows, rounded corners,
-// anti-aliased edges): no image files. White parts take the image's tint; the coin, hand and vibration
-// icons carry their own colours (tint them white).
+// anti-aliased edges): no image files. White parts take the image's tint; the coin, hand, vibration and
+// sound icons carry their own colours (tint them white).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,8 @@ struct BuiltinSprites {
   Sprite vibrationOn;   // phone with vibration waves
   Sprite vibrationOff;  // grey phone, struck through
   Sprite restart;       // white circular arrow (restart buttons)
+  Sprite soundOn;       // speaker with sound waves
+  Sprite soundOff;      // grey speaker, struck through
 };
 
 // Paints every sprite; each becomes one texture, registered through addTexture (which returns its id).
@@ -33,7 +35,7 @@ BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)
 // The pictures a band of rows at a time ahead of the first paintBuiltinSprites, for a start-up spread
 // over time: paintBuiltinSpriteBand(i, b) for each i below kBuiltinSpriteCount and b below
 // kBuiltinSpriteBands paints them all, as paintBuiltinSprites would.
-inline constexpr std::size_t kBuiltinSpriteCount = 12;
+inline constexpr std::size_t kBuiltinSpriteCount = 14;
 inline constexpr std::size_t kBuiltinSpriteBands = 3;
 void paintBuiltinSpriteBand(std::size_t index, std::size_t band);
 

@@ -72,6 +72,16 @@ export async function traceAt(page, frames, { timeoutMs = 240000, polling = 50 }
   return (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));
 }
 
+// Waits until the store has written `key` = `value` and then saved it to IndexedDB, as a switch's
+// tap does, so the page may be reloaded.
+export async function savedWrite(page, key, value) {
+  await page.waitForFunction(([k, v]) => {
+    const lines = window.quorralTrace.map((l) => JSON.parse(l));
+    const write = lines.findIndex((e) => e.event === 'Store.Write' && e.key === k && e.value === v);
+    return write >= 0 && lines.slice(write).some((e) => e.event === 'Store.Saved');
+  }, [key, value], { timeout: 60000, polling: 50 });
+}
+
 // Loads the page and waits until it has shown `frames` frames; returns the trace.
 export async function pageTrace(page, url, frames, options = {}) {
   const problems = [];

@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { address, launch, pageTrace, serve, source } from './harness.mjs';
+import { address, launch, pageTrace, savedWrite, serve, source } from './harness.mjs';
 
 const SCRIPT = readFileSync(join(source, 'data', 'scripts', 'sandbox_catch_and_hurl.jsonl'), 'utf8');
 const FRAMES = 200;  // the catch and the blow each vibrate when vibration is on
@@ -88,11 +88,7 @@ test('the vibration switch tapped off in the game stays off after a reload: no h
     await pageTrace(page, address(server.url, { seed: 7, trace: 1 }), 30);
     await page.touchscreen.tap(SWITCH.x, SWITCH.y);
     // The switch's write, and the sync to IndexedDB after it, before the page goes away.
-    await page.waitForFunction(() => {
-      const lines = window.quorralTrace.map((l) => JSON.parse(l));
-      const write = lines.findIndex((e) => e.event === 'Store.Write' && e.key === 'Vibration' && e.value === 0);
-      return write >= 0 && lines.slice(write).some((e) => e.event === 'Store.Saved');
-    }, null, { timeout: 60000, polling: 50 });
+    await savedWrite(page, 'Vibration', 0);
 
     const trace = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1, frames: LOSS_FRAMES,
       script: START_AND_LOSE }), LOSS_FRAMES);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/pointer_tracker.h"
 #include "engine/platform/browser/browser_haptics.h"
@@ -320,6 +321,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
   w->engine = &engine;
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
+  engine.system<Audio>().openDevice();  // heard from the player's first touch (browsers hold it till then)
   if (options.store) useBrowserStorage(*options.store);
 
   emscripten_set_mousedown_callback(CANVAS, w, EM_FALSE, onMouse);
