@@ -51,6 +51,13 @@
          'Try a recent Chrome, Firefox, Edge or Safari, and make sure hardware acceleration is on.');
     return;
   }
+  // A page's first audio context starts the browser's audio service, a long wait on this thread; the
+  // game's own context (emscripten's OpenAL) comes much later. Started here, before the first paint,
+  // and closed, that wait keeps no later task of the page long.
+  var Audio = window.AudioContext || window.webkitAudioContext;
+  if (Audio) {
+    try { new Audio().close().catch(function () {}); } catch (e) {}
+  }
   if (typeof WebAssembly !== 'object') {
     fail('Quorral needs WebAssembly, which this browser does not offer.');
     return;
@@ -196,9 +203,9 @@
     },
     onAbort: function (what) { fail('Quorral stopped: ' + what + '\n' + errors.join('\n')); },
     // Each step of the game's start-up (reading a level, building a scene): the bar's last part, and
-    // window.quorralStartup for the figures ([name, milliseconds] in order).
+    // window.quorralStartup for the figures ([name, milliseconds, end after navigation] in order).
     onStartupStep: function (name, ms, ran, left) {
-      window.quorralStartup.push([name, ms]);
+      window.quorralStartup.push([name, ms, performance.now()]);
       bar(DOWNLOAD_SHARE + (1 - DOWNLOAD_SHARE) * ran / (ran + left));
     },
     // realSeconds: the game's clock of real time, which a hidden page does not advance.

@@ -73,7 +73,11 @@ async function once() {
       const ms = t.dur / 1000;
       blocking += 4 * ms - 50;
       const inner = own.filter((e) => e !== t && e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur);
-      return `  ${((t.ts - start) / 1000).toFixed(0).padStart(6)} ms  ${ms.toFixed(1).padStart(6)} ms  ${kind(inner)}`;
+      // The start-up steps that ended inside the task, the longest first.
+      const from = (t.ts - start) / 1000, to = from + ms;
+      const steps = shown.steps.filter(([, , end]) => end >= from && end <= to).sort((a, b) => b[1] - a[1]);
+      const named = steps.length ? `: ${steps.slice(0, 4).map(([n, s]) => `${n} ${s.toFixed(1)}`).join(', ')}${steps.length > 4 ? ', ...' : ''}` : '';
+      return `  ${from.toFixed(0).padStart(6)} ms  ${ms.toFixed(1).padStart(6)} ms  ${kind(inner)}${named}`;
     });
     return { first: shown.first, fcp: (fcp - start) / 1000, steps: shown.steps, lines, blocking };
   } finally {

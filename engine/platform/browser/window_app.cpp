@@ -321,7 +321,6 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
   w->engine = &engine;
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
-  engine.system<Audio>().openDevice();  // heard from the player's first touch (browsers hold it till then)
   if (options.store) useBrowserStorage(*options.store);
 
   emscripten_set_mousedown_callback(CANVAS, w, EM_FALSE, onMouse);
@@ -340,6 +339,12 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   static Startup warmUp;
   warmUp.add("canvas", [w] {
     w->fitCanvas();
+    return true;
+  });
+  // Heard from the player's first touch (browsers hold it till then); the page's audio is a while in
+  // the making.
+  warmUp.add("audio", [w] {
+    w->engine->system<Audio>().openDevice();
     return true;
   });
   warmUp.add("textures", [w] {
