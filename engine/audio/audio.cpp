@@ -49,6 +49,7 @@ void Audio::add(Sound sound) {
     for (auto& p : plays_)
       if (p && p->sound == static_cast<int>(i)) end(*p, "stopped");
     sounds_[i] = std::move(sound);
+    if (aheadSound_ == i) ahead_.reset();
     samples_[i].clear();
     uploaded_[i] = false;
     return;
@@ -92,6 +93,28 @@ const std::vector<std::int16_t>& Audio::samples(std::string_view name) {
     return samples_[i];
   }
   return none;
+}
+
+bool Audio::prepareAhead(std::size_t samples) {
+  if (!backend_->plays()) return false;
+  for (std::size_t i = 0; i < sounds_.size(); ++i) {
+    const int sound = static_cast<int>(i);
+    if (uploaded_[i]) continue;
+    if (samples_[i].empty()) {
+      if (!ahead_ || aheadSound_ != i) {
+        ahead_.emplace(sounds_[i].synth);
+        aheadSound_ = i;
+      }
+      if (!ahead_->step(samples)) {
+        samples_[i] = ahead_->take();
+        ahead_.reset();
+      }
+      return true;
+    }
+    upload(sound);  // a step of its own: the backend copies the samples
+    return true;
+  }
+  return false;
 }
 
 void Audio::upload(int sound) {

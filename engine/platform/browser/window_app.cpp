@@ -258,6 +258,17 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 void frameLoop(void* user) { window(user).tick(); }
 
+// The sounds rendered a part at a time: the first play of one (the menu's tune, in the first frames)
+// would otherwise render it whole.
+constexpr std::size_t SOUND_SAMPLES_PER_STEP = 8192;
+
+void queueSounds(Startup& startup, Audio& audio) {
+  startup.add("sounds", [&startup, &audio] {
+    if (audio.prepareAhead(SOUND_SAMPLES_PER_STEP)) queueSounds(startup, audio);
+    return true;
+  });
+}
+
 // The renderer's set-up a piece at a time (each shader's result may keep the driver a while).
 void queueRendererSetUp(Startup& startup, BrowserWindow* w) {
   startup.add("renderer", [&startup, w] {
@@ -347,6 +358,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     w->engine->system<Audio>().openDevice();
     return true;
   });
+  queueSounds(warmUp, engine.system<Audio>());
   warmUp.add("textures", [w] {
     w->engine->system<UiSystem>().setSink(w->renderer.get());
     return true;
