@@ -211,7 +211,7 @@ bool Session::prepareEngine(engine::Startup& startup, std::string& error) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
-  Quorral::content::loadSounds(e.system<engine::Audio>());
+  Quorral::content::queueSoundFiles(startup, e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);

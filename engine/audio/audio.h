@@ -94,6 +94,9 @@ public:
   void setMuted(bool) override {}
 };
 
+// The *.json files of a folder of sounds, in name order; a folder that cannot be read is a problem.
+std::vector<std::string> soundFiles(const std::string& folder, Problems& problems);
+
 // The platform's device backend (OpenAL), or null with `why` set when there is no device.
 std::unique_ptr<AudioBackend> openAudioDevice(std::string& why);
 
@@ -107,6 +110,8 @@ public:
   const Sound* find(std::string_view name) const;
   // Every *.json of the folder, in name order; returns how many were read. Problems name file and place.
   int loadFolder(const std::string& folder, Problems& problems);
+  // One file of sounds (false: it has problems, and adds nothing): loadFolder a file at a time.
+  bool loadFile(const std::string& path, Problems& problems);
   // The samples of a sound, rendered on first asking.
   const std::vector<std::int16_t>& samples(std::string_view name);
   // Renders the sounds and hands them to the backend ahead of their first play, about `samples` of
