@@ -51,13 +51,6 @@
          'Try a recent Chrome, Firefox, Edge or Safari, and make sure hardware acceleration is on.');
     return;
   }
-  // A page's first audio context starts the browser's audio service, a long wait on this thread; the
-  // game's own context (emscripten's OpenAL) comes much later. Started here, before the first paint,
-  // and closed, that wait keeps no later task of the page long.
-  var Audio = window.AudioContext || window.webkitAudioContext;
-  if (Audio) {
-    try { new Audio().close().catch(function () {}); } catch (e) {}
-  }
   if (typeof WebAssembly !== 'object') {
     fail('Quorral needs WebAssembly, which this browser does not offer.');
     return;
