@@ -201,7 +201,6 @@ bool Session::prepareRun(engine::Startup& startup, std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
   startup.add("engine", [this, &startup, &error] { return prepareEngine(startup, error); });
   return true;
 }
@@ -210,6 +209,7 @@ bool Session::prepareRun(engine::Startup& startup, std::string& error) {
 bool Session::prepareEngine(engine::Startup& startup, std::string& error) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   Quorral::content::queueSoundFiles(startup, e.system<engine::Audio>());
 
