@@ -6,7 +6,7 @@
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "engine/core/printable.h"
+#include "engine/data/data.h"
 #include "engine/platform/window_app.h"
 
 int main(int argc, char** argv) {
@@ -23,17 +23,17 @@ int main(int argc, char** argv) {
   // take it down.
   static std::unique_ptr<app::Session> session;
   static engine::Startup startup;
-  static std::string error;
+  static engine::Problems problems;
   static bool headless = false;
   headless = parsed.options->headless;
   session = std::make_unique<app::Session>(*parsed.options);
-  session->queuePreparation(startup, error);
+  session->queuePreparation(startup, problems);
   return engine::runStartup(startup, [](bool prepared) {
     int status = 0;
     if (!prepared) {
-      if (!error.empty() && error.back() == '\n') error.pop_back();
-      // Paths and names in it came from outside: a broken byte or a control character is shown, not sent.
-      std::fprintf(stderr, "quorral: %s\n", engine::printable(error).c_str());
+      // Paths and names in it came from outside: each problem's text shows a broken byte or a control
+      // character instead of sending it.
+      for (const engine::Problem& p : problems.list()) std::fprintf(stderr, "quorral: %s\n", p.text().c_str());
       status = session->exitCode();
     } else {
       status = headless ? session->runHeadless() : session->runWindowed();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/data/data.h"
 #include "engine/ui/font.h"
 
 int main(int argc, char** argv) {
@@ -12,10 +13,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bake_font FONT.ttf OUT\n");
     return 2;
   }
-  std::string error;
-  auto font = engine::Font::load(argv[1], error);
-  if (!font || !font->save(argv[2], error)) {
-    std::fprintf(stderr, "bake_font: %s\n", error.c_str());
+  engine::Problems problems;
+  auto font = engine::Font::load(argv[1], problems);
+  if (!font || !font->save(argv[2], problems)) {
+    std::fprintf(stderr, "bake_font: %s\n", problems.text().c_str());
     return 1;
   }
   return 0;

@@ -97,8 +97,8 @@ public:
 // The *.json files of a folder of sounds, in name order; a folder that cannot be read is a problem.
 std::vector<std::string> soundFiles(const std::string& folder, Problems& problems);
 
-// The platform's device backend (OpenAL), or null with `why` set when there is no device.
-std::unique_ptr<AudioBackend> openAudioDevice(std::string& why);
+// The platform's device backend (OpenAL), or null with the problem added when there is no device.
+std::unique_ptr<AudioBackend> openAudioDevice(Problems& problems);
 
 class Audio final : public System {
 public:

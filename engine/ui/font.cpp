@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/file_read.h"
+#include "engine/data/data.h"
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -112,22 +113,22 @@ void blankAtlas(OverlayTexture& atlas, int height) {
 
 }  // namespace
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
+std::unique_ptr<Font> Font::load(const std::string& path, Problems& problems) {
   const FileRead file = readRegularFile(path, kMaxFontBytes);
   if (file.status != FileRead::Status::Read) {
-    error = path + ": cannot open the font file" + (file.why.empty() ? "" : " (" + file.why + ")");
+    problems.add(path, "", "cannot open the font file" + (file.why.empty() ? "" : " (" + file.why + ")"));
     return nullptr;
   }
-  if (file.text.starts_with(kBakedTag)) return readBaked(path, file.text, error);
-  return bake(path, file.text, error);
+  if (file.text.starts_with(kBakedTag)) return readBaked(path, file.text, problems);
+  return bake(path, file.text, problems);
 }
 
-std::unique_ptr<Font> Font::bake(const std::string& path, const std::string& bytes, std::string& error) {
+std::unique_ptr<Font> Font::bake(const std::string& path, const std::string& bytes, Problems& problems) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   stbtt_fontinfo info;
   const int offset = bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
   if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
-    error = path + ": not a TrueType font";
+    problems.add(path, "", "not a TrueType font");
     return nullptr;
   }
 
@@ -152,7 +153,7 @@ std::unique_ptr<Font> Font::bake(const std::string& path, const std::string& byt
   stbrp_init_target(&pack, kAtlasW, kAtlasH, nodes.data(), static_cast<int>(nodes.size()));
   if (!stbrp_pack_rects(&pack, rects.data(), kCount)) {
     freeBitmaps();
-    error = path + ": the glyphs do not fit the atlas";
+    problems.add(path, "", "the glyphs do not fit the atlas");
     return nullptr;
   }
 
@@ -202,7 +203,7 @@ std::unique_ptr<Font> Font::bake(const std::string& path, const std::string& byt
   return f;
 }
 
-bool Font::save(const std::string& path, std::string& error) const {
+bool Font::save(const std::string& path, Problems& problems) const {
   Writer w;
   w.out = kBakedTag;
   w.word(static_cast<std::uint32_t>(atlas_.width));
@@ -226,16 +227,16 @@ bool Font::save(const std::string& path, std::string& error) const {
         w.out.push_back(static_cast<char>(atlas_.rgba[(static_cast<std::size_t>(g.y + y) * kAtlasW + static_cast<std::size_t>(g.x + x)) * 4 + 3]));
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out || !out.write(w.out.data(), static_cast<std::streamsize>(w.out.size())) || !out.flush()) {
-    error = path + ": cannot write the baked font";
+    problems.add(path, "", "cannot write the baked font");
     return false;
   }
   return true;
 }
 
-std::unique_ptr<Font> Font::readBaked(const std::string& path, const std::string& bytes, std::string& error) {
+std::unique_ptr<Font> Font::readBaked(const std::string& path, const std::string& bytes, Problems& problems) {
   Reader r(std::string_view(bytes).substr(kBakedTag.size()));
   auto damaged = [&](const std::string& what) {
-    error = path + ": a damaged baked font (" + what + ")";
+    problems.add(path, "", "a damaged baked font (" + what + ")");
     return nullptr;
   };
   const std::uint32_t width = r.word(), height = r.word();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/data.h"
 #include "engine/ui/font.h"
 
 namespace {
@@ -21,10 +22,10 @@ protected:
     std::string pattern = (fs::temp_directory_path() / "quorral-font-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
-    std::string error;
-    baked = Font::load(kDefaultFontPath, error);
-    ASSERT_NE(baked, nullptr) << error;
-    ASSERT_TRUE(baked->save((dir / "ui.font").string(), error)) << error;
+    Problems problems;
+    baked = Font::load(kDefaultFontPath, problems);
+    ASSERT_NE(baked, nullptr) << problems.text();
+    ASSERT_TRUE(baked->save((dir / "ui.font").string(), problems)) << problems.text();
     std::ifstream in(dir / "ui.font", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -44,9 +45,9 @@ protected:
 };
 
 TEST_F(BakedFont, LoadsBackAsTheFontItWasBakedFrom) {
-  std::string error;
-  auto again = Font::load((dir / "ui.font").string(), error);
-  ASSERT_NE(again, nullptr) << error;
+  Problems problems;
+  auto again = Font::load((dir / "ui.font").string(), problems);
+  ASSERT_NE(again, nullptr) << problems.text();
   EXPECT_EQ(again->atlas().width, baked->atlas().width);
   EXPECT_EQ(again->atlas().height, baked->atlas().height);
   EXPECT_TRUE(again->atlas().rgba == baked->atlas().rgba) << "the atlas's pixels differ";
@@ -93,13 +94,13 @@ TEST_F(BakedFont, ADamagedFileIsRefusedNamingWhatIsWrong) {
   };
   for (const Case& c : cases) {
     const std::string path = file("damaged.font", c.contents);
-    std::string error;
-    EXPECT_EQ(Font::load(path, error), nullptr) << c.name;
-    EXPECT_EQ(error, path + ": " + c.says) << c.name;
+    Problems problems;
+    EXPECT_EQ(Font::load(path, problems), nullptr) << c.name;
+    EXPECT_EQ(problems.text(), path + ": " + c.says) << c.name;
   }
-  std::string error;
-  EXPECT_EQ(Font::load((dir / "missing.font").string(), error), nullptr);
-  EXPECT_NE(error.find("missing.font: cannot open the font file"), std::string::npos) << error;
+  Problems problems;
+  EXPECT_EQ(Font::load((dir / "missing.font").string(), problems), nullptr);
+  EXPECT_NE(problems.text().find("missing.font: cannot open the font file"), std::string::npos) << problems.text();
 }
 
 }  // namespace
