@@ -17,7 +17,7 @@ const glm::vec4 ROUTE_COLOUR{0.3f, 0.9f, 0.35f, 1};
 void read(LevelReading& reading, engine::DataReader& r) {
   WalkerDescription d;
   d.name = reading.name(r, "enemy");
-  if (r.has("position")) d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.position = r.optionalVec3("position", POSITION_RANGE);
   d.yaw = readYaw(r);
   d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::mover);
   readEnemyArchetypeFields(r, d.tuning.figure, true);

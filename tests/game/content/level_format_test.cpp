@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -439,6 +440,43 @@ TEST(LevelFile, ABonusGameStandsAtThePathsEndWithItsAmountsAndOverrides) {
   EXPECT_EQ(b.target, glm::vec3(0, 5.5f, -24));
   EXPECT_EQ(b.coinsVariants, (std::vector<int>{50, 100, 150}));
   EXPECT_FLOAT_EQ(b.magnetRadius, BonusGameDescription{}.magnetRadius);
+}
+
+TEST(LevelFile, ItsOutlineNamesEveryObjectAndWhatItsReaderAskedOfIt) {
+  json l = validLevel();
+  addHazards(l);
+  l["enemies"][1]["mass"] = "heavy";  // a problem: the outline is made all the same
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  LevelOutline outline;
+  EXPECT_FALSE(readLevelText(l.dump(), FILE_NAME, archetypes, problems, &outline));
+  ASSERT_TRUE(outline.level);
+  EXPECT_EQ(outline.level->enemies.size(), 2u);
+
+  std::map<std::string, std::string> pointers;
+  for (const auto& o : outline.objects) pointers[o.name] = o.pointer + " " + o.category;
+  EXPECT_EQ(pointers["Enemy 2"], "/enemies/1 enemy");
+  EXPECT_EQ(pointers["Walker 1"], "/enemies/2 enemy");
+  EXPECT_EQ(pointers["Character"], "/character character");
+  EXPECT_EQ(pointers["Helicopter 1"], "/actions/0 action");
+  EXPECT_EQ(pointers["Jump"], "/waypoints/1 waypoint");
+
+  const engine::FieldLog& f = outline.fields;
+  ASSERT_TRUE(f.find("/enemies/1", "mass"));
+  EXPECT_EQ(f.find("/enemies/1", "mass")->fallback, 60) << "an override shows the archetype's value";
+  EXPECT_EQ(f.find("/enemies/1", "mass")->range.max, 10000);
+  ASSERT_TRUE(f.find("/enemies/0", "yaw"));
+  EXPECT_FALSE(f.find("/enemies/0", "yaw")->required);
+  EXPECT_TRUE(f.find("/enemies/0", "position")->required);
+  EXPECT_EQ(f.find("/enemies/0", "kind")->choices, (std::vector<std::string>{"idle", "walker", "chaser", "gunner", "boss"}));
+  EXPECT_EQ(f.find("/waypoints/0", "targetEnemies")->refersTo, "enemy");
+  EXPECT_EQ(f.find("/waypoints/2", "action")->refersTo, "action");
+  EXPECT_EQ(f.find("/waypoints/1", "jumpType")->choices.size(), 6u);
+  EXPECT_TRUE(f.find("/enemies/2/path/1", "position"));
+  EXPECT_TRUE(f.find("/character", "position"));
+  EXPECT_EQ(f.find("", "character")->kind, engine::FieldInfo::Kind::Object);
+  EXPECT_EQ(f.find("/character", "lasso")->kind, engine::FieldInfo::Kind::Object) << "left out: the editor can add it";
+  EXPECT_EQ(f.find("/pits/0", "size")->fallback, json({4, 4}));
 }
 
 TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
