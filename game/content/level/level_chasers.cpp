@@ -53,6 +53,7 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .read = read, .build = build, .overlay = overlay};
+const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .read = read, .build = build, .overlay = overlay,
+                           .starters = R"([{"name": "Chaser", "kind": "chaser", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -81,7 +81,9 @@ void overlayBosses(LevelOverlayDraw& o) { drawShooters(o, o.level.bosses); }
 
 }  // namespace
 
-const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .read = readGunner, .build = buildGunners, .overlay = overlayGunners};
-const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .read = readBoss, .build = buildBosses, .overlay = overlayBosses};
+const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .read = readGunner, .build = buildGunners, .overlay = overlayGunners,
+                          .starters = R"([{"name": "Gunner", "kind": "gunner", "position": [0, 0, 0]}])"};
+const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .read = readBoss, .build = buildBosses, .overlay = overlayBosses,
+                        .starters = R"([{"name": "Boss", "kind": "boss", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

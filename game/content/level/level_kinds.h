@@ -73,6 +73,10 @@ struct LevelKind {
   void (*read)(LevelReading& reading, engine::DataReader& object);  // reads and checks one object
   void (*build)(LevelBuild& build);                                // builds every object of the kind
   void (*overlay)(LevelOverlayDraw& overlay);                      // draws them; may be null
+  // The level editor's palette: a JSON list of new objects of the kind, each a valid object once
+  // placed; its points ([x, y, z] fields) are taken from where it is placed, its names made unique.
+  // Empty: the palette offers none.
+  std::string_view starters;
 };
 
 // Every kind, in the order they are built (a waypoint's enemies exist before the waypoint).

@@ -86,6 +86,7 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WAYPOINT_KIND{.section = "waypoints", .read = read, .build = build, .overlay = overlay};
+const LevelKind WAYPOINT_KIND{.section = "waypoints", .read = read, .build = build, .overlay = overlay,
+                             .starters = R"([{"name": "Waypoint", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -75,6 +75,8 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .read = read, .build = build, .overlay = overlay};
+const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .read = read, .build = build, .overlay = overlay,
+                           .starters = R"([{"name": "Walker", "kind": "walker",
+                                           "path": [{"position": [-3, 0, 0], "movementType": "Walking"}, {"position": [3, 0, 0]}]}])"};
 
 }  // namespace Quorral::content

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "game/content/data_folder.h"
+#include "game/content/level/level_kinds.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_warnings.h"
 
@@ -477,6 +478,25 @@ TEST(LevelFile, ItsOutlineNamesEveryObjectAndWhatItsReaderAskedOfIt) {
   EXPECT_EQ(f.find("", "character")->kind, engine::FieldInfo::Kind::Object);
   EXPECT_EQ(f.find("/character", "lasso")->kind, engine::FieldInfo::Kind::Object) << "left out: the editor can add it";
   EXPECT_EQ(f.find("/pits/0", "size")->fallback, json({4, 4}));
+}
+
+TEST(LevelKinds, EveryStarterOfTheEditorsPaletteReadsWithoutAProblem) {
+  int starters = 0;
+  for (const LevelKind& kind : levelKinds()) {
+    if (kind.starters.empty()) continue;
+    for (json starter : json::parse(kind.starters)) {
+      SCOPED_TRACE(starter.dump());
+      if (starter.contains("name")) starter["name"] = starter["name"].get<std::string>() + " 99";  // as the palette names it
+      json l = validLevel();
+      if (kind.list) l[std::string(kind.section)].push_back(starter);
+      else l[std::string(kind.section)] = starter;
+      ArchetypeShelf archetypes;
+      engine::Problems problems;
+      EXPECT_TRUE(readLevelText(l.dump(), FILE_NAME, archetypes, problems)) << problems.text();
+      ++starters;
+    }
+  }
+  EXPECT_GE(starters, 14);
 }
 
 TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
