@@ -74,6 +74,21 @@ bool Session::startLevels(std::string& error) {
   return true;
 }
 
+void locateInScene(InputScript& script, engine::Engine& e) {
+  script.locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
+    engine::Node* n = e.scene().findPath(name);
+    if (!n) return std::nullopt;
+    return e.system<engine::UiSystem>().screenCenterOf(*n);
+  };
+  script.locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
+    engine::Node* n = e.scene().find(name);
+    engine::Camera* cam = engine::Camera::main(e.scene());
+    if (!n || !cam) return std::nullopt;
+    glm::vec3 p = cam->worldToScreenPoint(n->position());
+    return glm::vec2(p.x, p.y);
+  };
+}
+
 Session::Session(const Options& options) : options_(options) {}
 
 Session::~Session() {
@@ -183,20 +198,7 @@ bool Session::prepare(std::string& error) {
     return false;
   }
 
-  if (script_) {
-    script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
-      engine::Node* n = e.scene().findPath(name);
-      if (!n) return std::nullopt;
-      return e.system<engine::UiSystem>().screenCenterOf(*n);
-    };
-    script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
-      engine::Node* n = e.scene().find(name);
-      engine::Camera* cam = engine::Camera::main(e.scene());
-      if (!n || !cam) return std::nullopt;
-      glm::vec3 p = cam->worldToScreenPoint(n->position());
-      return glm::vec2(p.x, p.y);
-    };
-  }
+  if (script_) locateInScene(*script_, e);
   if (options_.autoplay) autoplay_.emplace(options_.seed, botStyle());
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
@@ -209,6 +211,7 @@ bool Session::prepare(std::string& error) {
 }
 
 bool Session::feedScript(engine::InputSnapshot& snapshot) {
+  if (feed_) return feed_(snapshot);
   if (!script_) return true;
   std::string error;
   const auto& t = engine_->time();
@@ -252,6 +255,7 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
 // of view land on the edge), so a recording, which holds fractions of the screen, has it exactly.
 bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
   if (!feedInput(snapshot)) return false;
+  if (feed_ && snapshot.pressed(engine::Key::Escape)) escapePressed_ = true;
   snapshot.pointer.position = glm::clamp(snapshot.pointer.position, glm::vec2(0), glm::vec2(engine_->screenSize()));
   if (recorder_)
     recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
@@ -282,16 +286,17 @@ int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
-  h.shouldStop = [this] { return untilReached_; };
+  h.shouldStop = [this] { return untilReached_ || escapePressed_; };
   h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
-  emitEnd(status != 0      ? "script error"
-          : untilReached_  ? "until " + stoppedBy_
-                           : "frame limit");
+  emitEnd(status != 0       ? "script error"
+          : untilReached_   ? "until " + stoppedBy_
+          : escapePressed_  ? "escape"
+                            : "frame limit");
   return finishRun(status);
 }
 
-int Session::runWindowed() {
+int Session::runWindowed(engine::WindowHost* host) {
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -334,7 +339,13 @@ int Session::runWindowed() {
                                                                             : "window closed";
     emitEnd(reason);
   };
-  const int status = engine::runWindowed(*engine_, w);
+  int status = 0;
+  if (host) {
+    status = host->run(*engine_, w);
+    if (w.onClosed) w.onClosed(status);
+  } else {
+    status = engine::runWindowed(*engine_, w);
+  }
   return finishRun(scriptFailed_ ? 3 : status);
 }
 

@@ -84,7 +84,7 @@ void bindFlowAndScreen(engine::Component& c, Trace& tr) {
 }  // namespace
 
 const std::vector<std::string>& traceEventNames() {
-  // Every name written above and in trace_hazards.cpp and session.cpp; a panel's showing goes under
+  // Every name written above and in trace_hazards.cpp, session.cpp and the editor's; a panel's showing goes under
   // its own kind (bindFlowAndScreen), so each kind of panel is named.
   static const std::vector<std::string> names = {
       "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped",
@@ -100,7 +100,10 @@ const std::vector<std::string>& traceEventNames() {
       "StaticEnemy.OnWarning", "BossStaticEnemy.OnWarning", "BossStaticEnemy.OnHit", "MovingEnemy.OnCaughtCharacter",
       "TargetingMovingEnemy.OnCaughtCharacter", "Bullet.Launched", "Bullet.HitCharacter", "Bullet.Bounced",
       "Bullet.Harmless", "Bullet.Stuck", "Bullet.Expired", "Bomb.Exploded", "HelicopterAction.OnRouteStarted",
-      "HelicopterAction.OnReturning"};
+      "HelicopterAction.OnReturning",
+      // quorral edit (app/editor/)
+      "Editor.Selected", "Editor.Changed", "Editor.Undone", "Editor.Redone", "Editor.Saved", "Editor.PlayStarted",
+      "Editor.PlayEnded", "Editor.BotChecked"};
   return names;
 }
 

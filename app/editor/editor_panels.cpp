@@ -1,0 +1,245 @@
+#include "app/editor/editor_panels.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+#include <map>
+
+namespace app::editor {
+
+namespace {
+
+constexpr ImGuiWindowFlags PANEL = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings;
+const ImVec4 PROBLEM_TEXT{1, 0.45f, 0.4f, 1};
+const ImVec4 WARNING_TEXT{1, 0.8f, 0.35f, 1};
+const ImVec4 QUIET_TEXT{0.65f, 0.65f, 0.65f, 1};
+
+void place(float x, float y, float w, float h) {
+  ImGui::SetNextWindowPos(ImVec2(x, y));
+  ImGui::SetNextWindowSize(ImVec2(w, h));
+}
+
+// "file: /waypoints/2: message" -> "/waypoints/2: message": the file is the one being edited.
+std::string withoutFile(const engine::Problem& p) {
+  std::string s = p.text();
+  const std::string head = p.file + ": ";
+  if (s.rfind(head, 0) == 0) s.erase(0, head.size());
+  return s;
+}
+
+}  // namespace
+
+EditorPanels::EditorPanels(LevelEditor& editor, ViewTools& tools, ImguiFrame& frame)
+    : editor_(editor), tools_(tools), frame_(frame), form_(editor, frame) {}
+
+bool EditorPanels::button(const char* label, const std::string& name) {
+  const bool pressed = ImGui::Button(label);
+  frame_.mark(name.empty() ? label : name);
+  return pressed;
+}
+
+void EditorPanels::draw(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
+  toolbar(screen, out, run);
+  level(screen);
+  properties(screen);
+  problems(screen);
+  overView();
+  quitQuestion(run);
+}
+
+void EditorPanels::toolbar(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
+  place(0, 0, screen.x, TOP);
+  frame_.panel = "Toolbar";
+  ImGui::Begin("Toolbar", nullptr, PANEL | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar);
+  if (button("Save")) editor_.save();
+  ImGui::SameLine();
+  if (button("Undo")) editor_.undo();
+  ImGui::SameLine();
+  if (button("Redo")) editor_.redo();
+  ImGui::SameLine();
+  ImGui::TextColored(QUIET_TEXT, "|");
+  ImGui::SameLine();
+  if (button("Play (F5)", "Play")) out.play = true;
+  ImGui::SameLine();
+  ImGui::BeginDisabled(!editor_.selectedIs("waypoint"));
+  if (button("Play from here (Shift+F5)", "Play from here")) out.playFromSelected = true;
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  ImGui::BeginDisabled(run.botRunning);
+  if (button(run.botRunning ? "The bot is playing..." : "Can the bot win it? (Ctrl+B)", "Can the bot win it?")) out.botCheck = true;
+  ImGui::EndDisabled();
+  ImGui::SameLine();
+  ImGui::TextColored(QUIET_TEXT, "|  grid");
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(60);
+  ImGui::DragFloat("##grid", &editor_.grid, 0.05f, 0, 10, editor_.grid > 0 ? "%.2f m" : "off", ImGuiSliderFlags_AlwaysClamp);
+  frame_.mark("grid");
+  ImGui::SameLine();
+  ImGui::TextColored(QUIET_TEXT, "|");
+  ImGui::SameLine();
+  ImGui::TextUnformatted(editor_.status().c_str());
+  ImGui::End();
+}
+
+void EditorPanels::level(glm::vec2 screen) {
+  place(0, TOP, LEFT, screen.y - TOP);
+  frame_.panel = "Palette";
+  ImGui::Begin("Level", nullptr, PANEL);
+  const auto& entries = palette();
+  if (ImGui::CollapsingHeader("Add", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::TextColored(QUIET_TEXT, tools_.tool == ViewTools::Tool::Place ? "click the view to place it (Shift: another)"
+                                                                         : "pick one, then click the view");
+    std::string section;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const PaletteEntry& e = entries[i];
+      const bool single = !e.list && editor_.document().value().contains(e.section);
+      if (e.section != section) {
+        section = e.section;
+        ImGui::TextColored(QUIET_TEXT, "%s", section.c_str());
+      } else {
+        ImGui::SameLine();
+      }
+      const bool active = tools_.tool == ViewTools::Tool::Place && tools_.placing == i;
+      if (active) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+      ImGui::BeginDisabled(single);
+      if (button(e.label.c_str())) {
+        tools_.tool = ViewTools::Tool::Place;
+        tools_.placing = i;
+      }
+      ImGui::EndDisabled();
+      if (active) ImGui::PopStyleColor();
+    }
+  }
+  frame_.panel = "Objects";
+  if (ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) {
+    std::string section;
+    bool open = false;
+    for (const auto& o : editor_.check().outline.objects) {
+      const std::string top = o.pointer.substr(0, o.pointer.find('/', 1));
+      if (top != section) {
+        if (open) ImGui::TreePop();
+        section = top;
+        open = ImGui::TreeNodeEx(top.c_str() + 1, ImGuiTreeNodeFlags_DefaultOpen);
+      }
+      if (!open) continue;
+      if (ImGui::Selectable(o.name.c_str(), o.pointer == editor_.selected())) editor_.select(o.pointer);
+      frame_.mark(o.name);
+    }
+    if (open) ImGui::TreePop();
+    if (ImGui::Selectable("camera", editor_.selected() == "/camera")) editor_.select("/camera");
+    frame_.mark("camera");
+  }
+  ImGui::End();
+}
+
+void EditorPanels::properties(glm::vec2 screen) {
+  place(screen.x - RIGHT, TOP, RIGHT, screen.y - TOP);
+  frame_.panel = "Properties";
+  ImGui::Begin("Properties", nullptr, PANEL);
+  const std::string& selected = editor_.selected();
+  const LevelObject o = editor_.selectedObject();
+  if (selected.empty()) {
+    ImGui::TextUnformatted(std::filesystem::path(editor_.document().path()).filename().string().c_str());
+    ImGui::TextColored(QUIET_TEXT, "nothing selected: the level's own fields");
+  } else {
+    ImGui::Text("%s", o.name.c_str());
+    ImGui::SameLine();
+    ImGui::TextColored(QUIET_TEXT, "%s  %s", o.category.c_str(), selected.c_str());
+    if (button("Copy (Ctrl+D)", "Copy")) editor_.duplicateSelected();
+    ImGui::SameLine();
+    if (button("Delete (Del)", "Delete")) editor_.deleteSelected();
+    ImGui::SameLine();
+    if (button("Turn (R)", "Turn")) editor_.rotateSelected(15);
+    ImGui::SameLine();
+    if (button("Frame (F)", "Frame")) tools_.frameSelection();
+    if (editor_.selectedIs("waypoint")) {
+      if (button("Insert a waypoint after (Ins)", "Insert after")) editor_.insertWaypoint();
+    }
+  }
+  ImGui::Separator();
+  form_.pickTargets = tools_.tool == ViewTools::Tool::Targets;
+  form_.draw(selected);
+  if (form_.pickTargets != (tools_.tool == ViewTools::Tool::Targets))
+    tools_.tool = form_.pickTargets ? ViewTools::Tool::Targets : ViewTools::Tool::Select;
+  ImGui::End();
+}
+
+void EditorPanels::problems(glm::vec2 screen) {
+  place(LEFT, screen.y - BOTTOM, screen.x - LEFT - RIGHT, BOTTOM);
+  frame_.panel = "Problems";
+  const LevelCheck& check = editor_.check();
+  const std::string title = check.problems.empty() && check.warnings.empty()
+                                ? "Problems: none###Problems"
+                                : "Problems: " + std::to_string(check.problems.size()) + ", warnings: " +
+                                      std::to_string(check.warnings.size()) + "###Problems";
+  ImGui::Begin(title.c_str(), nullptr, PANEL);
+  if (check.problems.empty() && check.warnings.empty())
+    ImGui::TextColored(QUIET_TEXT, "the level passes quorral check (%.1f ms)", editor_.checkMilliseconds());
+  int i = 0;
+  auto row = [&](const engine::Problem& p, const ImVec4& colour) {
+    ImGui::PushID(i++);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    if (ImGui::Selectable(withoutFile(p).c_str())) {
+      const LevelObject o = objectAt(check.outline, p.pointer);
+      if (!o.pointer.empty()) {
+        editor_.select(o.pointer);
+        tools_.frameSelection();
+      }
+    }
+    frame_.mark(std::to_string(i - 1));
+    ImGui::PopStyleColor();
+    ImGui::PopID();
+  };
+  for (const auto& p : check.problems) row(p, PROBLEM_TEXT);
+  for (const auto& w : check.warnings) row(w, WARNING_TEXT);
+  ImGui::End();
+}
+
+void EditorPanels::overView() {
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  const LevelCheck& check = editor_.check();
+  const EditView& view = editor_.view();
+  std::map<std::string, int> marked;
+  for (const auto& p : check.problems) ++marked[objectAt(check.outline, p.pointer).pointer];
+  for (const auto& [pointer, count] : marked) {
+    auto anchor = editor_.anchorOf(pointer);
+    if (!anchor) continue;
+    if (auto at = view.screenOf(anchor->at + glm::vec3(0, 2.2f, 0))) {
+      const std::string text = "! " + objectAt(check.outline, pointer).name + (count > 1 ? " (" + std::to_string(count) + ")" : "");
+      draw->AddText(ImVec2(at->x + 1, at->y + 1), IM_COL32(0, 0, 0, 200), text.c_str());
+      draw->AddText(ImVec2(at->x, at->y), IM_COL32(255, 90, 80, 255), text.c_str());
+    }
+  }
+  if (tools_.tool == ViewTools::Tool::Targets)
+    draw->AddText(ImVec2(LEFT + 12, TOP + 10), IM_COL32(255, 160, 60, 255), "Picking targets: click the enemies of this stop (T or Esc to stop)");
+  else if (tools_.tool == ViewTools::Tool::Place && tools_.placing < palette().size())
+    draw->AddText(ImVec2(LEFT + 12, TOP + 10), IM_COL32(120, 255, 140, 255),
+                  ("Placing " + palette()[tools_.placing].label + ": click where it goes (Esc to stop)").c_str());
+}
+
+void EditorPanels::quitQuestion(RunStatus& run) {
+  if (run.askingQuit && !ImGui::IsPopupOpen("Unsaved changes")) ImGui::OpenPopup("Unsaved changes");
+  frame_.panel = "Unsaved changes";
+  if (!ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::Text("%s has changes that are not saved.", std::filesystem::path(editor_.document().path()).filename().string().c_str());
+  if (button("Save and quit")) {
+    if (editor_.save()) run.quitNow = true;
+    run.askingQuit = false;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (button("Quit without saving")) {
+    run.quitNow = true;
+    run.askingQuit = false;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (button("Cancel")) {
+    run.askingQuit = false;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
+
+}  // namespace app::editor

@@ -1,0 +1,49 @@
+// The level editor's panels (Dear ImGui): the toolbar (save, undo, redo, play-tests, the bot's check,
+// the grid), the palette and the objects of the level, the selected object's properties, the live
+// problems (a click selects what they concern), the unsaved-changes question, and the names and
+// problem marks written over the 3D view.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "app/editor/imgui_frame.h"
+#include "app/editor/level_editor.h"
+#include "app/editor/property_form.h"
+#include "app/editor/view_tools.h"
+
+namespace app::editor {
+
+// What the run tells the panels.
+struct RunStatus {
+  std::string play;       // the last play-test, as it ended
+  std::string bot;        // the bot's row, or that it is playing
+  bool botRunning = false;
+  bool askingQuit = false;  // unsaved changes and a quit asked for: the question is up
+  bool quitNow = false;     // set by the question's answer
+};
+
+class EditorPanels {
+public:
+  EditorPanels(LevelEditor& editor, ViewTools& tools, ImguiFrame& frame);
+  void draw(glm::vec2 screen, EditorRequests& out, RunStatus& run);
+
+  static constexpr float LEFT = 250, RIGHT = 350, TOP = 38, BOTTOM = 150;  // pixels the panels take
+
+private:
+  bool button(const char* label, const std::string& name = "");
+  void toolbar(glm::vec2 screen, EditorRequests& out, RunStatus& run);
+  void level(glm::vec2 screen);
+  void properties(glm::vec2 screen);
+  void problems(glm::vec2 screen);
+  void overView();
+  void quitQuestion(RunStatus& run);
+
+  LevelEditor& editor_;
+  ViewTools& tools_;
+  ImguiFrame& frame_;
+  PropertyForm form_;
+  std::string selectedBefore_;
+};
+
+}  // namespace app::editor
