@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kMaxScriptBytes = 16u << 20;  // hours of input; anything bigger is not a script
 
-const char* const kFields[] = {"t", "frame", "press", "press_at", "tap", "key", "down", "up", "autoplay", "down_at", "move",
-                               "text"};
+const char* const kFields[] = {"t", "frame", "press", "press_at", "tap", "key", "down", "up", "autoplay", "down_at", "up_at",
+                               "move", "text"};
 
 std::string fieldList() {
   std::string list;
@@ -141,6 +141,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
                              std::pair{"key", ScriptAction::Kind::Key}, std::pair{"down_at", ScriptAction::Kind::DownAt},
+                             std::pair{"up_at", ScriptAction::Kind::UpAt},
                              std::pair{"text", ScriptAction::Kind::Text}}) {
       if (!j.contains(key)) continue;
       ++kinds;
@@ -155,7 +156,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       a.kind = ScriptAction::Kind::Autoplay;
     }
     if (kinds != 1)
-      return fail("needs exactly one action: press, press_at, tap, key, down, up, down_at, move, text or autoplay");
+      return fail("needs exactly one action: press, press_at, tap, key, down, up, down_at, up_at, move, text or autoplay");
     if (a.kind == ScriptAction::Kind::Key && !readChord(a.name, a))
       return fail("unknown key \"" + a.name +
                   "\" (a key name such as Space, Backspace, 1, 2, F1, Escape, A to Z, Delete, Enter, F5, with Ctrl+, "
@@ -178,7 +179,8 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     const bool due = a.frame >= 0 ? frame >= a.frame : seconds + kEps >= a.t;
     if (!due) break;
     const bool held = a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::Up ||
-                      a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::Move;
+                      a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt ||
+                      a.kind == ScriptAction::Kind::Move;
     const bool pointless = a.kind == ScriptAction::Kind::Key || a.kind == ScriptAction::Kind::Autoplay ||
                            a.kind == ScriptAction::Kind::Text;
     if (s.pointer.released && !pointless && !held) break;  // a press waits for the release
@@ -190,7 +192,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     };
     if (held) {
       std::optional<glm::vec2> at = atFraction(a.point, screen);
-      if (a.kind == ScriptAction::Kind::DownAt) {
+      if (a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt) {
         at = locateNode ? locateNode(a.name) : std::nullopt;
         if (!at) at = where("node or control", locateUi);
         if (!at) return false;
@@ -198,7 +200,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
       s.pointer.position = *at;
       if (a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::DownAt) {
         s.pointer.pressed = s.pointer.down = true;
-      } else if (a.kind == ScriptAction::Kind::Up) {
+      } else if (a.kind == ScriptAction::Kind::Up || a.kind == ScriptAction::Kind::UpAt) {
         s.pointer.released = true;
         s.pointer.down = false;
       }
@@ -216,6 +218,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
       case ScriptAction::Kind::Down:
       case ScriptAction::Kind::Up:
       case ScriptAction::Kind::DownAt:
+      case ScriptAction::Kind::UpAt:
       case ScriptAction::Kind::Move: break;
       case ScriptAction::Kind::Press: at = atFraction(a.point, screen); break;
       case ScriptAction::Kind::PressAt: {

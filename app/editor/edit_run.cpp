@@ -156,10 +156,12 @@ private:
     editor_->refresh();
     view_->placeCamera();
     carryOut();
-    // The level never sees the designer's keys and clicks: its developer keys stay off.
-    const bool leave = quit_ || playFrom_.has_value();
-    s = engine::InputSnapshot{};
-    s.quitRequested = leave;
+    // The level never sees the designer's keys: its developer keys stay off. (The pointer is kept for
+    // the next frame; nothing in a level that is not played answers it.)
+    engine::InputSnapshot kept;
+    kept.pointer = s.pointer;
+    kept.quitRequested = quit_ || playFrom_.has_value();
+    s = kept;
     return true;
   }
 

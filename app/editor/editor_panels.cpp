@@ -94,10 +94,12 @@ void EditorPanels::level(glm::vec2 screen) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const PaletteEntry& e = entries[i];
       const bool single = !e.list && editor_.document().value().contains(e.section);
+      const float width = ImGui::CalcTextSize(e.label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
       if (e.section != section) {
         section = e.section;
         ImGui::TextColored(QUIET_TEXT, "%s", section.c_str());
-      } else {
+      } else if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width <
+                 ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {
         ImGui::SameLine();
       }
       const bool active = tools_.tool == ViewTools::Tool::Place && tools_.placing == i;
@@ -134,7 +136,7 @@ void EditorPanels::level(glm::vec2 screen) {
 }
 
 void EditorPanels::properties(glm::vec2 screen) {
-  place(screen.x - RIGHT, TOP, RIGHT, screen.y - TOP);
+  place(screen.x - RIGHT, TOP, RIGHT, (screen.y - TOP) * (1 - PROBLEMS_SHARE));
   frame_.panel = "Properties";
   ImGui::Begin("Properties", nullptr, PANEL);
   const std::string& selected = editor_.selected();
@@ -166,7 +168,8 @@ void EditorPanels::properties(glm::vec2 screen) {
 }
 
 void EditorPanels::problems(glm::vec2 screen) {
-  place(LEFT, screen.y - BOTTOM, screen.x - LEFT - RIGHT, BOTTOM);
+  const float top = TOP + (screen.y - TOP) * (1 - PROBLEMS_SHARE);
+  place(screen.x - RIGHT, top, RIGHT, screen.y - top);
   frame_.panel = "Problems";
   const LevelCheck& check = editor_.check();
   const std::string title = check.problems.empty() && check.warnings.empty()
@@ -179,8 +182,12 @@ void EditorPanels::problems(glm::vec2 screen) {
   int i = 0;
   auto row = [&](const engine::Problem& p, const ImVec4& colour) {
     ImGui::PushID(i++);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    if (ImGui::Selectable(withoutFile(p).c_str())) {
+    // A row that wraps in the narrow column, the whole of it a button that selects the object.
+    const std::string text = withoutFile(p);
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, width);
+    const ImVec2 at = ImGui::GetCursorPos();
+    if (ImGui::Selectable("##problem", false, 0, ImVec2(width, size.y))) {
       const LevelObject o = objectAt(check.outline, p.pointer);
       if (!o.pointer.empty()) {
         editor_.select(o.pointer);
@@ -188,7 +195,10 @@ void EditorPanels::problems(glm::vec2 screen) {
       }
     }
     frame_.mark(std::to_string(i - 1));
-    ImGui::PopStyleColor();
+    ImGui::SetCursorPos(at);
+    ImGui::PushTextWrapPos(at.x + width);
+    ImGui::TextColored(colour, "%s", text.c_str());
+    ImGui::PopTextWrapPos();
     ImGui::PopID();
   };
   for (const auto& p : check.problems) row(p, PROBLEM_TEXT);
@@ -200,6 +210,28 @@ void EditorPanels::overView() {
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
   const LevelCheck& check = editor_.check();
   const EditView& view = editor_.view();
+  // Every point a drag can take, the selected object's larger, and its height handle.
+  const std::string& selected = editor_.selected();
+  for (const Point& p : editor_.points()) {
+    auto at = view.screenOf(p.at);
+    if (!at) continue;
+    const bool mine = !selected.empty() && p.owner == selected;
+    if (mine) {
+      draw->AddCircleFilled(ImVec2(at->x, at->y), 6, IM_COL32(255, 215, 30, 255));
+      draw->AddCircle(ImVec2(at->x, at->y), 7, IM_COL32(0, 0, 0, 200), 0, 1.5f);
+    } else {
+      draw->AddCircleFilled(ImVec2(at->x, at->y), 3.5f, IM_COL32(255, 255, 255, 190));
+      draw->AddCircle(ImVec2(at->x, at->y), 4, IM_COL32(0, 0, 0, 140));
+    }
+  }
+  if (auto k = tools_.knob(); k && editor_.anchorOf(selected)) {
+    auto top = view.screenOf(*k), foot = view.screenOf(editor_.anchorOf(selected)->at);
+    if (top && foot) {
+      draw->AddLine(ImVec2(foot->x, foot->y), ImVec2(top->x, top->y), IM_COL32(50, 230, 255, 255), 2);
+      draw->AddCircleFilled(ImVec2(top->x, top->y), 6, IM_COL32(50, 230, 255, 255));
+      draw->AddText(ImVec2(top->x + 9, top->y - 8), IM_COL32(50, 230, 255, 255), "height");
+    }
+  }
   std::map<std::string, int> marked;
   for (const auto& p : check.problems) ++marked[objectAt(check.outline, p.pointer).pointer];
   for (const auto& [pointer, count] : marked) {

@@ -28,7 +28,8 @@ public:
   EditorPanels(LevelEditor& editor, ViewTools& tools, ImguiFrame& frame);
   void draw(glm::vec2 screen, EditorRequests& out, RunStatus& run);
 
-  static constexpr float LEFT = 250, RIGHT = 350, TOP = 38, BOTTOM = 150;  // pixels the panels take
+  static constexpr float LEFT = 250, RIGHT = 360, TOP = 38;  // pixels the panels take
+  static constexpr float PROBLEMS_SHARE = 0.3f;              // of the right column, under the properties
 
 private:
   bool button(const char* label, const std::string& name = "");

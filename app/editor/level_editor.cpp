@@ -75,8 +75,8 @@ nlohmann::json LevelEditor::describe(const Change& c) const {
   const std::optional<OrderedJson>& whole = c.after ? c.after : c.before;
   LevelObject o = objectAt(check_.outline, c.pointer);
   std::string field = relative(c.pointer, o.pointer);
-  // A whole object added or taken out is named by its own name.
-  if (o.pointer != c.pointer && whole && whole->is_object() && whole->contains("name") && (!c.before || !c.after) &&
+  // A whole object added or taken out is named by its own name (another may stand at its place now).
+  if (whole && whole->is_object() && whole->contains("name") && (*whole)["name"].is_string() && (!c.before || !c.after) &&
       listItem(doc_.value(), c.pointer)) {
     o.name = (*whole)["name"].get<std::string>();
     field = "";
@@ -141,7 +141,7 @@ glm::vec3 LevelEditor::snapped(glm::vec3 p, bool free) const {
 
 void LevelEditor::place(const PaletteEntry& entry, glm::vec3 at) {
   OrderedJson object = entry.starter;
-  renameAll(object, check_.outline);
+  renameAll(object, check_.outline, entry.list);  // one of many is numbered; the one bonus game keeps its names
   const Slot slot = slotFor(doc_.value(), entry.section, entry.list);
   std::string pointer = slot.newSection && entry.list ? slot.pointer + "/0" : slot.pointer;
   // A waypoint goes after the selected one.

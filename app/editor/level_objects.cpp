@@ -36,12 +36,14 @@ bool nameTaken(const LevelOutline& outline, const std::string& name, const std::
   return std::any_of(outline.objects.begin(), outline.objects.end(), [&](const auto& o) { return o.name == name; });
 }
 
-void renameIn(OrderedJson& v, const LevelOutline& outline, std::vector<std::string>& taken) {
+void renameIn(OrderedJson& v, const LevelOutline& outline, std::vector<std::string>& taken, bool stems) {
   if (v.is_object()) {
     for (auto& [key, member] : v.items()) {
       if (key == "name" && member.is_string()) {
         std::string name = member.get<std::string>();
-        if (nameTaken(outline, name, taken)) {
+        if (stems) {
+          name = uniqueName(outline, name, taken);
+        } else if (nameTaken(outline, name, taken)) {
           // "Enemy 3" -> "Enemy N": the stem without its number.
           const auto space = name.find_last_of(' ');
           const bool numbered = space != std::string::npos && space + 1 < name.size() &&
@@ -51,11 +53,11 @@ void renameIn(OrderedJson& v, const LevelOutline& outline, std::vector<std::stri
         taken.push_back(name);
         member = name;
       } else {
-        renameIn(member, outline, taken);
+        renameIn(member, outline, taken, stems);
       }
     }
   } else if (v.is_array()) {
-    for (auto& item : v) renameIn(item, outline, taken);
+    for (auto& item : v) renameIn(item, outline, taken, stems);
   }
 }
 
@@ -101,9 +103,9 @@ std::string uniqueName(const LevelOutline& outline, const std::string& stem, con
   }
 }
 
-void renameAll(OrderedJson& object, const LevelOutline& outline) {
+void renameAll(OrderedJson& object, const LevelOutline& outline, bool stems) {
   std::vector<std::string> taken;
-  renameIn(object, outline, taken);
+  renameIn(object, outline, taken, stems);
 }
 
 const std::vector<PaletteEntry>& palette() {

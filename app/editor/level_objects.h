@@ -36,8 +36,9 @@ std::vector<Point> pointsOf(const OrderedJson& value, const LevelOutline& outlin
 
 // "Enemy" -> the first of "Enemy 1", "Enemy 2", ... that no object has and `taken` does not hold.
 std::string uniqueName(const LevelOutline& outline, const std::string& stem, const std::vector<std::string>& taken = {});
-// Every "name" of the object, nested ones too, made unique as uniqueName makes them.
-void renameAll(OrderedJson& object, const LevelOutline& outline);
+// Every "name" of the object, nested ones too, made unique as uniqueName makes them; with `stems`
+// every name is a stem that takes its number ("Gunner" -> "Gunner 3").
+void renameAll(OrderedJson& object, const LevelOutline& outline, bool stems = false);
 
 struct PaletteEntry {
   std::string label;    // "Gunner", "Ramp", "Bonus game"

@@ -93,6 +93,11 @@ void PropertyForm::draw(const std::string& object) {
       if (ImGui::SmallButton("remove")) editor_.setField(object, key, std::nullopt);
       ImGui::PopID();
     }
+    // Notes: free text any object may carry (the level's own are a field its reader asks for).
+    if (editor_.check().outline.fields.find(object, "notes")) {
+      ImGui::PopID();
+      return;
+    }
     std::string notes = v->contains("notes") && (*v)["notes"].is_string() ? (*v)["notes"].get<std::string>() : "";
     ImGui::TextColored(DEFAULT_TEXT, "notes");
     if (ImGui::InputTextMultiline("##notes", &notes, ImVec2(-1, 50))) typing_[object + "/notes"] = notes;
@@ -110,8 +115,9 @@ void PropertyForm::draw(const std::string& object) {
 void PropertyForm::fields(const std::string& object, int depth) {
   bool afterArchetype = false;
   for (const engine::FieldInfo* f : editor_.check().outline.fields.of(object)) {
-    // The level's own sections have panels of their own.
-    if (object.empty() && (f->kind == Kind::List || f->kind == Kind::Object)) continue;
+    // The level's own sections have panels of their own; what a file is, is no field to edit.
+    if (object.empty() && (f->kind == Kind::List || f->kind == Kind::Object || f->key == "format" || f->key == "version"))
+      continue;
     if (f->key == "archetype") afterArchetype = true;
     field(*f, afterArchetype && f->key != "archetype", depth);
   }

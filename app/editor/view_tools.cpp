@@ -14,9 +14,7 @@ constexpr float KNOB_PIXELS = 14;
 constexpr float ORBIT_DEGREES_PER_PIXEL = 0.3f;
 constexpr float TURN_STEP = 15;          // degrees a press of R turns
 
-const glm::vec4 POINT_COLOUR{0.85f, 0.85f, 0.85f, 1};
 const glm::vec4 SELECTED_COLOUR{1, 0.85f, 0.1f, 1};
-const glm::vec4 KNOB_COLOUR{0.2f, 0.9f, 1, 1};
 const glm::vec4 TARGET_COLOUR{1, 0.5f, 0.1f, 1};
 const glm::vec4 PROBLEM_COLOUR{1, 0.15f, 0.15f, 1};
 const glm::vec4 VIEW_COLOUR{0.45f, 0.7f, 1, 1};
@@ -168,15 +166,9 @@ void ViewTools::draw(engine::DebugDraw& d) const {
   const OrderedJson& value = editor_.document().value();
   const LevelOutline& outline = editor_.check().outline;
   const std::string& selected = editor_.selected();
-  for (const Point& p : editor_.points()) {
-    const bool mine = !selected.empty() && p.owner == selected;
-    cross(d, p.at, mine ? 0.35f : 0.2f, mine ? SELECTED_COLOUR : POINT_COLOUR);
-    if (mine) d.wireSphere(p.at, 0.3f, SELECTED_COLOUR);
-  }
-  if (auto k = knob()) {
-    d.line(*k - glm::vec3(0, KNOB_HEIGHT, 0), *k, KNOB_COLOUR);
-    d.wireSphere(*k, 0.18f, KNOB_COLOUR);
-  }
+  // The points and the height handle are drawn on the screen (EditorPanels): seen through everything.
+  for (const Point& p : editor_.points())
+    if (!selected.empty() && p.owner == selected) cross(d, p.at, 0.35f, SELECTED_COLOUR);
   if (auto from = editor_.anchorOf(selected); from && editor_.selectedIs("waypoint"))
     for (const std::string& name : editor_.targets())
       if (auto to = editor_.anchorOf(objectNamed(outline, name).pointer))
