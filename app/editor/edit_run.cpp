@@ -247,6 +247,8 @@ private:
     o.windowHeight = PLAY_WINDOW.y;
     o.fixedFrames = options_.fixedFrames;
     o.frames = options_.frames > 0 ? std::max(1LL, options_.frames - frame_) : 0;
+    o.screenshotPath = options_.screenshotPath;  // the picture may fall in the play-test
+    o.screenshotAt = screenshotIn();
     Session session(o);
     std::string error;
     if (!session.prepare(error)) {
@@ -268,6 +270,8 @@ private:
   }
 
   bool outOfFrames() const { return options_.frames > 0 && frame_ >= options_.frames; }
+  // Each run of the window counts its own time: the picture's is what is left of the editor's.
+  double screenshotIn() const { return std::max(0.0, options_.screenshotAt - clock_); }
   bool scriptDone() const { return script_ && script_->finished() && !bot_.running(); }
 
   int runHeadless() {
@@ -291,8 +295,6 @@ private:
     engine::WindowOptions w;
     w.width = options_.windowWidth;
     w.height = options_.windowHeight;
-    w.screenshotPath = options_.screenshotPath;
-    w.screenshotAt = options_.screenshotAt;
     w.benchFrames = options_.benchFrames;
     w.fixedFrames = options_.fixedFrames;
     w.immediateUi = true;
@@ -305,11 +307,15 @@ private:
     if (!host) return finish(1, "window error");
     for (;;) {
       w.maxFrames = options_.frames > 0 ? options_.frames - frame_ : 0;
+      w.screenshotPath = options_.screenshotPath;
+      w.screenshotAt = screenshotIn();
       const int status = host->run(*engine_, w);
       if (status != 0) return finish(status, "window error");
       if (scriptFailed_) return finish(3, "script error");
+      if (host->tookScreenshot()) return finish(0, "screenshot");
       if (playFrom_ && !outOfFrames()) {
         if (play(host.get()) != 0) return finish(3, "script error");
+        if (host->tookScreenshot()) return finish(0, "screenshot");
         continue;
       }
       return finish(0, quit_ ? "quit" : "window closed");

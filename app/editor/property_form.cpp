@@ -156,7 +156,21 @@ void PropertyForm::field(const engine::FieldInfo& f, bool afterArchetype, int de
     ImGui::SetTooltip("%s", tip.c_str());
   }
   ImGui::SameLine(110);
-  ImGui::SetNextItemWidth(given && !f.required ? -28 : -1);
+  // A field that has no value unless given (a walker's own start): given from where it stands now.
+  if (!given && f.fallback.is_null() && !f.required) {
+    ImGui::TextColored(DEFAULT_TEXT, "not given");
+    ImGui::SameLine();
+    if (ImGui::SmallButton("give")) {
+      OrderedJson start = f.kind == Kind::Vector ? OrderedJson{0, 0, 0} : f.kind == Kind::Text ? OrderedJson("") : OrderedJson(0);
+      if (auto anchor = editor_.anchorOf(f.object); anchor && f.kind == Kind::Vector) start = cleanPoint(anchor->at);
+      editor_.setField(f.object, f.key, start);
+    }
+    frame_.mark(pointer);
+    ImGui::PopID();
+    return;
+  }
+  const bool removable = given && !f.required && f.key != "kind";  // another kind is picked from the list
+  ImGui::SetNextItemWidth(removable ? -28 : -1);
   if (!given) ImGui::PushStyleColor(ImGuiCol_Text, DEFAULT_TEXT);
   switch (f.kind) {
     case Kind::Number: {
@@ -254,7 +268,7 @@ void PropertyForm::field(const engine::FieldInfo& f, bool afterArchetype, int de
       break;
   }
   if (!given) ImGui::PopStyleColor();
-  if (given && !f.required) {
+  if (removable) {
     ImGui::SameLine();
     if (ImGui::SmallButton("x")) editor_.setField(f.object, f.key, std::nullopt);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("take out: back to %s", shown(f.fallback).c_str());

@@ -21,6 +21,8 @@ public:
   static std::unique_ptr<WindowHost> open(const WindowOptions& options);
   ~WindowHost();
   int run(Engine& engine, const WindowOptions& options);
+  // The last run ended with its screenshot written.
+  bool tookScreenshot() const;
 
   struct Impl;
 

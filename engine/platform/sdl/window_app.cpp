@@ -132,7 +132,10 @@ struct WindowHost::Impl {
   std::unique_ptr<Renderer> renderer;
   ImmediateUi immediateUi;
   std::string title;
+  bool tookScreenshot = false;
 };
+
+bool WindowHost::tookScreenshot() const { return impl_->tookScreenshot; }
 
 WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowHost::~WindowHost() = default;
@@ -148,6 +151,11 @@ std::unique_ptr<WindowHost> WindowHost::open(const WindowOptions& options) {
 int WindowHost::run(Engine& engine, const WindowOptions& options) {
   GlWindow& gl = impl_->gl;
   Renderer* renderer = impl_->renderer.get();
+  impl_->tookScreenshot = false;
+  // Each run's own size: the editor's wide window, a play-test's phone.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(gl.window(), &w, &h);
+  if (w != options.width || h != options.height) SDL_SetWindowSize(gl.window(), options.width, options.height);
   bool bench = options.benchFrames > 0;
   // Vsync when it can; the frame pacing below covers drivers that ignore it.
   if (SDL_GL_SetSwapInterval(bench ? 0 : 1) != 0 && !bench) SDL_GL_SetSwapInterval(0);
@@ -208,6 +216,7 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
         std::fprintf(stderr, "window: %s\n", error.c_str());
         return 1;
       }
+      impl_->tookScreenshot = true;
       return 0;
     }
     SDL_GL_SwapWindow(gl.window());

@@ -182,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(l["props"][2]["name"], "Crate 5");
                    EXPECT_EQ(l["props"][2]["position"], json({4, 0, -1}));
                  }},
+        EditCase{"an archetype's field typed into the properties: an override",
+                 {R"({"frame": 3, "down_at": "Enemy 2"})", R"({"frame": 4, "up_at": "Enemy 2"})",
+                  R"({"frame": 6, "down_at": "Properties//enemies/1/mass"})", R"({"frame": 7, "up_at": "Properties//enemies/1/mass"})",
+                  R"({"frame": 8, "down_at": "Properties//enemies/1/mass"})", R"({"frame": 9, "up_at": "Properties//enemies/1/mass"})",
+                  R"({"frame": 11, "text": "85"})", R"({"frame": 12, "key": "Enter"})"},
+                 "Enemy 2", "mass", [](const json& l) { EXPECT_EQ(named(l["enemies"], "Enemy 2")["mass"], 85); }},
         EditCase{"a waypoint inserted between two",
                  {R"({"frame": 3, "down_at": "Stop 1"})", R"({"frame": 4, "up_at": "Stop 1"})",
                   R"({"frame": 6, "key": "Insert"})"},
