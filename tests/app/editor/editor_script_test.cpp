@@ -264,3 +264,26 @@ TEST_F(EditorScript, APlayTestFromAWaypointComesBackWithTheEditsIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot's check runs `quorral balance` in a process of its own: the real executable, so the test
+// runs the editor as one too.
+TEST_F(EditorScript, CanTheBotWinItShowsTheRowOfTheLevel) {
+  const std::string file = copyOf("level_03");
+  write(dir / "script.jsonl", "{\"frame\": 3, \"key\": \"Ctrl+B\"}\n");
+  const std::string trace = (dir / "trace.jsonl").string();
+  const std::string cmd = std::string(QUORRAL_BINARY) + " edit " + file + " --headless --input " +
+                          (dir / "script.jsonl").string() + " --trace " + trace + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<json> checked;
+  std::ifstream in(trace);
+  for (std::string l; std::getline(in, l);)
+    if (json e = json::parse(l); e["event"] == "Editor.BotChecked") checked.push_back(e);
+  ASSERT_EQ(checked.size(), 1u) << "the run waits for the check to answer";
+  EXPECT_EQ(checked[0]["row"].get<std::string>().rfind("level_03 ", 0), 0u) << checked[0];
+  EXPECT_EQ(checked[0]["tries"], 3);
+  EXPECT_GE(checked[0]["wins"].get<int>(), 1) << checked[0];
+}
+
+}  // namespace
