@@ -8,7 +8,6 @@ namespace app::editor {
 
 namespace {
 
-constexpr int DRAG_REBUILD_FRAMES = 6;  // a drag rebuilds the level every this many frames
 constexpr float DUPLICATE_STEP = 1;     // metres a copy stands aside, or the grid when that is wider
 constexpr float EXTEND_STEP = 3;        // metres a waypoint added after the last one goes on
 
@@ -333,10 +332,6 @@ void LevelEditor::beginDrag(const std::string& object, const std::string& point,
     auto hit = view_.onPlane(pixel, grab.at.y);
     d.offset = hit ? grab.at - *hit : glm::vec3(0);
   }
-  if (engine::Node* n = view_.node(objectAt(check_.outline, object).name)) {
-    d.node = n;
-    d.nodeStart = n->position();
-  }
   drag_ = std::move(d);
 }
 
@@ -357,7 +352,6 @@ void LevelEditor::drag(glm::vec2 pixel, bool free) {
   if (glm::length(delta) > 0) d.moved = true;
   if (!d.moved) return;
   for (const Point& p : d.start) doc_.preview(p.pointer, cleanPoint(p.at + delta));
-  if (d.node) d.node->setPosition(d.nodeStart + delta);
   changed();
 }
 
@@ -381,25 +375,12 @@ void LevelEditor::recheck() {
   checkMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
 }
 
+// A few milliseconds a level (bench/editor_bench.cpp): a drag rebuilds it every frame it moves.
 void LevelEditor::refresh() {
-  ++framesSinceShown_;
   if (!stale_) return;
-  if (drag_ && framesSinceShown_ < DRAG_REBUILD_FRAMES) return;
   stale_ = false;
-  framesSinceShown_ = 0;
   recheck();
   view_.show(check_);
-  if (drag_) {
-    // The rebuilt body is the one the drag moves now; it stands where the document says.
-    drag_->node = view_.node(objectAt(check_.outline, drag_->object).name);
-    if (drag_->node && !drag_->start.empty()) {
-      const glm::vec3 delta = pointsOf(doc_.value(), check_.outline, drag_->start.front().pointer).empty()
-                                  ? glm::vec3(0)
-                                  : pointsOf(doc_.value(), check_.outline, drag_->start.front().pointer).front().at -
-                                        drag_->start.front().at;
-      drag_->nodeStart = drag_->node->position() - delta;
-    }
-  }
   // The selection follows its object by name when edits move it in its list.
   if (!selected_.empty()) {
     const LevelObject now = objectAt(check_.outline, selected_);

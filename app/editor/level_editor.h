@@ -62,8 +62,7 @@ public:
 
   float grid = 0.5f;  // metres a drag snaps to; Shift moves freely
 
-  // After the frame's edits: the check and the view follow the document (a drag rebuilds a few
-  // times a second).
+  // After the frame's edits: the check and the view follow the document.
   void refresh();
 
   // What the last edit or save said, for the status line.
@@ -87,7 +86,6 @@ private:
   LevelCheck check_;
   double checkMs_ = 0;
   bool stale_ = true;
-  int framesSinceShown_ = 0;
   std::string selected_, selectedName_;
   std::string status_;
 
@@ -98,8 +96,6 @@ private:
     bool height = false;
     bool moved = false;
     std::string object;
-    engine::Ref<engine::Node> node;  // the object's body, moved as the drag goes
-    glm::vec3 nodeStart{0};
   };
   std::optional<Drag> drag_;
 };
