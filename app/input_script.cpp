@@ -4,6 +4,7 @@
 #include "engine/core/printable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -139,11 +140,24 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return fail(quoted + " fractions must lie in [0, 1]");
       a.point = {u, v};
     }
+    for (auto [key, kind] : {std::pair{"down_at", ScriptAction::Kind::DownAt}, std::pair{"up_at", ScriptAction::Kind::UpAt}}) {
+      if (!j.contains(key) || !j[key].is_array()) continue;
+      ++kinds;
+      const auto& p = j[key];
+      if (p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+        return fail(std::string("\"") + key + "\" must be a name or a point [x, y, z]");
+      const glm::dvec3 w(p[0].get<double>(), p[1].get<double>(), p[2].get<double>());
+      if (!(std::abs(w.x) <= 1e6 && std::abs(w.y) <= 1e6 && std::abs(w.z) <= 1e6))
+        return fail(std::string("\"") + key + "\" points lie within a million metres");
+      a.kind = kind;
+      a.world = w;
+    }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
                              std::pair{"key", ScriptAction::Kind::Key}, std::pair{"down_at", ScriptAction::Kind::DownAt},
                              std::pair{"up_at", ScriptAction::Kind::UpAt},
                              std::pair{"text", ScriptAction::Kind::Text}}) {
-      if (!j.contains(key)) continue;
+      const bool point = kind == ScriptAction::Kind::DownAt || kind == ScriptAction::Kind::UpAt;
+      if (!j.contains(key) || (point && j[key].is_array())) continue;  // a point, read above
       ++kinds;
       if (!j[key].is_string() || j[key].get<std::string>().empty())
         return fail(std::string("\"") + key + "\" must be a non-empty name");
@@ -192,7 +206,13 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     };
     if (held) {
       std::optional<glm::vec2> at = atFraction(a.point, screen);
-      if (a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt) {
+      if (a.world) {
+        at = locateWorld ? locateWorld(glm::vec3(*a.world)) : std::nullopt;
+        if (!at) {
+          error = source_ + ":" + std::to_string(a.line) + ": the point is not on the screen";
+          return false;
+        }
+      } else if (a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt) {
         at = locateNode ? locateNode(a.name) : std::nullopt;
         if (!at) at = where("node or control", locateUi);
         if (!at) return false;

@@ -12,9 +12,9 @@
 //                                       in one frame make a tap)
 //   {"t": 1.0, "down_at": "Enemy 1"}    the pointer goes down at that node's screen position (or at the
 //                                       centre of the level editor's control of that name,
-//                                       "Palette/Gunner")
+//                                       "Palette/Gunner"), or at a point of the world: [x, y, z]
 //   {"t": 1.2, "move": [0.6, 0.5]}      the pointer moves there, held or not (a drag)
-//   {"t": 1.5, "up_at": "Palette/Gunner"}  the pointer goes up at that node or control
+//   {"t": 1.5, "up_at": "Palette/Gunner"}  the pointer goes up at that node, control or point
 //   {"t": 1.4, "text": "Gunner 7"}      text typed in that frame (the level editor's fields)
 //   {"t": 9.0, "autoplay": true}        from here on the bot plays (as --autoplay) wherever the
 //                                       script leaves a frame empty
@@ -47,6 +47,7 @@ struct ScriptAction {
   std::string name;       // PressAt / Tap / DownAt / UpAt: node or UI element; Key: the chord as written; Text: the text
   engine::Key key = engine::Key::Space;
   std::vector<engine::Key> modifiers;  // Key: held with it
+  std::optional<glm::dvec3> world;     // DownAt / UpAt: a point of the world instead of a name
 };
 
 class InputScript {
@@ -59,6 +60,7 @@ public:
   // nullopt means "no such name in the scene".
   std::function<std::optional<glm::vec2>(const std::string&)> locateNode;
   std::function<std::optional<glm::vec2>(const std::string&)> locateUi;
+  std::function<std::optional<glm::vec2>(const glm::vec3&)> locateWorld;  // a world point's pixel
 
   // Fills the snapshot of the coming frame (frame number and its start time in seconds). Returns false
   // and sets error when an action cannot be carried out.

@@ -80,6 +80,12 @@ void locateInScene(InputScript& script, engine::Engine& e) {
     if (!n) return std::nullopt;
     return e.system<engine::UiSystem>().screenCenterOf(*n);
   };
+  script.locateWorld = [&e](const glm::vec3& at) -> std::optional<glm::vec2> {
+    engine::Camera* cam = engine::Camera::main(e.scene());
+    if (!cam) return std::nullopt;
+    glm::vec3 p = cam->worldToScreenPoint(at);
+    return glm::vec2(p.x, p.y);
+  };
   script.locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
     engine::Node* n = e.scene().find(name);
     engine::Camera* cam = engine::Camera::main(e.scene());

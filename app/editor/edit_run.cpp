@@ -126,6 +126,7 @@ private:
       return std::nullopt;
     };
     script_->locateUi = [this](const std::string& name) { return imgui_->control(name); };
+    script_->locateWorld = [this](const glm::vec3& at) { return view_->screenOf(at); };
   }
 
   // The script's part of a frame, editing or playing.

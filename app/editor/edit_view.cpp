@@ -22,6 +22,8 @@ constexpr float MIN_DISTANCE = 2;    // metres from the focus
 constexpr float MAX_DISTANCE = 400;
 constexpr float ZOOM_STEP = 0.88f;   // distance kept per notch nearer
 constexpr float ORBIT_PITCH_MIN = 5, ORBIT_PITCH_MAX = 89;  // degrees above the horizon
+constexpr float LABEL_SCALE = 0.75f;   // the overlay's names, in a window wider than a phone's
+constexpr float LABELS_WITHIN = 40;    // metres: farther objects go unnamed
 
 // Draws what the editor adds to the overlay, in the frame's late phase as the overlay itself does.
 class Gizmos : public engine::Component {
@@ -75,8 +77,11 @@ EditView::EditView(engine::Engine& engine) : engine_(engine) {
     objects_.clear();
     if (!level_) return;
     engine::Node* root = Quorral::content::levelTemplate(level_).instantiate(scene);
-    if (auto* overlay = root->getComponent<Quorral::content::LevelOverlay>())
+    if (auto* overlay = root->getComponent<Quorral::content::LevelOverlay>()) {
+      overlay->labelScale = LABEL_SCALE;
+      overlay->labelsWithin = LABELS_WITHIN;
       for (const auto& [name, n] : overlay->objects) objects_[name] = n;
+    }
   });
 }
 

@@ -122,7 +122,10 @@ void EditorPanels::level(glm::vec2 screen) {
       if (top != section) {
         if (open) ImGui::TreePop();
         section = top;
-        open = ImGui::TreeNodeEx(top.c_str() + 1, ImGuiTreeNodeFlags_DefaultOpen);
+        // A section opens when something of it is selected; the list stays short otherwise.
+        const std::string& selected = editor_.selected();
+        if (selected != selectedBefore_ && selected.rfind(top + "/", 0) == 0) ImGui::SetNextItemOpen(true);
+        open = ImGui::TreeNodeEx(top.c_str() + 1, ImGuiTreeNodeFlags_None);
       }
       if (!open) continue;
       if (ImGui::Selectable(o.name.c_str(), o.pointer == editor_.selected())) editor_.select(o.pointer);
@@ -132,6 +135,7 @@ void EditorPanels::level(glm::vec2 screen) {
     if (ImGui::Selectable("camera", editor_.selected() == "/camera")) editor_.select("/camera");
     frame_.mark("camera");
   }
+  selectedBefore_ = editor_.selected();
   ImGui::End();
 }
 

@@ -11,17 +11,18 @@ namespace {
 
 using Pointer = OrderedJson::json_pointer;
 
-// A level of a start and an end on one ground, the view as the shipped levels have it.
+// A level of a start and an end on one ground with room for three stops, the view as the shipped
+// levels have it.
 const char* const BLANK = R"({
   "format": "quorral-level",
   "version": 1,
   "camera": {"position": [0, 15, 9], "lookAt": [0, 0.5, -9], "fieldOfView": 62},
   "scenery": [
-    {"name": "Ground", "position": [0, -0.5, -8], "size": [14, 1, 24]}
+    {"name": "Ground", "position": [0, -0.5, -16], "size": [14, 1, 40]}
   ],
   "waypoints": [
     {"name": "Start", "position": [0, 0, 1]},
-    {"name": "End", "position": [0, 0, -16]}
+    {"name": "End", "position": [0, 0, -30]}
   ]
 })";
 

@@ -66,10 +66,11 @@ void PropertyForm::track(const std::string& pointer, const std::optional<Ordered
   }
 }
 
-bool PropertyForm::text(const char* label, const std::string& pointer, std::string value, std::string& out) {
+bool PropertyForm::text(const char* label, const std::string& pointer, std::string value, std::string& out, bool lines) {
   auto it = typing_.find(pointer);
   if (it != typing_.end()) value = it->second;
-  if (ImGui::InputText(label, &value)) typing_[pointer] = value;
+  if (lines ? ImGui::InputTextMultiline(label, &value, ImVec2(-1, 54)) : ImGui::InputText(label, &value))
+    typing_[pointer] = value;
   frame_.mark(pointer);
   if (ImGui::IsItemDeactivated() && typing_.count(pointer)) {
     out = typing_[pointer];
@@ -199,19 +200,26 @@ void PropertyForm::field(const engine::FieldInfo& f, bool afterArchetype, int de
     }
     case Kind::Vector:
     case Kind::Numbers: {
-      const std::size_t n = f.kind == Kind::Vector ? 3 : f.count;
-      float v[4] = {0, 0, 0, 0};
-      for (std::size_t i = 0; i < n && i < 4 && value.is_array() && i < value.size(); ++i)
-        v[i] = value[i].is_number() ? value[i].get<float>() : 0;
-      if (ImGui::DragScalarN("##v", ImGuiDataType_Float, v, static_cast<int>(std::min<std::size_t>(n, 4)), speedOf(f.range) * 2,
-                             nullptr, nullptr, "%.2f")) {
-        OrderedJson out = OrderedJson::array();
-        for (std::size_t i = 0; i < n && i < 4; ++i)
-          out.push_back(clean(std::clamp<double>(v[i], f.range.min, f.range.max)));
-        editor_.preview(pointer, out);
+      // One control a number, each named ("/scenery/0/size/2") so a script can type into it.
+      const std::size_t n = std::min<std::size_t>(f.kind == Kind::Vector ? 3 : f.count, 4);
+      const float width = (ImGui::CalcItemWidth() - ImGui::GetStyle().ItemInnerSpacing.x * static_cast<float>(n - 1)) /
+                          static_cast<float>(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (i > 0) ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
+        ImGui::SetNextItemWidth(width);
+        float v = value.is_array() && i < value.size() && value[i].is_number() ? value[i].get<float>() : 0;
+        if (ImGui::DragFloat("##c", &v, speedOf(f.range) * 2, static_cast<float>(f.range.min), static_cast<float>(f.range.max),
+                             "%.2f", ImGuiSliderFlags_AlwaysClamp)) {
+          OrderedJson out = value.is_array() && value.size() == n ? value : OrderedJson::array();
+          if (out.size() != n) out = OrderedJson(std::vector<double>(n, 0.0));
+          out[i] = clean(v);
+          editor_.preview(pointer, out);
+        }
+        frame_.mark(pointer + "/" + std::to_string(i));
+        track(pointer, given);
+        ImGui::PopID();
       }
-      frame_.mark(pointer);
-      track(pointer, given);
       break;
     }
     case Kind::Colour: {
@@ -251,7 +259,7 @@ void PropertyForm::field(const engine::FieldInfo& f, bool afterArchetype, int de
         break;
       }
       std::string typed;
-      if (text("##v", pointer, now, typed)) {
+      if (text("##v", pointer, now, typed, f.key == "notes")) {
         if (f.key == "name") editor_.rename(f.object, typed);
         else editor_.setField(f.object, f.key, OrderedJson(typed));
       }

@@ -27,7 +27,7 @@ private:
   void field(const engine::FieldInfo& f, bool afterArchetype, int depth);
   void names(const engine::FieldInfo& f, const std::string& pointer);
   void items(const engine::FieldInfo& f, const std::string& pointer, int depth);
-  bool text(const char* label, const std::string& pointer, std::string value, std::string& out);
+  bool text(const char* label, const std::string& pointer, std::string value, std::string& out, bool lines = false);
   // Before and after of a control that is dragged: one step when it lets go.
   void track(const std::string& pointer, const std::optional<OrderedJson>& before);
 
