@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kMaxScriptBytes = 16u << 20;  // hours of input; anything bigger is not a script
 
 const char* const kFields[] = {"t", "frame", "press", "press_at", "tap", "key", "down", "up", "autoplay", "down_at", "up_at",
-                               "move", "text"};
+                               "move", "text", "wheel"};
 
 std::string fieldList() {
   std::string list;
@@ -164,13 +164,20 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       a.kind = kind;
       a.name = j[key].get<std::string>();
     }
+    if (j.contains("wheel")) {
+      ++kinds;
+      if (!j["wheel"].is_number() || !(std::abs(j["wheel"].get<double>()) <= 100))
+        return fail("\"wheel\" must be a number of notches, -100 to 100");
+      a.kind = ScriptAction::Kind::Wheel;
+      a.point.x = j["wheel"].get<double>();
+    }
     if (j.contains("autoplay")) {
       ++kinds;
       if (j["autoplay"] != true) return fail("\"autoplay\" must be true");
       a.kind = ScriptAction::Kind::Autoplay;
     }
     if (kinds != 1)
-      return fail("needs exactly one action: press, press_at, tap, key, down, up, down_at, up_at, move, text or autoplay");
+      return fail("needs exactly one action: press, press_at, tap, key, down, up, down_at, up_at, move, text, wheel or autoplay");
     if (a.kind == ScriptAction::Kind::Key && !readChord(a.name, a))
       return fail("unknown key \"" + a.name +
                   "\" (a key name such as Space, Backspace, 1, 2, F1, Escape, A to Z, Delete, Enter, F5, with Ctrl+, "
@@ -196,7 +203,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
                       a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt ||
                       a.kind == ScriptAction::Kind::Move;
     const bool pointless = a.kind == ScriptAction::Kind::Key || a.kind == ScriptAction::Kind::Autoplay ||
-                           a.kind == ScriptAction::Kind::Text;
+                           a.kind == ScriptAction::Kind::Text || a.kind == ScriptAction::Kind::Wheel;
     if (s.pointer.released && !pointless && !held) break;  // a press waits for the release
     ++next_;
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
@@ -234,6 +241,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
         for (engine::Key m : a.modifiers) s.keysHeld[static_cast<std::size_t>(m)] = true;
         continue;
       case ScriptAction::Kind::Text: s.typed += a.name; continue;
+      case ScriptAction::Kind::Wheel: s.wheel += static_cast<float>(a.point.x); continue;
       case ScriptAction::Kind::Autoplay: botPlays_ = true; continue;
       case ScriptAction::Kind::Down:
       case ScriptAction::Kind::Up:

@@ -16,6 +16,7 @@
 //   {"t": 1.2, "move": [0.6, 0.5]}      the pointer moves there, held or not (a drag)
 //   {"t": 1.5, "up_at": "Palette/Gunner"}  the pointer goes up at that node, control or point
 //   {"t": 1.4, "text": "Gunner 7"}      text typed in that frame (the level editor's fields)
+//   {"t": 1.6, "wheel": -2}             the wheel turns that many notches (+ away from the user: nearer)
 //   {"t": 9.0, "autoplay": true}        from here on the bot plays (as --autoplay) wherever the
 //                                       script leaves a frame empty
 // Blank lines and lines starting with # are skipped. A line holds one JSON object with one time and one
@@ -38,12 +39,12 @@ inline constexpr double kLatestScriptSecond = 1e6;
 inline constexpr long long kLastScriptFrame = 60'000'000;
 
 struct ScriptAction {
-  enum class Kind { Press, PressAt, Tap, Key, Down, Up, Autoplay, DownAt, UpAt, Move, Text };
+  enum class Kind { Press, PressAt, Tap, Key, Down, Up, Autoplay, DownAt, UpAt, Move, Text, Wheel };
   int line = 0;           // 1-based line in the file, for messages
   double t = -1;          // seconds; < 0 when given as a frame
   long long frame = -1;   // frame number (the first frame is 1); < 0 when given as a time
   Kind kind = Kind::Press;
-  glm::dvec2 point{0};    // Press, Down, Up: fractions of the screen (double: a recording replays to the pixel)
+  glm::dvec2 point{0};    // Press, Down, Up: fractions of the screen (double: a recording replays to the pixel); Wheel: x notches
   std::string name;       // PressAt / Tap / DownAt / UpAt: node or UI element; Key: the chord as written; Text: the text
   engine::Key key = engine::Key::Space;
   std::vector<engine::Key> modifiers;  // Key: held with it

@@ -43,6 +43,23 @@ float wrapDegrees(float d) {
   return d;
 }
 
+// Where a field given for the first time goes among its object's members: before the first one the
+// reader asks for after it, as a designer typing it would put it.
+std::optional<std::size_t> placeOf(const engine::FieldLog& fields, const OrderedJson& object, const std::string& pointer,
+                                   const std::string& key) {
+  const std::vector<const engine::FieldInfo*> order = fields.of(pointer);
+  auto rank = [&](const std::string& k) {
+    return std::find_if(order.begin(), order.end(), [&](const engine::FieldInfo* f) { return f->key == k; }) - order.begin();
+  };
+  if (!object.is_object() || rank(key) == static_cast<long>(order.size())) return std::nullopt;
+  std::size_t i = 0;
+  for (const auto& [k, v] : object.items()) {
+    if (rank(k) > rank(key) && rank(k) < static_cast<long>(order.size())) return i;
+    ++i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 double clean(double v) {
@@ -97,7 +114,9 @@ void LevelEditor::setField(const std::string& object, const std::string& key, st
   const std::string pointer = object + "/" + engine::pointerKey(key);
   std::optional<OrderedJson> before = doc_.at(pointer);
   if (before == value) return;
-  apply({(value ? "set " : "reset ") + objectAt(check_.outline, object).name + " " + key, {{pointer, before, value}}});
+  Change change{pointer, before, value};
+  if (!before) change.place = placeOf(check_.outline.fields, doc_.at(object).value_or(OrderedJson()), object, key);
+  apply({(value ? "set " : "reset ") + objectAt(check_.outline, object).name + " " + key, {change}});
 }
 
 void LevelEditor::preview(const std::string& pointer, const OrderedJson& value) {

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"EmptyText", "{\"t\": 1, \"text\": \"\"}", "non-empty"},
                     BrokenLine{"MoveOffScreen", "{\"t\": 1, \"move\": [2, 0]}", "\"move\" fractions"},
                     BrokenLine{"PointAndKey", "{\"t\": 1, \"down_at\": [0, 0, 0], \"key\": \"A\"}", "exactly one action"},
+                    BrokenLine{"WheelNotANumber", "{\"t\": 1, \"wheel\": \"up\"}", "\"wheel\" must be a number"},
                     BrokenLine{"DownAtTwoNumbers", "{\"t\": 1, \"down_at\": [2, 0]}", "a name or a point [x, y, z]"},
                     BrokenLine{"EmptyTapName", "{\"t\": 1, \"tap\": \"\"}", "non-empty"},
                     BrokenLine{"DownOffScreen", "{\"frame\": 1, \"down\": [0.2, -0.1]}", "\"down\" fractions"},
@@ -138,7 +139,8 @@ TEST(Script, ChordsHoldTheirModifiersAndEditorLinesDragAndType) {
   std::string error;
   auto s = InputScript::parse("{\"frame\": 1, \"key\": \"Ctrl+Shift+Z\"}\n{\"frame\": 2, \"down_at\": \"Enemy 1\"}\n"
                               "{\"frame\": 3, \"move\": [0.5, 0.5]}\n{\"frame\": 4, \"down_at\": \"Palette/Gunner\"}\n"
-                              "{\"frame\": 4, \"text\": \"Gunner 7\"}\n{\"frame\": 5, \"up_at\": [1, 0, -2]}\n",
+                              "{\"frame\": 4, \"text\": \"Gunner 7\"}\n{\"frame\": 5, \"up_at\": [1, 0, -2]}\n"
+                              "{\"frame\": 6, \"wheel\": -2.5}\n",
                               "s", error);
   ASSERT_TRUE(s) << error;
   s->locateNode = [](const std::string& n) -> std::optional<glm::vec2> {
@@ -148,8 +150,8 @@ TEST(Script, ChordsHoldTheirModifiersAndEditorLinesDragAndType) {
     return n == "Palette/Gunner" ? std::optional(glm::vec2(5, 6)) : std::nullopt;
   };
   s->locateWorld = [](const glm::vec3& at) -> std::optional<glm::vec2> { return glm::vec2(at.x * 100, -at.z * 100); };
-  std::vector<engine::InputSnapshot> frames(5);
-  for (long long f = 1; f <= 5; ++f) {
+  std::vector<engine::InputSnapshot> frames(6);
+  for (long long f = 1; f <= 6; ++f) {
     if (f > 1) frames[f - 1].pointer.down = frames[f - 2].pointer.down;
     ASSERT_TRUE(s->apply(f, 0, {400, 800}, frames[f - 1], error)) << error;
   }
@@ -164,4 +166,6 @@ TEST(Script, ChordsHoldTheirModifiersAndEditorLinesDragAndType) {
   EXPECT_EQ(frames[3].typed, "Gunner 7");
   EXPECT_TRUE(frames[4].pointer.released);
   EXPECT_EQ(frames[4].pointer.position, glm::vec2(100, 200)) << "a point of the world, where the scene shows it";
+  EXPECT_EQ(frames[5].wheel, -2.5f);
+  EXPECT_EQ(frames[4].wheel, 0.0f);
 }

@@ -106,6 +106,7 @@ struct EditCase {
   std::string changedObject;  // the only object whose lines may change
   std::string field;          // Editor.Changed names it and this field
   std::function<void(const json& saved)> check;
+  std::string text = "";  // held by the saved file as it stands, where the order of keys matters
 };
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
@@ -138,6 +139,7 @@ TEST_P(EditorEdit, ChangesOnlyItsOwnLinesAndTheFilePassesTheCheck) {
                           [&](const json& e) { return e["object"] == c.changedObject && e["field"] == c.field; }))
       << r.trace.size();
   c.check(json::parse(r.saved));
+  EXPECT_NE(r.saved.find(c.text), std::string::npos) << r.saved;
 }
 
 json named(const json& list, const std::string& name) {
@@ -174,6 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {R"({"frame": 3, "down_at": "Enemy 2"})", R"({"frame": 4, "up_at": "Enemy 2"})", R"({"frame": 6, "key": "R"})",
                   R"({"frame": 7, "key": "Shift+R"})", R"({"frame": 8, "key": "Shift+R"})"},
                  "Enemy 2", "yaw", [](const json& l) { EXPECT_EQ(named(l["enemies"], "Enemy 2")["yaw"], -15); }},
+        EditCase{"a field given for the first time goes where the format reads it, not after the notes",
+                 {R"({"frame": 3, "down_at": "Chaser 1"})", R"({"frame": 4, "up_at": "Chaser 1"})", R"({"frame": 6, "key": "R"})"},
+                 "Chaser 1", "yaw",
+                 [](const json& l) { EXPECT_EQ(named(l["enemies"], "Chaser 1")["yaw"], 15); },
+                 R"({"name": "Chaser 1", "kind": "chaser", "position": [-3, 0, -34], "yaw": 15, "movementType": "Walking", )"},
         EditCase{"a copy stands beside its original",
                  {R"({"frame": 3, "down_at": "Crate 1"})", R"({"frame": 4, "up_at": "Crate 1"})",
                   R"({"frame": 6, "key": "Ctrl+D"})"},
