@@ -294,3 +294,20 @@ TEST_F(EditorScript, CanTheBotWinItShowsTheRowOfTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped level roundup was built only in the editor, from a blank level, by the script beside this
+// test: replayed, the editor writes the shipped file again. (A hand edit of the level belongs in the
+// script too: rerun the command at its top.)
+TEST_F(EditorScript, TheRoundupLevelIsBuiltByItsEditorScript) {
+  std::vector<std::string> script = linesOf(read(std::string(QUORRAL_DATA_DIR) + "/../tests/app/editor/roundup.jsonl"));
+  ASSERT_GT(script.size(), 100u);
+  const std::string file = (dir / "roundup.json").string();
+  const Run r = edit(file, script, true);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(problemsOf(file), "");
+  EXPECT_EQ(r.saved, read(Quorral::content::levelPath("roundup")));
+}
+
+}  // namespace
