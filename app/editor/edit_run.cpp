@@ -152,6 +152,7 @@ private:
     const glm::vec2 screen(engine_->screenSize());
     imgui_->begin(s, screen, engine_->time().unscaledDeltaTime);
     panels_->draw(screen, requests_, status_);
+    view_->focusPixel = panels_->viewCentre(screen);
     tools_->input(s, !imgui_->wantsPointer(), !imgui_->wantsKeys(), requests_);
     imgui_->end();
     editor_->refresh();

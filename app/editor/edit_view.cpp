@@ -135,8 +135,17 @@ void EditView::placeCamera() {
   if (!cam) return;
   const float yaw = glm::radians(yaw_), pitch = glm::radians(pitch_);
   const glm::vec3 back(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
-  cam->node().setPosition(focus_ + back * distance_);
-  cam->node().lookAt(focus_);
+  const glm::vec3 eye = focus_ + back * distance_;
+  cam->node().setPosition(eye);
+  // Turned a little so the focus shows in the middle of what the panels leave, not under them.
+  const glm::vec2 size = cam->screenSize();
+  const glm::vec3 ahead = glm::normalize(focus_ - eye);
+  glm::vec3 right = glm::cross(ahead, glm::vec3(0, 1, 0));
+  right = glm::length(right) > 1e-4f ? glm::normalize(right) : glm::vec3(1, 0, 0);
+  const glm::vec3 up = glm::cross(right, ahead);
+  const glm::vec2 off = size.y > 0 && focusPixel.x >= 0 ? (focusPixel - size * 0.5f) * (2 * std::tan(glm::radians(cam->fieldOfView) / 2) / size.y)
+                                                     : glm::vec2(0);
+  cam->node().lookAt(eye + ahead - right * off.x + up * off.y);
 }
 
 engine::Camera* EditView::camera() const { return engine::Camera::main(engine_.scene()); }

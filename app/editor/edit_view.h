@@ -38,6 +38,7 @@ public:
   void zoom(float notches);
   void frame(const glm::vec3& centre, float radius);  // the view takes in this sphere
   void placeCamera();  // puts the camera node where the orbit says; before each frame
+  glm::vec2 focusPixel{-1};  // the pixel the focus shows at (the middle of the panels' gap); -1: the screen's
 
   std::optional<glm::vec2> screenOf(const glm::vec3& world) const;
   engine::Ray rayAt(glm::vec2 pixel) const;

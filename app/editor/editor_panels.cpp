@@ -28,6 +28,47 @@ std::string withoutFile(const engine::Problem& p) {
   return s;
 }
 
+// Where each panel goes. A wide window keeps the view between a column of the level's objects and one
+// of the properties over the problems; a narrow one (a phone's shape) docks them under the view as tabs.
+struct Layout {
+  struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  bool narrow = false;
+  Rect toolbar, level, properties, problems, dock, view;
+};
+
+// `toolbar`: the height a narrow window's toolbar took in the last frame, its buttons on several rows.
+Layout layoutOf(glm::vec2 screen, float toolbar) {
+  using P = EditorPanels;
+  Layout l;
+  l.narrow = screen.x < P::NARROW_BELOW;
+  const float top = l.narrow ? std::max(toolbar, P::TOP) : P::TOP;
+  l.toolbar = {0, 0, screen.x, top};
+  const float below = std::max(screen.y - top, 0.0f);
+  if (l.narrow) {
+    const float dock = below * P::DOCK_SHARE;
+    l.dock = {0, screen.y - dock, screen.x, dock};
+    l.view = {0, top, screen.x, below - dock};
+    return l;
+  }
+  l.level = {0, top, P::LEFT, below};
+  l.properties = {screen.x - P::RIGHT, top, P::RIGHT, below * (1 - P::PROBLEMS_SHARE)};
+  l.problems = {screen.x - P::RIGHT, top + l.properties.h, P::RIGHT, below - l.properties.h};
+  l.view = {P::LEFT, top, std::max(screen.x - P::LEFT - P::RIGHT, 0.0f), below};
+  return l;
+}
+
+void place(const Layout::Rect& r) { place(r.x, r.y, r.w, r.h); }
+
+// The next control on this line when it fits there, else on the next.
+void flow(float width) {
+  if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width < ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+    ImGui::SameLine();
+}
+
+float buttonWidth(const char* label) { return ImGui::CalcTextSize(label).x + ImGui::GetStyle().FramePadding.x * 2; }
+
 }  // namespace
 
 EditorPanels::EditorPanels(LevelEditor& editor, ViewTools& tools, ImguiFrame& frame)
@@ -39,53 +80,82 @@ bool EditorPanels::button(const char* label, const std::string& name) {
   return pressed;
 }
 
-void EditorPanels::draw(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
-  toolbar(screen, out, run);
-  level(screen);
-  properties(screen);
-  problems(screen);
-  overView();
-  quitQuestion(run);
+glm::vec2 EditorPanels::viewCentre(glm::vec2 screen) const {
+  const Layout::Rect v = layoutOf(screen, toolbarHeight_).view;
+  return {v.x + v.w / 2, v.y + v.h / 2};
 }
 
-void EditorPanels::toolbar(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
-  place(0, 0, screen.x, TOP);
+void EditorPanels::draw(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
+  const Layout l = layoutOf(screen, toolbarHeight_);
+  toolbar({l.toolbar.w, l.toolbar.h}, out, run);
+  auto window = [](const Layout::Rect& r, const char* title, auto&& contents) {
+    place(r);
+    ImGui::Begin(title, nullptr, PANEL);
+    contents();
+    ImGui::End();
+  };
+  if (l.narrow) {
+    place(l.dock);
+    ImGui::Begin("Panels", nullptr, PANEL | ImGuiWindowFlags_NoTitleBar);
+    if (ImGui::BeginTabBar("tabs")) {
+      const bool picked = editor_.selected() != selectedBefore_ && !editor_.selected().empty();
+      if (ImGui::BeginTabItem("Level")) {
+        level();
+        ImGui::EndTabItem();
+      }
+      if (ImGui::BeginTabItem("Properties", nullptr, picked ? ImGuiTabItemFlags_SetSelected : 0)) {
+        properties();
+        ImGui::EndTabItem();
+      }
+      if (ImGui::BeginTabItem(problemsTitle().c_str())) {
+        problems();
+        ImGui::EndTabItem();
+      }
+      ImGui::EndTabBar();
+    }
+    ImGui::End();
+  } else {
+    window(l.level, "Level", [&] { level(); });
+    window(l.properties, "Properties", [&] { properties(); });
+    window(l.problems, problemsTitle().c_str(), [&] { problems(); });
+  }
+  overView({l.view.x, l.view.y});
+  quitQuestion(run);
+  selectedBefore_ = editor_.selected();
+}
+
+void EditorPanels::toolbar(glm::vec2 size, EditorRequests& out, RunStatus& run) {
+  place(0, 0, size.x, size.y);
   frame_.panel = "Toolbar";
   ImGui::Begin("Toolbar", nullptr, PANEL | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar);
+  auto tool = [&](const char* label, const std::string& name = "") {
+    if (ImGui::GetItemRectMax().x > ImGui::GetWindowPos().x) flow(buttonWidth(label));  // not before the first
+    return button(label, name);
+  };
   if (button("Save")) editor_.save();
-  ImGui::SameLine();
-  if (button("Undo")) editor_.undo();
-  ImGui::SameLine();
-  if (button("Redo")) editor_.redo();
-  ImGui::SameLine();
-  ImGui::TextColored(QUIET_TEXT, "|");
-  ImGui::SameLine();
-  if (button("Play (F5)", "Play")) out.play = true;
-  ImGui::SameLine();
+  if (tool("Undo")) editor_.undo();
+  if (tool("Redo")) editor_.redo();
+  if (tool("Play (F5)", "Play")) out.play = true;
   ImGui::BeginDisabled(!editor_.selectedIs("waypoint"));
-  if (button("Play from here (Shift+F5)", "Play from here")) out.playFromSelected = true;
+  if (tool("Play from here (Shift+F5)", "Play from here")) out.playFromSelected = true;
   ImGui::EndDisabled();
-  ImGui::SameLine();
   ImGui::BeginDisabled(run.botRunning);
-  if (button(run.botRunning ? "The bot is playing..." : "Can the bot win it? (Ctrl+B)", "Can the bot win it?")) out.botCheck = true;
+  if (tool(run.botRunning ? "The bot is playing..." : "Can the bot win it? (Ctrl+B)", "Can the bot win it?")) out.botCheck = true;
   ImGui::EndDisabled();
-  ImGui::SameLine();
-  ImGui::TextColored(QUIET_TEXT, "|  grid");
+  flow(ImGui::CalcTextSize("grid").x + 60 + ImGui::GetStyle().ItemSpacing.x);
+  ImGui::TextColored(QUIET_TEXT, "grid");
   ImGui::SameLine();
   ImGui::SetNextItemWidth(60);
   ImGui::DragFloat("##grid", &editor_.grid, 0.05f, 0, 10, editor_.grid > 0 ? "%.2f m" : "off", ImGuiSliderFlags_AlwaysClamp);
   frame_.mark("grid");
-  ImGui::SameLine();
-  ImGui::TextColored(QUIET_TEXT, "|");
-  ImGui::SameLine();
+  flow(ImGui::CalcTextSize(editor_.status().c_str()).x);
   ImGui::TextUnformatted(editor_.status().c_str());
+  toolbarHeight_ = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + ImGui::GetStyle().WindowPadding.y;
   ImGui::End();
 }
 
-void EditorPanels::level(glm::vec2 screen) {
-  place(0, TOP, LEFT, screen.y - TOP);
+void EditorPanels::level() {
   frame_.panel = "Palette";
-  ImGui::Begin("Level", nullptr, PANEL);
   const auto& entries = palette();
   if (ImGui::CollapsingHeader("Add", ImGuiTreeNodeFlags_DefaultOpen)) {
     ImGui::TextColored(QUIET_TEXT, tools_.tool == ViewTools::Tool::Place ? "click the view to place it (Shift: another)"
@@ -94,13 +164,11 @@ void EditorPanels::level(glm::vec2 screen) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const PaletteEntry& e = entries[i];
       const bool single = !e.list && editor_.document().value().contains(e.section);
-      const float width = ImGui::CalcTextSize(e.label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
       if (e.section != section) {
         section = e.section;
         ImGui::TextColored(QUIET_TEXT, "%s", section.c_str());
-      } else if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width <
-                 ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {
-        ImGui::SameLine();
+      } else {
+        flow(buttonWidth(e.label.c_str()));
       }
       const bool active = tools_.tool == ViewTools::Tool::Place && tools_.placing == i;
       if (active) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
@@ -135,14 +203,10 @@ void EditorPanels::level(glm::vec2 screen) {
     if (ImGui::Selectable("camera", editor_.selected() == "/camera")) editor_.select("/camera");
     frame_.mark("camera");
   }
-  selectedBefore_ = editor_.selected();
-  ImGui::End();
 }
 
-void EditorPanels::properties(glm::vec2 screen) {
-  place(screen.x - RIGHT, TOP, RIGHT, (screen.y - TOP) * (1 - PROBLEMS_SHARE));
+void EditorPanels::properties() {
   frame_.panel = "Properties";
-  ImGui::Begin("Properties", nullptr, PANEL);
   const std::string& selected = editor_.selected();
   const LevelObject o = editor_.selectedObject();
   if (selected.empty()) {
@@ -153,11 +217,11 @@ void EditorPanels::properties(glm::vec2 screen) {
     ImGui::SameLine();
     ImGui::TextColored(QUIET_TEXT, "%s  %s", o.category.c_str(), selected.c_str());
     if (button("Copy (Ctrl+D)", "Copy")) editor_.duplicateSelected();
-    ImGui::SameLine();
+    flow(buttonWidth("Delete (Del)"));
     if (button("Delete (Del)", "Delete")) editor_.deleteSelected();
-    ImGui::SameLine();
+    flow(buttonWidth("Turn (R)"));
     if (button("Turn (R)", "Turn")) editor_.rotateSelected(15);
-    ImGui::SameLine();
+    flow(buttonWidth("Frame (F)"));
     if (button("Frame (F)", "Frame")) tools_.frameSelection();
     if (editor_.selectedIs("waypoint")) {
       if (button("Insert a waypoint after (Ins)", "Insert after")) editor_.insertWaypoint();
@@ -168,19 +232,19 @@ void EditorPanels::properties(glm::vec2 screen) {
   form_.draw(selected);
   if (form_.pickTargets != (tools_.tool == ViewTools::Tool::Targets))
     tools_.tool = form_.pickTargets ? ViewTools::Tool::Targets : ViewTools::Tool::Select;
-  ImGui::End();
 }
 
-void EditorPanels::problems(glm::vec2 screen) {
-  const float top = TOP + (screen.y - TOP) * (1 - PROBLEMS_SHARE);
-  place(screen.x - RIGHT, top, RIGHT, screen.y - top);
+std::string EditorPanels::problemsTitle() const {
+  const LevelCheck& check = editor_.check();
+  return check.problems.empty() && check.warnings.empty()
+             ? "Problems: none###Problems"
+             : "Problems: " + std::to_string(check.problems.size()) + ", warnings: " + std::to_string(check.warnings.size()) +
+                   "###Problems";
+}
+
+void EditorPanels::problems() {
   frame_.panel = "Problems";
   const LevelCheck& check = editor_.check();
-  const std::string title = check.problems.empty() && check.warnings.empty()
-                                ? "Problems: none###Problems"
-                                : "Problems: " + std::to_string(check.problems.size()) + ", warnings: " +
-                                      std::to_string(check.warnings.size()) + "###Problems";
-  ImGui::Begin(title.c_str(), nullptr, PANEL);
   if (check.problems.empty() && check.warnings.empty())
     ImGui::TextColored(QUIET_TEXT, "the level passes quorral check (%.1f ms)", editor_.checkMilliseconds());
   int i = 0;
@@ -207,10 +271,9 @@ void EditorPanels::problems(glm::vec2 screen) {
   };
   for (const auto& p : check.problems) row(p, PROBLEM_TEXT);
   for (const auto& w : check.warnings) row(w, WARNING_TEXT);
-  ImGui::End();
 }
 
-void EditorPanels::overView() {
+void EditorPanels::overView(glm::vec2 corner) {
   ImDrawList* draw = ImGui::GetBackgroundDrawList();
   const LevelCheck& check = editor_.check();
   const EditView& view = editor_.view();
@@ -248,9 +311,9 @@ void EditorPanels::overView() {
     }
   }
   if (tools_.tool == ViewTools::Tool::Targets)
-    draw->AddText(ImVec2(LEFT + 12, TOP + 10), IM_COL32(255, 160, 60, 255), "Picking targets: click the enemies of this stop (T or Esc to stop)");
+    draw->AddText(ImVec2(corner.x + 12, corner.y + 10), IM_COL32(255, 160, 60, 255), "Picking targets: click the enemies of this stop (T or Esc to stop)");
   else if (tools_.tool == ViewTools::Tool::Place && tools_.placing < palette().size())
-    draw->AddText(ImVec2(LEFT + 12, TOP + 10), IM_COL32(120, 255, 140, 255),
+    draw->AddText(ImVec2(corner.x + 12, corner.y + 10), IM_COL32(120, 255, 140, 255),
                   ("Placing " + palette()[tools_.placing].label + ": click where it goes (Esc to stop)").c_str());
 }
 

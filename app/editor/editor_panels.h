@@ -30,14 +30,21 @@ public:
 
   static constexpr float LEFT = 250, RIGHT = 360, TOP = 38;  // pixels the panels take
   static constexpr float PROBLEMS_SHARE = 0.3f;              // of the right column, under the properties
+  // A window narrower than this (a phone's shape) docks the panels under the view, as tabs.
+  static constexpr float NARROW_BELOW = 900;
+  static constexpr float DOCK_SHARE = 0.5f;  // of a narrow window's height under the toolbar
+  // The middle of what the panels leave of the screen to the 3D view.
+  glm::vec2 viewCentre(glm::vec2 screen) const;
 
 private:
   bool button(const char* label, const std::string& name = "");
-  void toolbar(glm::vec2 screen, EditorRequests& out, RunStatus& run);
-  void level(glm::vec2 screen);
-  void properties(glm::vec2 screen);
-  void problems(glm::vec2 screen);
-  void overView();
+  void toolbar(glm::vec2 size, EditorRequests& out, RunStatus& run);
+  // The panels' contents, in windows of their own or in the tabs of a narrow window.
+  void level();
+  void properties();
+  void problems();
+  std::string problemsTitle() const;
+  void overView(glm::vec2 corner);  // the view's top-left corner
   void quitQuestion(RunStatus& run);
 
   LevelEditor& editor_;
@@ -45,6 +52,7 @@ private:
   ImguiFrame& frame_;
   PropertyForm form_;
   std::string selectedBefore_;
+  float toolbarHeight_ = TOP;  // as drawn in the last frame
 };
 
 }  // namespace app::editor

@@ -81,7 +81,11 @@ bool PropertyForm::text(const char* label, const std::string& pointer, std::stri
 }
 
 void PropertyForm::draw(const std::string& object) {
-  const LevelObject o = objectAt(editor_.check().outline, object);
+  // The controls line up after the widest name, and keep at least half the panel.
+  float widest = 0;
+  for (const engine::FieldInfo& f : editor_.check().outline.fields.fields())
+    if (f.object.rfind(object, 0) == 0) widest = std::max(widest, ImGui::CalcTextSize(f.key.c_str()).x);
+  column_ = std::clamp(widest + ImGui::GetStyle().ItemSpacing.x * 2, MIN_COLUMN, ImGui::GetContentRegionAvail().x * 0.5f);
   ImGui::PushID(object.c_str());
   fields(object, 0);
   // What the reader never asked for: an unknown field, a typo the check names.
@@ -109,7 +113,6 @@ void PropertyForm::draw(const std::string& object) {
       editor_.setField(object, "notes", t.empty() ? std::nullopt : std::optional<OrderedJson>(t));
     }
   }
-  (void)o;
   ImGui::PopID();
 }
 
@@ -156,7 +159,7 @@ void PropertyForm::field(const engine::FieldInfo& f, bool afterArchetype, int de
       tip += "\nfrom " + engine::shortNumber(f.range.min) + " to " + engine::shortNumber(f.range.max);
     ImGui::SetTooltip("%s", tip.c_str());
   }
-  ImGui::SameLine(110);
+  ImGui::SameLine(column_);
   // A field that has no value unless given (a walker's own start): given from where it stands now.
   if (!given && f.fallback.is_null() && !f.required) {
     ImGui::TextColored(DEFAULT_TEXT, "not given");
@@ -330,7 +333,7 @@ void PropertyForm::items(const engine::FieldInfo& f, const std::string& pointer,
     // A list of numbers (the bonus game's amounts), written out.
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(f.key.c_str());
-    ImGui::SameLine(110);
+    ImGui::SameLine(column_);
     ImGui::SetNextItemWidth(-1);
     std::string typed;
     if (text("##v", pointer, listText(*list), typed))

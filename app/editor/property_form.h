@@ -31,8 +31,10 @@ private:
   // Before and after of a control that is dragged: one step when it lets go.
   void track(const std::string& pointer, const std::optional<OrderedJson>& before);
 
+  static constexpr float MIN_COLUMN = 90;  // pixels from the panel's edge to the controls
   LevelEditor& editor_;
   ImguiFrame& frame_;
+  float column_ = MIN_COLUMN;
   std::map<std::string, std::optional<OrderedJson>> before_;
   std::map<std::string, std::string> typing_;
 };

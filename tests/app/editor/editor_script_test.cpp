@@ -57,7 +57,8 @@ protected:
     return to.string();
   }
 
-  Run edit(const std::string& file, const std::vector<std::string>& script, bool fresh = false) {
+  Run edit(const std::string& file, const std::vector<std::string>& script, bool fresh = false, int width = 1280,
+           int height = 800) {
     std::string lines;
     for (const auto& l : script) lines += l + "\n";
     write(dir / "script.jsonl", lines);
@@ -68,8 +69,8 @@ protected:
     o.headless = true;
     o.inputPath = (dir / "script.jsonl").string();
     o.tracePath = (dir / "trace.jsonl").string();
-    o.windowWidth = 1280;
-    o.windowHeight = 800;
+    o.windowWidth = width;
+    o.windowHeight = height;
     Run r;
     r.status = app::runEditor(o);
     std::ifstream in(o.tracePath);
@@ -205,6 +206,20 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(l["waypoints"][5]["name"], "Second Yard");
                  }}),
     [](const testing::TestParamInfo<EditCase>& info) { return "case" + std::to_string(info.index); });
+
+// In a phone-shaped window the panels are tabs under the view: selecting an object brings its
+// properties up, so a field is typed into as in a wide window.
+TEST_F(EditorScript, InANarrowWindowASelectionShowsItsPropertiesTab) {
+  const std::string file = copyOf("level_02");
+  const Run r = edit(file,
+                     {R"({"frame": 3, "down_at": "Enemy 2"})", R"({"frame": 4, "up_at": "Enemy 2"})",
+                      R"({"frame": 6, "down_at": "Properties//enemies/1/mass"})", R"({"frame": 7, "up_at": "Properties//enemies/1/mass"})",
+                      R"({"frame": 8, "down_at": "Properties//enemies/1/mass"})", R"({"frame": 9, "up_at": "Properties//enemies/1/mass"})",
+                      R"({"frame": 11, "text": "85"})", R"({"frame": 12, "key": "Enter"})", R"({"frame": 14, "key": "Ctrl+S"})"},
+                     false, 390, 844);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(json::parse(r.saved)["enemies"][1]["mass"], 85);
+}
 
 TEST_F(EditorScript, ADeleteUndoneGivesTheFileBackByteForByte) {
   const std::string file = copyOf("level_02");
