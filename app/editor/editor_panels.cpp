@@ -67,6 +67,13 @@ void flow(float width) {
     ImGui::SameLine();
 }
 
+// Text over the 3D view on a dark box, readable over sky and ground alike.
+void note(ImDrawList* draw, ImVec2 at, ImU32 colour, const std::string& text) {
+  const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+  draw->AddRectFilled(ImVec2(at.x - 3, at.y - 1), ImVec2(at.x + size.x + 3, at.y + size.y + 1), IM_COL32(0, 0, 0, 150), 3);
+  draw->AddText(at, colour, text.c_str());
+}
+
 float buttonWidth(const char* label) { return ImGui::CalcTextSize(label).x + ImGui::GetStyle().FramePadding.x * 2; }
 
 }  // namespace
@@ -158,8 +165,9 @@ void EditorPanels::level() {
   frame_.panel = "Palette";
   const auto& entries = palette();
   if (ImGui::CollapsingHeader("Add", ImGuiTreeNodeFlags_DefaultOpen)) {
-    ImGui::TextColored(QUIET_TEXT, tools_.tool == ViewTools::Tool::Place ? "click the view to place it (Shift: another)"
-                                                                         : "pick one, then click the view");
+    ImGui::PushStyleColor(ImGuiCol_Text, QUIET_TEXT);
+    ImGui::TextWrapped(tools_.tool == ViewTools::Tool::Place ? "click the view to place it (Shift: another)" : "pick one, then click the view");
+    ImGui::PopStyleColor();
     std::string section;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const PaletteEntry& e = entries[i];
@@ -296,7 +304,7 @@ void EditorPanels::overView(glm::vec2 corner) {
     if (top && foot) {
       draw->AddLine(ImVec2(foot->x, foot->y), ImVec2(top->x, top->y), IM_COL32(50, 230, 255, 255), 2);
       draw->AddCircleFilled(ImVec2(top->x, top->y), 6, IM_COL32(50, 230, 255, 255));
-      draw->AddText(ImVec2(top->x + 9, top->y - 8), IM_COL32(50, 230, 255, 255), "height");
+      note(draw, ImVec2(top->x + 10, top->y - 8), IM_COL32(50, 230, 255, 255), "height");
     }
   }
   std::map<std::string, int> marked;
@@ -304,17 +312,16 @@ void EditorPanels::overView(glm::vec2 corner) {
   for (const auto& [pointer, count] : marked) {
     auto anchor = editor_.anchorOf(pointer);
     if (!anchor) continue;
-    if (auto at = view.screenOf(anchor->at + glm::vec3(0, 2.2f, 0))) {
+    if (auto at = view.screenOf(anchor->at + glm::vec3(0, 2.9f, 0))) {  // above the overlay's name
       const std::string text = "! " + objectAt(check.outline, pointer).name + (count > 1 ? " (" + std::to_string(count) + ")" : "");
-      draw->AddText(ImVec2(at->x + 1, at->y + 1), IM_COL32(0, 0, 0, 200), text.c_str());
-      draw->AddText(ImVec2(at->x, at->y), IM_COL32(255, 90, 80, 255), text.c_str());
+      note(draw, ImVec2(at->x - ImGui::CalcTextSize(text.c_str()).x / 2, at->y), IM_COL32(255, 90, 80, 255), text);
     }
   }
   if (tools_.tool == ViewTools::Tool::Targets)
-    draw->AddText(ImVec2(corner.x + 12, corner.y + 10), IM_COL32(255, 160, 60, 255), "Picking targets: click the enemies of this stop (T or Esc to stop)");
+    note(draw, ImVec2(corner.x + 12, corner.y + 10), IM_COL32(255, 160, 60, 255), "Picking targets: click the enemies of this stop (T or Esc to stop)");
   else if (tools_.tool == ViewTools::Tool::Place && tools_.placing < palette().size())
-    draw->AddText(ImVec2(corner.x + 12, corner.y + 10), IM_COL32(120, 255, 140, 255),
-                  ("Placing " + palette()[tools_.placing].label + ": click where it goes (Esc to stop)").c_str());
+    note(draw, ImVec2(corner.x + 12, corner.y + 10), IM_COL32(120, 255, 140, 255),
+         "Placing " + palette()[tools_.placing].label + ": click where it goes (Esc to stop)");
 }
 
 void EditorPanels::quitQuestion(RunStatus& run) {

@@ -124,7 +124,8 @@ const std::vector<PaletteEntry>& palette() {
 }
 
 Slot slotFor(const OrderedJson& value, const std::string& section, bool list) {
-  const std::string top = "/" + engine::pointerKey(section);
+  std::string top = "/";
+  top += engine::pointerKey(section);
   if (value.contains(section) && (!list || value[section].is_array()))
     return {list ? top + "/" + std::to_string(value[section].size()) : top, std::nullopt, false};
   // Before the first field of the file that comes after this section in the kinds' order.

@@ -106,8 +106,10 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
   level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), problems, why);
   if (!level.enemyController) problems.add(doc.file, "", "its enemies cannot be animated: " + why);
   if (outline) {
-    outline->objects.resize(reading.names.size());
+    // A namesake too: the problem names it, and a tool shows where it stands.
+    outline->objects.resize(reading.names.size() + reading.namesakes.size());
     for (const auto& [name, named] : reading.names) outline->objects[named.order] = {name, named.category, named.object};
+    for (const auto& [name, named] : reading.namesakes) outline->objects[named.order] = {name, named.category, named.object};
     outline->level = level;
   }
   if (problems.count() != before) return std::nullopt;

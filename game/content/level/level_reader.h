@@ -29,7 +29,7 @@ struct LevelOutline {
     std::string name, category;  // category: what references ask for ("enemy", "waypoint", ...)
     std::string pointer;         // the object's own JSON pointer
   };
-  std::vector<Object> objects;  // every named object, in reading order
+  std::vector<Object> objects;  // every named object, in reading order (one named as another too)
   // The level as read, problems or not (a faulty field takes its default); nullopt when the file is
   // not a level this build reads.
   std::optional<LevelDescription> level;

@@ -18,8 +18,10 @@ std::string LevelReading::name(engine::DataReader& object, std::string_view cate
   }
   if (n.empty()) return n;
   const std::string pointer = given ? object.pointer() + "/name" : object.pointer();
-  auto [it, added] = names.emplace(n, Named{std::string(category), pointer, object.pointer(), names.size()});
+  const Named named{std::string(category), pointer, object.pointer(), names.size() + namesakes.size()};
+  auto [it, added] = names.emplace(n, named);
   if (!added) {
+    namesakes.emplace_back(n, named);
     const std::string what = "\"" + n + "\" is already the name of " + it->second.pointer;
     given ? object.fail("name", what) : object.fail(what);
     skipReferencesTo(n);

@@ -66,6 +66,7 @@ struct LevelReading {
   void skipReferencesTo(const std::string& name) { reported.insert(name); }
 
   std::map<std::string, Named, std::less<>> names;
+  std::vector<std::pair<std::string, Named>> namesakes;  // objects whose name another had first
   std::set<std::string, std::less<>> reported;
   std::vector<Reference> references;
 };

@@ -461,6 +461,14 @@ TEST(LevelFile, ItsOutlineNamesEveryObjectAndWhatItsReaderAskedOfIt) {
   EXPECT_EQ(pointers["Character"], "/character character");
   EXPECT_EQ(pointers["Helicopter 1"], "/actions/0 action");
   EXPECT_EQ(pointers["Jump"], "/waypoints/1 waypoint");
+  // An object named as another is in it too: its problem names it, and a tool shows where it stands.
+  json twice = validLevel();
+  twice["enemies"].push_back(twice["enemies"][0]);
+  LevelOutline second;
+  EXPECT_FALSE(readLevelText(twice.dump(), FILE_NAME, archetypes, problems, &second));
+  const std::string namesake = "/enemies/" + std::to_string(twice["enemies"].size() - 1);
+  EXPECT_TRUE(std::any_of(second.objects.begin(), second.objects.end(),
+                          [&](const LevelOutline::Object& o) { return o.pointer == namesake && o.name == twice["enemies"][0]["name"]; }));
 
   const engine::FieldLog& f = outline.fields;
   ASSERT_TRUE(f.find("/enemies/1", "mass"));
