@@ -105,4 +105,30 @@ void BotCheck::finish() {
   if (const auto slash = wonOf.find('/'); slash != std::string::npos) wins_ = std::atoi(wonOf.substr(0, slash).c_str());
 }
 
+std::vector<std::pair<std::string, std::string>> BotCheck::cells() const {
+  // The columns are right-aligned under their names, so a cell ends where its name ends; the last
+  // (deaths and their causes) is left-aligned after the header's last wide gap and runs to the end.
+  std::vector<std::pair<std::string, std::string>> out;
+  const std::size_t gap = header_.rfind("  ");
+  if (header_.rfind("level ", 0) != 0 || gap == std::string::npos || row_.rfind(level_ + " ", 0) != 0) return out;
+  auto trimmed = [](const std::string& s) {
+    const auto a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+  };
+  const std::size_t last = gap + 2;
+  std::size_t at = level_.size(), named = std::string("level").size();
+  for (;;) {
+    const std::size_t start = row_.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    if (start >= last || named >= last) {
+      out.emplace_back(trimmed(header_.substr(last)), trimmed(row_.substr(start)));
+      break;
+    }
+    const std::size_t end = std::min(row_.find(' ', start), row_.size());
+    out.emplace_back(trimmed(header_.substr(named, end - named)), row_.substr(start, end - start));
+    at = named = end;
+  }
+  return out;
+}
+
 }  // namespace app::editor

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 namespace app::editor {
@@ -20,6 +22,8 @@ public:
   const std::string& header() const { return header_; }
   const std::string& row() const { return row_; }  // the level's row, or what went wrong
   std::optional<int> wins() const { return wins_; }
+  // The row's cells by their column's name ("wins": "3/3", "mean s": "17.0", ...); none when it failed.
+  std::vector<std::pair<std::string, std::string>> cells() const;
   int tries() const { return tries_; }
 
 private:

@@ -188,10 +188,15 @@ private:
     if (bot_.running() && bot_.poll()) {
       status_.botRunning = false;
       status_.bot = bot_.row();
-      if (editor_->emit)
+      status_.botCells = bot_.cells();
+      if (editor_->emit) {
+        nlohmann::json cells = nlohmann::json::object();
+        for (const auto& [name, value] : status_.botCells) cells[name] = value;
         editor_->emit("Editor.BotChecked", {{"row", bot_.row()},
                                             {"wins", bot_.wins() ? nlohmann::json(*bot_.wins()) : nlohmann::json()},
-                                            {"tries", bot_.tries()}});
+                                            {"tries", bot_.tries()},
+                                            {"cells", cells}});
+      }
     }
   }
 
@@ -218,6 +223,7 @@ private:
       return;
     }
     status_.botRunning = true;
+    status_.botCells.clear();
     status_.bot = "the bot is playing " + std::to_string(BOT_TRIES) + " tries...";
   }
 

@@ -115,7 +115,7 @@ void EditorPanels::draw(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
         ImGui::EndTabItem();
       }
       if (ImGui::BeginTabItem(problemsTitle().c_str())) {
-        problems();
+        problems(run);
         ImGui::EndTabItem();
       }
       ImGui::EndTabBar();
@@ -124,7 +124,7 @@ void EditorPanels::draw(glm::vec2 screen, EditorRequests& out, RunStatus& run) {
   } else {
     window(l.level, "Level", [&] { level(); });
     window(l.properties, "Properties", [&] { properties(); });
-    window(l.problems, problemsTitle().c_str(), [&] { problems(); });
+    window(l.problems, problemsTitle().c_str(), [&] { problems(run); });
   }
   overView({l.view.x, l.view.y});
   quitQuestion(run);
@@ -250,7 +250,7 @@ std::string EditorPanels::problemsTitle() const {
                    "###Problems";
 }
 
-void EditorPanels::problems() {
+void EditorPanels::problems(const RunStatus& run) {
   frame_.panel = "Problems";
   const LevelCheck& check = editor_.check();
   if (check.problems.empty() && check.warnings.empty())
@@ -279,6 +279,17 @@ void EditorPanels::problems() {
   };
   for (const auto& p : check.problems) row(p, PROBLEM_TEXT);
   for (const auto& w : check.warnings) row(w, WARNING_TEXT);
+  // What the last play-test and the bot's check came to.
+  if (!run.play.empty() || !run.bot.empty()) ImGui::Separator();
+  if (!run.play.empty()) ImGui::TextWrapped("Play-test: %s", run.play.c_str());
+  if (run.botCells.empty()) {
+    if (!run.bot.empty()) ImGui::TextWrapped("Can the bot win it? %s", run.bot.c_str());
+  } else {
+    std::string line;
+    for (const auto& [name, value] : run.botCells) line += (line.empty() ? "" : ",  ") + name + " " + value;
+    ImGui::TextWrapped("Can the bot win it? %s", line.c_str());
+  }
+  frame_.mark("bot");
 }
 
 void EditorPanels::overView(glm::vec2 corner) {

@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/editor/imgui_frame.h"
 #include "app/editor/level_editor.h"
@@ -18,6 +20,7 @@ namespace app::editor {
 struct RunStatus {
   std::string play;       // the last play-test, as it ended
   std::string bot;        // the bot's row, or that it is playing
+  std::vector<std::pair<std::string, std::string>> botCells;  // its row by column, once it has answered
   bool botRunning = false;
   bool askingQuit = false;  // unsaved changes and a quit asked for: the question is up
   bool quitNow = false;     // set by the question's answer
@@ -42,7 +45,7 @@ private:
   // The panels' contents, in windows of their own or in the tabs of a narrow window.
   void level();
   void properties();
-  void problems();
+  void problems(const RunStatus& run);
   std::string problemsTitle() const;
   void overView(glm::vec2 corner);  // the view's top-left corner
   void quitQuestion(RunStatus& run);

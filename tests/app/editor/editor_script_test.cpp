@@ -306,6 +306,12 @@ TEST_F(EditorScript, CanTheBotWinItShowsTheRowOfTheLevel) {
   EXPECT_EQ(checked[0]["row"].get<std::string>().rfind("level_03 ", 0), 0u) << checked[0];
   EXPECT_EQ(checked[0]["tries"], 3);
   EXPECT_GE(checked[0]["wins"].get<int>(), 1) << checked[0];
+  // The row by its columns, as the panel shows it.
+  const json& cells = checked[0]["cells"];
+  EXPECT_EQ(cells["wins"], std::to_string(checked[0]["wins"].get<int>()) + "/3") << cells;
+  EXPECT_TRUE(cells.contains("mean s") && cells.contains("worst s") && cells.contains("coins")) << cells;
+  EXPECT_EQ(cells.size(), 9u) << cells;
+  EXPECT_TRUE(cells.contains("deaths (cause)")) << cells;
 }
 
 }  // namespace
