@@ -13,9 +13,7 @@
 #include "game/enemies/bomb.h"
 #include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/enemy.h"
-#include "game/enemies/moving_enemy.h"
 #include "game/enemies/shooting_enemy.h"
-#include "game/enemies/targeting_moving_enemy.h"
 #include "game/player/character.h"
 #include "game/player/dynamic_object.h"
 #include "game/player/lasso.h"
@@ -131,18 +129,20 @@ Sight look(engine::Engine& engine) {
     return &sight.things.back();
   };
   for (auto* e : scene.findAll<Quorral::Enemy>()) {
-    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted()) continue;
+    // A figure growing into view cannot be caught yet: the bot waits for it, as a player would.
+    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted() || !e->FullSize()) continue;
     SeenThing* t = see(SeenThing::Kind::Enemy, e->node());
     if (!t) continue;
-    auto* boss = dynamic_cast<Quorral::BossStaticEnemy*>(e);
-    t->boss = boss != nullptr;
-    if (boss) t->hits = boss->HitsNumber();
-    if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
+    const Quorral::EnemyKindInfo& kind = Quorral::describe(e->Kind());
+    t->boss = kind.boss;
+    for (auto* bonus : scene.findAll<Quorral::BonusGame>()) t->bonus = t->bonus || bonus->Enemy() == e;
+    if (kind.boss) t->hits = static_cast<Quorral::BossStaticEnemy*>(e)->HitsNumber();
+    if (kind.family == Quorral::EnemyFamily::Shooting) {
       t->gunner = !t->boss;
       // The warning sign over its head is up.
-      engine::Node* sign = gunner->dangerPanelContainer.get();
+      engine::Node* sign = static_cast<Quorral::ShootingEnemy*>(e)->dangerPanelContainer.get();
       t->threat = sign && sign->activeInHierarchy() && sign->localScale().x > 0.5f;
-    } else if (dynamic_cast<Quorral::MovingEnemy*>(e) || dynamic_cast<Quorral::TargetingMovingEnemy*>(e)) {
+    } else if (kind.family == Quorral::EnemyFamily::Melee) {
       t->threat = t->distance < kCloseIn;
     }
   }
@@ -259,7 +259,7 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
   for (const SeenThing& t : sight.things) {
     if (!noticed(t, seconds) || underButton(sight, t.screen, kButtonMargin)) continue;
     if (t.kind == SeenThing::Kind::BonusTarget) return scatter(t.screen);
-    if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) continue;
+    if ((t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) || t.bonus) continue;
     int count = 0;
     for (const SeenThing& o : sight.things)
       if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;

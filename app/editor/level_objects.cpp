@@ -112,8 +112,7 @@ const std::vector<PaletteEntry>& palette() {
   static const std::vector<PaletteEntry> entries = [] {
     std::vector<PaletteEntry> out;
     for (const auto& kind : Quorral::content::levelKinds()) {
-      if (kind.starters.empty()) continue;
-      for (const auto& starter : OrderedJson::parse(kind.starters)) {
+      for (const auto& starter : Quorral::content::startersOf(kind)) {
         const std::string label = starter.contains("name") ? starter["name"].get<std::string>() : words(kind.section);
         out.push_back({label, std::string(kind.section), kind.list, starter});
       }

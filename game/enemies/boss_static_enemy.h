@@ -13,6 +13,7 @@ class BossStaticEnemyHealthIndicator;
 
 class BossStaticEnemy : public ShootingEnemy {
 public:
+  BossStaticEnemy() : ShootingEnemy(EnemyKind::Boss) {}
   engine::Ref<BossStaticEnemyHealthIndicator> healthIndicator;
   std::uint32_t damageLayers = 0;  // layer mask: contacts that count as hits
   int health = 1;                  // hits needed to kill it
@@ -22,8 +23,8 @@ public:
   void Kill() override;  // one hit; the last one kills
   void AddForce(const glm::vec3& direction) override;
 
-  // For the trace: every hit counted, with the hits taken so far.
-  engine::Event<int> OnHit;
+  // For the trace: every hit counted, with the hits taken so far (LastBlow() says what struck).
+  engine::NamedEvent<".OnHit", int> OnHit;  // written after the boss's kind
 
   int HitsNumber() const { return hitsNumber; }
   const glm::vec3& CollisionImpulse() const { return collisionImpulse; }

@@ -2,7 +2,8 @@
 // switch from animation to a physics ragdoll.
 //
 // Other parts of the game act on an enemy only through its seven virtual operations (Setup, Attract,
-// Stop, SetKilledColor, Kill, AddForce, DoRagdoll) and learn of its death through OnKilled. The rules
+// Stop, SetKilledColor, Kill, AddForce, DoRagdoll) and learn of its death through OnKilled; what it is
+// they ask of its kind tag (Kind(), game/base/enemy_kinds.h), given by its kind's constructor. The rules
 // every kind shares live here as protected helpers that a kind calls from its own hooks:
 //   - VelocityPush(direction): every bone body gets exactly `direction` as its velocity;
 //   - SettleRule(): once the dead figure is free (not held by the lasso) and its watched body is
@@ -18,6 +19,7 @@
 
 #include "engine/anim/ragdoll.h"
 #include "engine/core/core.h"
+#include "game/base/enemy_kinds.h"
 
 namespace Quorral {
 
@@ -32,8 +34,12 @@ const char* describe(KillCause::Kind kind);  // "lasso", "impact", ...
 
 class Enemy : public engine::Component {
 public:
+  explicit Enemy(EnemyKind tag) : kind(tag) {}
+
   // Raised once per enemy, when it dies, with the enemy that died.
-  engine::Event<Enemy*> OnKilled;
+  engine::NamedEvent<"Enemy.OnKilled", Enemy*> OnKilled;
+
+  EnemyKind Kind() const { return kind; }
 
   // Wires the figure's scene references (once, when the figure is built). The rig's ragdoll, when
   // present, hands the bones to physics as the last step of DoRagdoll.
@@ -60,11 +66,18 @@ public:
   void SetHeldByLasso(bool held);
   bool HeldByLasso() const { return heldByLasso; }
 
-  // Callers that kill note why just before; only the cause of the death itself is kept.
+  // A figure is in play at the size its rig was built at. One hidden at scale 0 and growing into
+  // view (the bonus enemy) cannot be caught yet: a ragdoll that grows on the rope tears apart.
+  bool FullSize() const;
+
+  // Callers that kill note why just before; the cause of the death itself is kept, and the latest
+  // blow of all (a boss takes several before it dies).
   void NoteKillCause(const KillCause& cause) {
+    lastBlow = cause;
     if (!killed) killCause = cause;
   }
   const KillCause& CauseOfDeath() const { return killCause; }
+  const KillCause& LastBlow() const { return lastBlow; }
 
   // Read by tests and the trace.
   bool Targeting() const { return targeting; }
@@ -104,6 +117,7 @@ protected:
 
 private:
   glm::vec4 killedColor{1.0f};
+  glm::vec3 builtScale{1.0f};
   engine::Ref<engine::Ragdoll> ragdoll;
 
 protected:
@@ -113,9 +127,13 @@ protected:
   bool inProgressToRagdoll = false;
 
 private:
+  EnemyKind kind;
   bool killed = false;
   bool heldByLasso = false;
   KillCause killCause;
+
+protected:
+  KillCause lastBlow;
 };
 
 }  // namespace Quorral

@@ -53,7 +53,9 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .read = read, .build = build, .overlay = overlay,
-                           .starters = R"([{"name": "Chaser", "kind": "chaser", "position": [0, 0, 0]}])"};
+const LevelKind CHASER_KIND{.section = "enemies",
+                           .kind = describe(EnemyKind::Chaser).word,
+                           .read = read, .build = build, .overlay = overlay,
+                           .starters = R"([{"name": "Chaser", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -48,7 +48,9 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind IDLE_ENEMY_KIND{.section = "enemies", .kind = "idle", .read = read, .build = build, .overlay = overlay,
+const LevelKind IDLE_ENEMY_KIND{.section = "enemies",
+                               .kind = describe(EnemyKind::Idle).word,
+                               .read = read, .build = build, .overlay = overlay,
                                .starters = R"([{"name": "Enemy", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

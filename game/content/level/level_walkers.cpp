@@ -75,8 +75,9 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .read = read, .build = build, .overlay = overlay,
-                           .starters = R"([{"name": "Walker", "kind": "walker",
-                                           "path": [{"position": [-3, 0, 0], "movementType": "Walking"}, {"position": [3, 0, 0]}]}])"};
+const LevelKind WALKER_KIND{.section = "enemies",
+                           .kind = describe(EnemyKind::Walker).word,
+                           .read = read, .build = build, .overlay = overlay,
+                           .starters = R"([{"name": "Walker", "path": [{"position": [-3, 0, 0], "movementType": "Walking"}, {"position": [3, 0, 0]}]}])"};
 
 }  // namespace Quorral::content

@@ -491,9 +491,11 @@ TEST(LevelFile, ItsOutlineNamesEveryObjectAndWhatItsReaderAskedOfIt) {
 TEST(LevelKinds, EveryStarterOfTheEditorsPaletteReadsWithoutAProblem) {
   int starters = 0;
   for (const LevelKind& kind : levelKinds()) {
-    if (kind.starters.empty()) continue;
-    for (json starter : json::parse(kind.starters)) {
+    for (const auto& placed : startersOf(kind)) {
+      json starter = json::parse(placed.dump());
       SCOPED_TRACE(starter.dump());
+      // Of its own kind: the kind table's word, or the section's default left out.
+      if (kind.section == "enemies") EXPECT_EQ(starter.value("kind", "idle"), kind.kind);
       if (starter.contains("name")) starter["name"] = starter["name"].get<std::string>() + " 99";  // as the palette names it
       json l = validLevel();
       if (kind.list) l[std::string(kind.section)].push_back(starter);
