@@ -345,12 +345,17 @@ int Session::runWindowed(engine::WindowHost* host) {
     emitEnd(reason);
   };
   int status = 0;
+#if defined(__EMSCRIPTEN__)
+  (void)host;  // the page is the one window, and the browser build has no editor to lend it
+  status = engine::runWindowed(*engine_, w);
+#else
   if (host) {
     status = host->run(*engine_, w);
     if (w.onClosed) w.onClosed(status);
   } else {
     status = engine::runWindowed(*engine_, w);
   }
+#endif
   return finishRun(scriptFailed_ ? 3 : status);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/editor/edit_view.h"
 #include "app/editor/level_editor.h"
+#include "bench/index_levels.h"
 #include "game/content/level/level_reader.h"
 
 namespace {
@@ -61,13 +62,8 @@ Row measure(const std::string& file) {
 }  // namespace
 
 int main() {
-  const std::string index = Quorral::content::levelsDirectory() + "/index.json";
-  engine::Problems problems;
-  const auto files = Quorral::content::readLevelIndex(index, problems);
-  if (!files || files->empty()) {
-    std::fprintf(stderr, "%s\nedit to problems: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
-    return 1;
-  }
+  const auto files = bench::indexLevels("edit to problems");
+  if (!files) return 1;
   std::printf("  %-17s %9s %9s %19s %9s\n", "level", "check ms", "build ms", "edit to problems ms", "worst ms");
   std::vector<Row> rows;
   for (const std::string& file : *files) {

@@ -291,20 +291,13 @@ void LevelEditor::toggleTarget(const std::string& enemy) {
   setField(selected_, "targetEnemies", list.empty() ? std::nullopt : std::optional<OrderedJson>(list));
 }
 
-bool LevelEditor::undo() {
-  const Step* step = doc_.undo();
-  if (!step) return false;
-  status_ = "undid " + step->what;
-  if (emit) emit("Editor.Undone", {{"edit", step->what}, {"changes", step->changes.size()}});
-  changed();
-  return true;
-}
+bool LevelEditor::undo() { return replayed(doc_.undo(), "undid ", "Editor.Undone"); }
+bool LevelEditor::redo() { return replayed(doc_.redo(), "redid ", "Editor.Redone"); }
 
-bool LevelEditor::redo() {
-  const Step* step = doc_.redo();
+bool LevelEditor::replayed(const Step* step, const std::string& did, const char* event) {
   if (!step) return false;
-  status_ = "redid " + step->what;
-  if (emit) emit("Editor.Redone", {{"edit", step->what}, {"changes", step->changes.size()}});
+  status_ = did + step->what;
+  if (emit) emit(event, {{"edit", step->what}, {"changes", step->changes.size()}});
   changed();
   return true;
 }

@@ -75,6 +75,7 @@ public:
 
 private:
   void recheck();
+  bool replayed(const Step* step, const std::string& did, const char* event);  // an undo or a redo, reported
   void changed() { stale_ = true; }
   glm::vec3 snapped(glm::vec3 p, bool free) const;
   nlohmann::json describe(const Change& c) const;
