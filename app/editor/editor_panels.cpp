@@ -70,7 +70,7 @@ void flow(float width) {
 // Text over the 3D view on a dark box, readable over sky and ground alike.
 void note(ImDrawList* draw, ImVec2 at, ImU32 colour, const std::string& text) {
   const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-  draw->AddRectFilled(ImVec2(at.x - 3, at.y - 1), ImVec2(at.x + size.x + 3, at.y + size.y + 1), IM_COL32(0, 0, 0, 150), 3);
+  draw->AddRectFilled(ImVec2(at.x - 3, at.y - 1), ImVec2(at.x + size.x + 3, at.y + size.y + 1), IM_COL32(0, 0, 0, 215), 3);
   draw->AddText(at, colour, text.c_str());
 }
 

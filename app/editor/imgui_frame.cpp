@@ -48,7 +48,7 @@ ImguiFrame::ImguiFrame() {
   ImGuiStyle& style = ImGui::GetStyle();
   style.WindowRounding = 0;
   style.WindowBorderSize = 0;
-  style.Colors[ImGuiCol_WindowBg].w = 0.92f;
+  style.Colors[ImGuiCol_WindowBg].w = 1;  // the overlay's names never show through a panel
 }
 
 ImguiFrame::~ImguiFrame() { ImGui::DestroyContext(context_); }
