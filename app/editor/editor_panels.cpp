@@ -150,12 +150,14 @@ void EditorPanels::toolbar(glm::vec2 size, EditorRequests& out, RunStatus& run) 
   if (tool(run.botRunning ? "The bot is playing..." : "Can the bot win it? (Ctrl+B)", "Can the bot win it?")) out.botCheck = true;
   ImGui::EndDisabled();
   flow(ImGui::CalcTextSize("grid").x + 60 + ImGui::GetStyle().ItemSpacing.x);
+  ImGui::AlignTextToFramePadding();
   ImGui::TextColored(QUIET_TEXT, "grid");
   ImGui::SameLine();
   ImGui::SetNextItemWidth(60);
   ImGui::DragFloat("##grid", &editor_.grid, 0.05f, 0, 10, editor_.grid > 0 ? "%.2f m" : "off", ImGuiSliderFlags_AlwaysClamp);
   frame_.mark("grid");
   flow(ImGui::CalcTextSize(editor_.status().c_str()).x);
+  ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(editor_.status().c_str());
   toolbarHeight_ = ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + ImGui::GetStyle().WindowPadding.y;
   ImGui::End();
