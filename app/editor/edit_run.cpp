@@ -13,6 +13,7 @@
 #include "app/editor/level_editor.h"
 #include "app/editor/play_copy.h"
 #include "app/editor/view_tools.h"
+#include "app/exit_status.h"
 #include "app/headless.h"
 #include "app/input_script.h"
 #include "app/session.h"
@@ -43,17 +44,17 @@ public:
   }
 
   int run() {
-    std::string error;
-    if (!prepare(error)) {
-      std::fprintf(stderr, "quorral: %s\n", engine::printable(error).c_str());
-      return exit_ ? exit_ : 1;
+    engine::Problems problems;
+    if (!prepare(problems)) {
+      std::fprintf(stderr, "quorral: %s\n", engine::printable(problems.text()).c_str());
+      return exit_ ? exit_ : EXIT_DATA_ERROR;
     }
     const int status = options_.headless ? runHeadless() : runWindowed();
     if (trace_) trace_->emit("end", {{"frames", frame_}, {"reason", endReason_}});
-    std::string traceError;
-    if (trace_ && !trace_->close(traceError)) {
-      std::fprintf(stderr, "quorral: %s\n", traceError.c_str());
-      return status == 0 ? 1 : status;
+    engine::Problems traceProblems;
+    if (trace_ && !trace_->close(traceProblems)) {
+      std::fprintf(stderr, "quorral: %s\n", traceProblems.text().c_str());
+      return status == EXIT_DONE ? EXIT_DATA_ERROR : status;
     }
     if (editor_->document().dirty())
       std::fprintf(stderr, "quorral: %s has changes that were not saved\n", editor_->document().path().c_str());
@@ -61,30 +62,28 @@ public:
   }
 
 private:
-  bool prepare(std::string& error) {
+  bool prepare(engine::Problems& problems) {
     const std::string path = Quorral::content::levelPath(options_.editFile);
     std::optional<LevelDocument> doc;
     if (options_.editNew) {
       std::error_code ec;
       if (fs::exists(fs::symlink_status(path, ec))) {
-        error = path + ": the file exists; open it without --new";
-        exit_ = 2;
+        problems.add(path, "", "the file exists; open it without --new");
+        exit_ = EXIT_REFUSED;
         return false;
       }
       doc = LevelDocument::blank(path);
     } else {
-      engine::Problems problems;
       doc = LevelDocument::open(path, problems);
       if (!doc) {
-        error = problems.text();
-        exit_ = problems.list().front().message == "cannot open the file" ? 1 : 2;
+        exit_ = problems.list().front().message == "cannot open the file" ? EXIT_DATA_ERROR : EXIT_REFUSED;
         return false;
       }
     }
     if (!options_.inputPath.empty()) {
-      script_ = InputScript::load(options_.inputPath, error);
+      script_ = InputScript::load(options_.inputPath, problems);
       if (!script_) {
-        exit_ = 3;
+        exit_ = EXIT_BAD_SCRIPT;
         return false;
       }
     }
@@ -92,9 +91,9 @@ private:
     engine_->setScreenSize({options_.windowWidth, options_.windowHeight});
     if (!options_.tracePath.empty()) {
       trace_ = std::make_unique<Trace>(*engine_);
-      const auto opened = trace_->open(options_.tracePath, error);
+      const auto opened = trace_->open(options_.tracePath, problems);
       if (opened != OutputFile::Opened::Yes) {
-        exit_ = opened == OutputFile::Opened::Refused ? 2 : 1;
+        exit_ = opened == OutputFile::Opened::Refused ? EXIT_REFUSED : EXIT_DATA_ERROR;
         return false;
       }
       trace_->emit("run", {{"version", QUORRAL_VERSION}, {"seed", options_.seed}, {"scene", "edit"}, {"level", path},
@@ -133,9 +132,9 @@ private:
   bool feed(engine::InputSnapshot& s, engine::Engine& host) {
     ++frame_;
     if (!script_) return true;
-    std::string error;
-    if (!script_->apply(frame_, clock_, glm::vec2(host.screenSize()), s, error)) {
-      std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    engine::Problems problems;
+    if (!script_->apply(frame_, clock_, glm::vec2(host.screenSize()), s, problems)) {
+      std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
       scriptFailed_ = true;
       return false;
     }
@@ -258,9 +257,9 @@ private:
     o.screenshotPath = options_.screenshotPath;  // the picture may fall in the play-test
     o.screenshotAt = screenshotIn();
     Session session(o);
-    std::string error;
-    if (!session.prepare(error)) {
-      status_.play = "cannot play: " + error;
+    engine::Problems problems;
+    if (!session.prepare(problems)) {
+      status_.play = "cannot play: " + problems.text();
       return 0;
     }
     if (script_) locateInScene(*script_, session.engine());
@@ -288,12 +287,12 @@ private:
       h.frames = options_.frames > 0 ? options_.frames - frame_ : script_ ? kLastScriptFrame : HEADLESS_FRAMES;
       h.beforeFrame = [this](engine::InputSnapshot& s) { return editFrame(s); };
       h.shouldStop = [this] { return quit_ || playFrom_ || scriptDone() || outOfFrames(); };
-      if (runHeadlessFrames(h) != 0) return finish(3, "script error");
+      if (runHeadlessFrames(h) != 0) return finish(EXIT_BAD_SCRIPT, "script error");
       if (playFrom_ && !outOfFrames()) {
-        if (play(nullptr) != 0) return finish(3, "script error");
+        if (play(nullptr) != 0) return finish(EXIT_BAD_SCRIPT, "script error");
         continue;
       }
-      return finish(0, quit_ ? "quit" : scriptDone() ? "script done" : "frame limit");
+      return finish(EXIT_DONE, quit_ ? "quit" : scriptDone() ? "script done" : "frame limit");
     }
   }
 
@@ -312,21 +311,21 @@ private:
       if (!editFrame(s)) s.quitRequested = true;
     };
     auto host = engine::WindowHost::open(w);
-    if (!host) return finish(1, "window error");
+    if (!host) return finish(EXIT_DATA_ERROR, "window error");
     for (;;) {
       w.maxFrames = options_.frames > 0 ? options_.frames - frame_ : 0;
       w.screenshotPath = options_.screenshotPath;
       w.screenshotAt = screenshotIn();
       const int status = host->run(*engine_, w);
-      if (status != 0) return finish(status, "window error");
-      if (scriptFailed_) return finish(3, "script error");
-      if (host->tookScreenshot()) return finish(0, "screenshot");
+      if (status != 0) return finish(EXIT_DATA_ERROR, "window error");  // no display, no GL
+      if (scriptFailed_) return finish(EXIT_BAD_SCRIPT, "script error");
+      if (host->tookScreenshot()) return finish(EXIT_DONE, "screenshot");
       if (playFrom_ && !outOfFrames()) {
-        if (play(host.get()) != 0) return finish(3, "script error");
-        if (host->tookScreenshot()) return finish(0, "screenshot");
+        if (play(host.get()) != 0) return finish(EXIT_BAD_SCRIPT, "script error");
+        if (host->tookScreenshot()) return finish(EXIT_DONE, "screenshot");
         continue;
       }
-      return finish(0, quit_ ? "quit" : "window closed");
+      return finish(EXIT_DONE, quit_ ? "quit" : "window closed");
     }
   }
 
