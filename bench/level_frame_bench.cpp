@@ -97,8 +97,7 @@ LevelFrames measure(const std::string& file) {
 int main() {
   const auto files = bench::indexLevels("level frame");
   if (!files) return 1;
-  std::printf("  %-17s %5s %7s %8s %9s %8s %8s %8s %8s  %s
-", "level (bot)", "wins", "frames", "mean ms", "worst ms",
+  std::printf("  %-17s %5s %7s %8s %9s %8s %8s %8s %8s  %s\n", "level (bot)", "wins", "frames", "mean ms", "worst ms",
               "no save", "load ms", "cpu wst", "cpu load", "worst frame: seed, frame, its trace records");
   std::vector<LevelFrames> levels;
   for (const std::string& file : *files) {
