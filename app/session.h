@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/draw_check.h"
 #include "app/draw_log.h"
+#include "app/graphics_settings.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/level_run.h"
@@ -57,6 +58,8 @@ private:
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
   PlayStyle botStyle() const { return options_.human ? PlayStyle::human() : PlayStyle{}; }
+  Quality chooseQuality() const;
+  engine::RenderSettings renderSettings(Quality quality) const;
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -76,6 +79,7 @@ private:
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = 0;
+  Quality quality_ = Quality::High;
 };
 
 }  // namespace app

@@ -106,7 +106,7 @@ struct Builder {
     return across < SMALL_PIXELS;
   }
 
-  void lighting(Scene& scene, const Camera& cam) {
+  void lighting(Scene& scene, const Camera& cam, bool shadowsAllowed) {
     Environment defaults;
     const Environment* env = Environment::find(scene);
     if (!env) env = &defaults;
@@ -127,7 +127,7 @@ struct Builder {
     if (!light) return;
     out.lightDirection = glm::normalize(light->node().forward());
     out.lightColor = light->color * light->intensity;
-    out.shadows = light->shadows && light->shadowDistance > 0;
+    out.shadows = shadowsAllowed && light->shadows && light->shadowDistance > 0;
     out.shadowStrength = glm::clamp(light->shadowStrength, 0.0f, 1.0f);
     if (!out.shadows) return;
 
@@ -276,7 +276,7 @@ void DrawList::clear() {
   *this = std::move(fresh);
 }
 
-bool buildDrawList(Engine& engine, DrawList& out) {
+bool buildDrawList(Engine& engine, DrawList& out, bool shadows) {
   out.clear();
   Scene& scene = engine.scene();
   Camera* cam = Camera::main(scene);
@@ -291,7 +291,7 @@ bool buildDrawList(Engine& engine, DrawList& out) {
   Builder b{engine.system<RenderRegistry>(), out, out.cameraPosition, rot * glm::vec3(0, 0, -1), rot * glm::vec3(1, 0, 0),
             rot * glm::vec3(0, 1, 0)};
   Frustum frustum(out.projection * out.view);
-  b.lighting(scene, *cam);
+  b.lighting(scene, *cam, shadows);
   b.meshes(frustum);
   b.trails();
   b.particles(frustum);

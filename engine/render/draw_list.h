@@ -81,6 +81,7 @@ struct DrawList {
 };
 
 // Fills `out` for the engine's scene as seen from its main camera; false when there is no camera.
-bool buildDrawList(Engine& engine, DrawList& out);
+// Without `shadows` no light casts any, whatever its own setting.
+bool buildDrawList(Engine& engine, DrawList& out, bool shadows = true);
 
 }  // namespace engine

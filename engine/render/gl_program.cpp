@@ -370,41 +370,57 @@ void main() {
 )";
 }
 
-std::string edgeSmoothVertex() { return skyVertex(); }  // the same screen-covering triangle
+std::string screenVertex() {
+  return header() + R"(
+void main() {
+  // One triangle over the whole screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
 
-// Edge smoothing on the finished frame, after the well-known fast approximate scheme, cut to seven
-// lookups: where the luminance of the four diagonal neighbours spans little, the pixel stays; across
-// an edge it is blended with two samples along the edge's direction.
+// Edge smoothing on the finished frame, of the fast approximate kind cut to five lookups: the pixel and
+// its neighbours above, below and to either side. Where their luminance spans little the pixel stays;
+// across an edge it takes a share of its neighbours along the edge, the share that two bilinear samples
+// a sixth of the span either way would give, without the samples (a software rasteriser pays four
+// lookups for each).
 std::string edgeSmoothFragment() {
   return header() + R"(
 precision highp float;  // texel steps of a tall phone screen
 uniform sampler2D uFrame;
-uniform vec2 uTexel;  // 1 / frame size
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  // Neighbours by whole texels, unfiltered; on a GPU most pixels stop at the test below.
-  ivec2 px = ivec2(gl_FragCoord.xy);
-  ivec2 top = textureSize(uFrame, 0) - 1;
-  vec3 m = texelFetch(uFrame, px, 0).rgb;
-  float nw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, 1), ivec2(0), top), 0).rgb);
-  float ne = luma(texelFetch(uFrame, clamp(px + ivec2(1, 1), ivec2(0), top), 0).rgb);
-  float sw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, -1), ivec2(0), top), 0).rgb);
-  float se = luma(texelFetch(uFrame, clamp(px + ivec2(1, -1), ivec2(0), top), 0).rgb);
-  float lm = luma(m);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.06, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 uv = (gl_FragCoord.xy) * uTexel;
-  vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));  // along the edge, across the gradient
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
-  // Two filtered samples a sixth of the span either way: each blends the pixel with its neighbours along the edge.
-  fragColor = vec4(0.5 * (texture(uFrame, uv - dir * (1.0 / 6.0)).rgb + texture(uFrame, uv + dir * (1.0 / 6.0)).rgb), 1.0);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 c = texelFetch(uFrame, p, 0).rgb;
+  vec3 n = texelFetch(uFrame, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  vec3 s = texelFetch(uFrame, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 w = texelFetch(uFrame, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  float ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w), lc = luma(c);
+  float lo = min(lc, min(min(ln, ls), min(le, lw)));
+  float hi = max(lc, max(max(ln, ls), max(le, lw)));
+  // Along the edge is across the luminance gradient (le - lw, ln - ls): a step between rows blends a
+  // pixel with its neighbours in the row.
+  vec2 along = abs(vec2(ln - ls, le - lw));
+  float reduce = max((ln + ls + le + lw) * 0.03125, 1.0 / 128.0);
+  vec2 o = min(along / (min(along.x, along.y) + reduce), 4.0) * (1.0 / 6.0);
+  o *= step(max(0.06, hi * 0.125), hi - lo);
+  float wx = o.x * (1.0 - o.y) * 0.5, wy = o.y * (1.0 - o.x) * 0.5;
+  fragColor = vec4(c + (e + w - 2.0 * c) * wx + (n + s - 2.0 * c) * wy, 1.0);
 }
+)";
+}
+
+std::string stretchFragment() {
+  return header() + R"(
+precision highp float;
+uniform sampler2D uFrame;
+uniform vec2 uWindowStep;  // 1 / window size
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uFrame, gl_FragCoord.xy * uWindowStep).rgb, 1.0); }
 )";
 }
 

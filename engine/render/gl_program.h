@@ -40,7 +40,8 @@ std::string lineVertex();
 std::string lineFragment();
 std::string overlayVertex(bool text);
 std::string overlayFragment(bool text);
-std::string edgeSmoothVertex();
+std::string screenVertex();  // a triangle over the whole screen at the far plane
 std::string edgeSmoothFragment();
+std::string stretchFragment();
 
 }  // namespace engine::gl

@@ -70,8 +70,8 @@ struct Renderer::Impl {
   gl::Program overlay[2];  // [text]
   render::GpuCache cache;
   render::ShadowPass shadows;
-  render::EdgeSmoothPass smoothing;
-  bool smoothEdges = true;
+  render::FramePass frame;
+  RenderSettings settings;
   HandOff handOff;
   GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, lineVao = 0, lineVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
   std::vector<OverlayBatch> batches;
@@ -104,7 +104,7 @@ struct Renderer::Impl {
     cache.init();
     if (softwareRasteriser()) handOff = HandOff(SOFTWARE_HAND_OFF_TRIANGLES);
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
-    if (!smoothing.init()) std::fprintf(stderr, "render: edge smoothing unavailable; edges are drawn as they fall\n");
+    if (!frame.init()) std::fprintf(stderr, "render: no offscreen frame; edges are drawn as they fall, at full size\n");
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -219,10 +219,11 @@ struct Renderer::Impl {
   }
 
   // The window rectangles the overlay covers with opaque pixels, as triangles at the near plane; shrunk
-  // by the edge filter's reach so that every pixel it reads around them is still shaded.
+  // by the edge filter's (or the stretch's) reach so that every pixel it reads around them is still
+  // shaded. The same triangles serve a scaled frame.
   void collectCovered(glm::ivec2 screen) {
     coveredVerts.clear();
-    constexpr float FILTER_REACH = 2;  // pixels
+    constexpr float FILTER_REACH = 2;  // window pixels
     const glm::vec2 size(screen);
     for (const OverlayBatch& b : batches)
       for (const glm::vec4& r : b.opaqueRects) {
@@ -296,13 +297,18 @@ Renderer::~Renderer() = default;
 
 double Renderer::lastDrawListMs() const { return impl_->drawListMs; }
 
-void Renderer::setEdgeSmoothing(bool on) { impl_->smoothEdges = on; }
+void Renderer::setSettings(const RenderSettings& settings) {
+  impl_->settings = settings;
+  impl_->settings.scale = glm::clamp(settings.scale, 0.5f, 1.0f);
+}
+
+const RenderSettings& Renderer::settings() const { return impl_->settings; }
 
 void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   Impl& r = *impl_;
   bool ready = r.init();
   auto t0 = std::chrono::steady_clock::now();
-  bool scene = ready && buildDrawList(engine, r.list);
+  bool scene = ready && buildDrawList(engine, r.list, r.settings.shadows != RenderSettings::Shadows::Off);
   if (scene) r.packAndUpload();
   r.drawListMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
@@ -310,9 +316,13 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   // Before the main framebuffer is touched, so that its rasterising overlaps the main pass's setup.
   if (scene) r.shadows.draw(r.list, drawer, r.depth, r.depthSkinned, r.shadowCasters, r.layerCasters);
   r.handOff.handedOver();  // the change of framebuffer below hands the shadows over
-  bool smooth = scene && r.smoothEdges && r.smoothing.begin(drawable);
-  if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+  // Off screen when the frame is smoothed or scaled; straight into the window otherwise.
+  const float scale = r.settings.scale;
+  const glm::ivec2 size = scale < 1 ? glm::max(glm::ivec2(glm::vec2(drawable) * scale + 0.5f), glm::ivec2(1)) : drawable;
+  const bool offscreen = scene && (r.settings.edgeSmoothing || size != drawable) && r.frame.begin(size);
+  const glm::ivec2 viewport = offscreen ? size : drawable;
+  if (!offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport.x, viewport.y);
   glDepthMask(GL_TRUE);
   glm::vec3 clear = scene ? r.list.skyHorizon : glm::vec3(0.2f, 0.22f, 0.26f);
   glClearColor(clear.r, clear.g, clear.b, 1);
@@ -340,7 +350,8 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     r.linePass();
   }
-  if (smooth) r.smoothing.finish(r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
+  if (offscreen)
+    r.frame.finish(drawable, r.settings.edgeSmoothing, r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
   if (ready) r.overlayPass(drawable);
   glBindVertexArray(0);
   r.cache.endFrame();

@@ -56,6 +56,7 @@ struct BrowserWindow {
   long long frames = 0;
   double slowCheckStart = 0;
   int slowCheckFrames = 0;
+  bool cheapest = false;  // nothing left to make cheaper
 
   glm::vec2 toDrawable(long clientX, long clientY) const {
     double left = 0, top = 0;
@@ -78,17 +79,27 @@ struct BrowserWindow {
     }
   }
 
-  // Holds 60 fps on slow devices by drawing fewer pixels; a scripted run (fixed frames) keeps its size.
+  // Holds 60 fps on slow devices by drawing fewer pixels, then by cheaper graphics; a scripted run
+  // (fixed frames) keeps its size and its look.
   void watchFrameRate(double now) {
-    if (options.fixedFrames || ratioLimit <= 1.0) return;
+    if (options.fixedFrames || cheapest) return;
     if (slowCheckFrames++ == 0) slowCheckStart = now;
     if (now - slowCheckStart < CHECK_EVERY_MS || slowCheckFrames < 10) return;
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
-    if (average > SLOW_FRAME_MS && pixelRatio > 1.0) {
+    if (average <= SLOW_FRAME_MS) return;
+    if (pixelRatio > 1.0) {
       ratioLimit = std::max(1.0, pixelRatio - PIXEL_RATIO_STEP);
       std::fprintf(stderr, "window: %.1f ms a frame; drawing at %.2f pixels a point\n", average, ratioLimit);
+      return;
     }
+    const std::optional<RenderSettings> next = options.cheaper ? options.cheaper() : std::nullopt;
+    if (!next) {
+      cheapest = true;
+      return;
+    }
+    renderer->setSettings(*next);
+    std::fprintf(stderr, "window: %.1f ms a frame at one pixel a point; cheaper graphics\n", average);
   }
 
   void close(int status) {
@@ -209,7 +220,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->engine = &engine;
   w->options = options;
   w->renderer = std::make_unique<Renderer>();
-  w->renderer->setEdgeSmoothing(options.edgeSmoothing);
+  w->renderer->setSettings(options.render);
   engine.system<UiSystem>().setSink(w->renderer.get());
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
   if (options.store) useBrowserStorage(*options.store);

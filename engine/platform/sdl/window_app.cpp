@@ -104,7 +104,7 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
 
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
   auto renderer = std::make_unique<Renderer>();
-  renderer->setEdgeSmoothing(options.edgeSmoothing);
+  renderer->setSettings(options.render);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
   SdlInput sdlInput;
   auto& input = engine.system<Input>();
