@@ -129,8 +129,11 @@ void main() {
 
 // Without shadows the map and its lookups are left out altogether: a software rasteriser runs
 // every instruction of a shader, taken branch or not.
-std::string litFragment(bool shadows) {
-  return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + R"(
+std::string litFragment(ShadowFilter filter) {
+  const char* shadows = filter == ShadowFilter::None ? "#define SHADOWS 0\n"
+                        : filter == ShadowFilter::Hard ? "#define SHADOWS 1\n#define SOFT 0\n"
+                                                       : "#define SHADOWS 1\n#define SOFT 1\n";
+  return header() + shadows + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 vWorld;
@@ -162,8 +165,17 @@ float shadowLight() {
   // Outside the casters' reach (which lies within the map) nothing can shade the point.
   if (p.z >= 1.0 || p.z <= uCasterNearest || p.x < uCasterRect.x || p.y < uCasterRect.y || p.x > uCasterRect.z || p.y > uCasterRect.w)
     return 1.0;
+#if SOFT
+  // Four filtered lookups on a turned square a texel across: sixteen texels weighed, so the edge
+  // spreads over about three texels and the map's steps melt into it.
+  const float T = 1.0 / float(SHADOW_MAP_SIZE);
+  float light = 0.25 * (texture(uShadowMap, p + vec3(-0.75, -0.25, 0.0) * T) + texture(uShadowMap, p + vec3(0.25, -0.75, 0.0) * T) +
+                        texture(uShadowMap, p + vec3(0.75, 0.25, 0.0) * T) + texture(uShadowMap, p + vec3(-0.25, 0.75, 0.0) * T));
+#else
   // One filtered lookup: the four nearest texels compared and blended, an edge about a texel wide.
-  return mix(1.0, texture(uShadowMap, p), uShadowStrength);
+  float light = texture(uShadowMap, p);
+#endif
+  return mix(1.0, light, uShadowStrength);
 }
 #else
 float shadowLight() { return 1.0; }
@@ -219,12 +231,13 @@ std::string depthFragment() { return header() + "precision mediump float;\nvoid 
 
 std::string skyVertex() {
   return header() + R"(
+uniform vec2 uPolygon[5];  // where the sky can show: a convex polygon, drawn as a fan
 out vec2 vNdc;
 void main() {
-  // One triangle over the whole screen, at the far plane.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  int k = gl_VertexID % 3;
+  vec2 p = uPolygon[k == 0 ? 0 : gl_VertexID / 3 + k];
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // at the far plane
 }
 )";
 }

@@ -1,5 +1,8 @@
 #include "game/content/scenery.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/flow/constants.h"
@@ -22,12 +25,37 @@ engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt,
   return cam;
 }
 
+namespace {
+
+constexpr float TILE = 2;  // metres across a tile of a wide top, about
+
+// The top of a wide box as tiles, each a drawn item of its own (one shared mesh, drawn together):
+// only the tiles a caster's shadow can reach look shadows up, not the whole ground.
+void tiledTop(engine::Scene& scene, engine::Node& box, const glm::vec3& size, const glm::vec4& colour) {
+  static const engine::MeshPtr tile = engine::makeMesh(engine::planeMesh(glm::vec2(1)));
+  const int across = std::max(1, static_cast<int>(std::ceil(size.x / TILE))), along = std::max(1, static_cast<int>(std::ceil(size.z / TILE)));
+  const glm::vec2 step(size.x / static_cast<float>(across), size.z / static_cast<float>(along));
+  engine::Node* top = scene.createNode(box.name() + " Top", &box);
+  top->setLocalPosition({0, size.y * 0.5f, 0});
+  for (int i = 0; i < across; ++i)
+    for (int j = 0; j < along; ++j) {
+      engine::Node* t = scene.createNode("Tile", top);
+      t->setLocalPosition({-size.x * 0.5f + step.x * (static_cast<float>(i) + 0.5f), 0, -size.z * 0.5f + step.y * (static_cast<float>(j) + 0.5f)});
+      t->setLocalScale({step.x + 0.01f, 1, step.y + 0.01f});  // a centimetre over the next: no crack where they meet
+      t->addComponent<engine::MeshRenderer>(tile, colour)->castShadows = false;
+    }
+}
+
+}  // namespace
+
 engine::Node* addStaticBox(engine::Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
                            const glm::vec4& colour, engine::Node* parent) {
   engine::Node* n = scene.createNode(name, parent);
   n->setPosition(centre);
   n->addComponent<engine::BoxCollider>(size);
-  n->addComponent<engine::MeshRenderer>(engine::makeMesh(engine::boxMesh(size)), colour);
+  const bool wide = size.x * size.z > 4 * TILE * TILE;
+  n->addComponent<engine::MeshRenderer>(engine::makeMesh(engine::boxMesh(size, !wide)), colour);
+  if (wide) tiledTop(scene, *n, size, colour);
   return n;
 }
 

@@ -204,7 +204,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.stencil = EM_FALSE;
+  attributes.stencil = EM_TRUE;  // shadows are looked up only where casters reach
   attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs software renderers a third
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
   if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
