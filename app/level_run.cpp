@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/audio/sound.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -12,6 +13,7 @@
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
 #include "game/content/level/level_warnings.h"
+#include "game/content/sound_files.h"
 #include "game/player/character.h"
 
 namespace app {
@@ -83,6 +85,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
   engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_, also = alsoBuild_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
     if (mode == Mode::Sandbox) {
+      addGameSounds(scene);
       const LevelDescription& level = *levels.front();
       buildLevelView(scene, level);
       engine::Node* root = levelTemplate(levels.front()).instantiate(scene);
@@ -163,11 +166,11 @@ void LevelRun::showProblems(engine::Engine& engine, const engine::Problems& prob
 }
 
 int runCheck(const std::vector<std::string>& given, std::FILE* out) {
-  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory()} : given;
+  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory(), soundsDirectory()} : given;
   std::vector<std::string> lines, warnings;
   std::size_t found = 0;  // problems, with those counted on an "N more" line
   ArchetypeShelf archetypes;
-  int levels = 0, archetypeFiles = 0;
+  int levels = 0, archetypeFiles = 0, sounds = 0;
   std::set<fs::path> levelsChecked;  // a level named by an index and found in a folder is checked once
   auto checkLevel = [&](const fs::path& file, engine::Problems& problems) {
     std::error_code ec;
@@ -189,6 +192,9 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
         lines.push_back(line);
         ++found;
       }
+    } else if (file.parent_path().filename() == "sounds") {
+      ++sounds;
+      engine::loadSoundFile(file.string(), problems);
     } else {
       checkLevel(file, problems);
     }
@@ -217,6 +223,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   };
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
+  if (sounds > 0) summary += count(sounds, "sound", "sounds") + ", ";
   summary += count(found, "problem", "problems");
   if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");
   std::fprintf(out, "%s\n", summary.c_str());

@@ -61,8 +61,9 @@ private:
 };
 
 // quorral check [PATH...]: every problem of the level files (and the index with the levels it names,
-// and archetype files given on their own) one a line, then "N levels, M problems". Returns the exit
-// status: 0 when all is valid, 2 otherwise.
+// archetype files given on their own, and sound files: those of a folder named "sounds") one a line,
+// then "N levels, M problems". Without paths: data/levels and data/sounds. Returns the exit status: 0
+// when all is valid, 2 otherwise.
 int runCheck(const std::vector<std::string>& paths, std::FILE* out);
 
 }  // namespace app

@@ -8,10 +8,12 @@
 #include "app/demos.h"
 #include "app/headless.h"
 #include "app/trace_bindings.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
+#include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
 #include "game/content/look_settings.h"
@@ -150,6 +152,7 @@ bool Session::prepare(std::string& error) {
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   quality_ = chooseQuality();
   e.system<Quorral::content::LookSettings>().dressing = qualityLook(quality_).dressing;
+  Quorral::content::loadSounds(e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
@@ -345,6 +348,9 @@ int Session::runWindowed() {
     if (!feedAndRecord(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
+  };
+  w.onHidden = [this](bool hidden) {
+    if (trace_) trace_->emit("Window.Hidden", {{"value", hidden}});
   };
   if (drawCheck_)
     w.afterDraw = [this](engine::Renderer& renderer, glm::ivec2 drawable) { drawCheck_->frameDrawn(*engine_, renderer, drawable); };
