@@ -107,8 +107,8 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--no-shadows", o.noShadows, "Windowed: draw no shadows (to compare the cost)");
   cli.add_option("--quality", quality,
                  "Graphics for slow devices: low, medium or high (default high); remembered beside the progress file");
-  CLI::App* check = cli.add_subcommand("check", "Check level and sound files (default: data/levels and data/sounds); exit 2 on a problem");
-  check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype files or sound files");
+  CLI::App* check = cli.add_subcommand("check", "Check level, theme and sound files (default: data/levels, data/themes and data/sounds); exit 2 on a problem");
+  check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype, theme or sound files");
   CLI::App* balance = cli.add_subcommand(
       "balance", "The bot plays every level of the index headless from a fresh state; exit 1 unless each was won once");
   std::string balanceSeed;

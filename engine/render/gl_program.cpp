@@ -94,6 +94,7 @@ std::string litVertex(bool skinned, bool shadows) {
   return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + (skinned ? SKINNING : "") + INSTANCE + R"(
 layout(location = ATTR_POSITION) in vec3 aPosition;
 layout(location = ATTR_NORMAL) in vec3 aNormal;
+layout(location = ATTR_TINT) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;  // world to the shadow map's texture space, 0..1 on all three axes
 uniform float uNormalOffset;
@@ -106,7 +107,7 @@ out vec3 vShadow;  // the light's box is orthographic: no divide needed
 #endif
 flat out vec4 vColor;
 void main() {
-  vColor = aColor;
+  vColor = vec4(aColor.rgb * aTint.rgb, aColor.a);
 )" + (skinned ? R"(
   mat4 skin = skinMatrix();
   vec4 world = skin * vec4(aPosition, 1.0);
@@ -117,7 +118,7 @@ void main() {
   vec3 n = aNormalMatrix * aNormal;
 )") + R"(
   vWorld = vec4(world.xyz, aMaterial.x);
-  vNormal = vec4(n, aMaterial.y);
+  vNormal = vec4(n, max(aMaterial.y, aTint.a));  // a glowing part of the mesh, or the material's glow
 #if SHADOWS
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
   vShadow = (uShadowMatrix * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0)).xyz;

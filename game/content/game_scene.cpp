@@ -68,13 +68,6 @@ engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera
   return system;
 }
 
-void light(engine::Scene& scene) {
-  engine::Node* sun = scene.createNode("Sun");
-  sun->setLocalEulerDegrees({-55, 35, 0});
-  sun->addComponent<engine::DirectionalLight>();
-  scene.createNode("Environment")->addComponent<engine::Environment>();
-}
-
 }  // namespace
 
 void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Loader>(); }
@@ -91,8 +84,7 @@ void keepTimeManager(engine::Scene& scene) {
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
   addGameSounds(scene);
-  keepTimeManager(scene);
-  light(scene);
+  keepTimeManager(scene);  // each level brings its own sun and sky
   CameraController* camera = cameraRig(scene, settings.camera);
 
   auto* manager = scene.createNode("LevelManager")->addComponent<LevelManager>();

@@ -11,13 +11,18 @@
 
 namespace Quorral::content {
 
-engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt, const glm::vec3& lookAt) {
+engine::Node* addCamera(engine::Scene& scene, const glm::vec3& cameraAt, const glm::vec3& lookAt) {
   engine::Node* cam = scene.createNode("Main Camera");
   cam->setPosition(cameraAt);
   cam->lookAt(lookAt);
   auto* camera = cam->addComponent<engine::Camera>();
   camera->fieldOfView = 62;
   camera->isMain = true;
+  return cam;
+}
+
+engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt, const glm::vec3& lookAt) {
+  engine::Node* cam = addCamera(scene, cameraAt, lookAt);
   engine::Node* sun = scene.createNode("Sun");
   sun->setLocalEulerDegrees({-55, 35, 0});
   sun->addComponent<engine::DirectionalLight>();

@@ -187,10 +187,11 @@ TEST(Cli, AnUnreadableScriptStopsBeforeTheRunWithStatusThree) {
 }
 
 // What a designer runs all day: the check of the shipped files, and a level refused or played.
-TEST(LevelCli, EveryShippedLevelArchetypeAndSoundPassesTheCheck) {
+TEST(LevelCli, EveryShippedLevelThemeAndSoundPassesTheCheck) {
   RunResult levels = run("check");
   EXPECT_EQ(levels.status, 0) << levels.out;
   EXPECT_NE(levels.out.find(" levels, "), std::string::npos) << levels.out;
+  EXPECT_NE(levels.out.find(" themes, "), std::string::npos) << levels.out;
   EXPECT_NE(levels.out.find(" sounds, 0 problems"), std::string::npos) << levels.out;
   // Warnings name what a designer may mean (a target only a hurled body reaches); they fail nothing.
   std::istringstream out(levels.out);

@@ -1,5 +1,5 @@
-// ArchetypeShelf: the archetypes and animation controllers that levels name, each file read and
-// checked once however many levels or objects use it. An archetype is named by its file in
+// ArchetypeShelf: the archetypes, animation controllers and themes that levels name, each file read
+// and checked once however many levels or objects use it. An archetype is named by its file in
 // data/archetypes without ".json"; its kind is told by the name's first word (up to a '_' or '-'):
 // "hero", "camera", "walker" and "chaser", "gunner" and "boss", "bullet", "bomb", "helicopter"
 // ("gunner_fast" is a gunner's); every other name is an idle enemy's.
@@ -17,6 +17,7 @@
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/theme.h"
 
 namespace Quorral::content {
 
@@ -43,6 +44,10 @@ public:
   // Reads an archetype file on its own (quorral check) with the reader of its name's kind; its
   // problems, one a line, or nothing.
   std::vector<std::string> check(const std::string& path);
+
+  // The theme of that name (data/themes/<name>.json), or null with `why` set; its own problems go to
+  // `problems` the first time it is read.
+  std::shared_ptr<const Theme> theme(const std::string& name, engine::Problems& problems, std::string& why);
 
   // A controller by its full path, read once: null with `why` set (naming the file) when it is broken,
   // whose own problems go to `problems` the first time it is read.
@@ -74,6 +79,7 @@ private:
   std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
   std::map<std::string, std::string> brokenControllers_;  // path -> why
+  std::map<std::string, Entry<std::shared_ptr<const Theme>>> themes_;
 };
 
 }  // namespace Quorral::content

@@ -17,6 +17,7 @@
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/theme.h"
 #include "game/path/waypoint.h"
 #include "game/player/jump_type.h"
 
@@ -194,7 +195,10 @@ struct LevelDescription {
   std::optional<BonusGameDescription> bonusGame;  // at the end of the path, when the level has one
   std::optional<TutorialDescription> tutorial;     // the first level's hints
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
+  std::shared_ptr<const Theme> theme;  // the place it is set in; null: the plain look
 };
+
+inline const Theme& themeOf(const LevelDescription& level) { return level.theme ? *level.theme : plainTheme(); }
 
 // Where the character stands at the start: its own position, else the first waypoint.
 inline glm::vec3 characterStart(const LevelDescription& level) {

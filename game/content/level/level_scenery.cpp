@@ -20,7 +20,8 @@ void read(LevelReading& reading, engine::DataReader& r) {
   s.name = reading.name(r, "scenery");
   s.shape = r.enumeration<SceneryShape>(
       "shape", {{"box", SceneryShape::Box}, {"ramp", SceneryShape::Ramp}, {"wall", SceneryShape::Wall}}, s.shape);
-  s.colour = r.colour("colour", s.colour);
+  const Theme& theme = themeOf(reading.level);
+  s.colour = r.colour("colour", s.shape == SceneryShape::Wall ? theme.walls : s.shape == SceneryShape::Ramp ? theme.ramps : theme.ground);
   switch (s.shape) {
     case SceneryShape::Box:
       s.position = r.vec3("position", engine::required, POSITION_RANGE);

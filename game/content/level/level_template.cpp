@@ -33,7 +33,7 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 }
 
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
+  static const std::vector<LevelKind> kinds{LOOK_KIND,       CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
                                             IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,
                                             BOSS_KIND,       BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,
                                             CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      TUTORIAL_KIND,
@@ -47,7 +47,7 @@ engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level
 }
 
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level) {
-  engine::Node* cam = addCameraAndLight(scene, level.camera.position, level.camera.lookAt);
+  engine::Node* cam = addCamera(scene, level.camera.position, level.camera.lookAt);
   cam->getComponent<engine::Camera>()->fieldOfView = level.camera.fieldOfView;
   engine::Node* rig = scene.createNode("CameraController");
   cam->setParent(rig, true);
