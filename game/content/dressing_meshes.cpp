@@ -317,4 +317,43 @@ DressingShape dressingMesh(DressingKind kind, const std::map<std::string, glm::v
   return shape;
 }
 
+engine::MeshData crateMesh(float size) {
+  engine::MeshData m;
+  Facets f(m);
+  const glm::vec4 boards(1, 1, 1, 0), edges(0.6f, 0.6f, 0.6f, 0);
+  const float h = size * 0.5f, e = size * 0.12f, out = size * 0.012f;  // the edges stand a little proud
+  f.box(glm::vec3(0), glm::vec3(size), boards);
+  for (int axis = 0; axis < 3; ++axis)
+    for (float a : {-1.0f, 1.0f})
+      for (float b : {-1.0f, 1.0f}) {
+        glm::vec3 at(0), extent(e + out);
+        at[(axis + 1) % 3] = a * (h - e * 0.5f + out * 0.5f);
+        at[(axis + 2) % 3] = b * (h - e * 0.5f + out * 0.5f);
+        extent[axis] = size + 2 * out;
+        f.box(at, extent, edges);
+      }
+  f.box(glm::vec3(0), {size + out, e * 0.8f, size + out}, edges);
+  return m;
+}
+
+engine::MeshData barrelMesh(float radius, float height) {
+  engine::MeshData m;
+  Facets f(m);
+  constexpr int SIDES = 14;
+  const glm::vec4 staves(1, 1, 1, 0), hoops(0.45f, 0.45f, 0.45f, 0);
+  const float end = radius * 0.86f, h = height * 0.5f, hoop = height * 0.07f, proud = radius * 0.05f;
+  f.frustum({0, -h, 0}, end, radius, h, SIDES, staves, 0, false);
+  f.frustum({0, 0, 0}, radius, end, h, SIDES, staves);
+  for (float y : {-0.78f, 0.78f}) {
+    const float r = end + (radius - end) * (1 - std::abs(y)) + proud;
+    f.frustum({0, y * h - hoop * 0.5f, 0}, r, r, hoop, SIDES, hoops, 0, false);
+  }
+  for (int i = 0; i < SIDES; ++i) {  // the bottom, for a barrel hurled end over end
+    const float a0 = TAU * static_cast<float>(i) / SIDES, a1 = TAU * static_cast<float>(i + 1) / SIDES;
+    f.tri({0, -h, 0}, {std::sin(a0) * end, -h, std::cos(a0) * end}, {std::sin(a1) * end, -h, std::cos(a1) * end}, staves,
+          glm::vec3(0));
+  }
+  return m;
+}
+
 }  // namespace Quorral::content

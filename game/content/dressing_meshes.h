@@ -1,5 +1,5 @@
 // Dressing meshes: the low-poly pieces themes scatter round a level (trees, rocks, fences, houses,
-// boats, cliffs, mountains), each one mesh with flat facets and its parts coloured in its vertices,
+// boats, cliffs, mountains) and the props of play, each one mesh with flat facets and its parts coloured in its vertices,
 // so every piece of a kind is one instanced draw. A piece stands on its origin, about a metre to ten
 // across at scale 1; `reach` is its radius across the ground.
 //
@@ -37,6 +37,12 @@ struct DressingShape {
   engine::MeshData mesh;
   float reach = 1;  // metres across the ground from its origin, at scale 1
 };
+
+// The loose props the lasso catches, centred on their middle, white where the material's colour shows
+// and shaded where the eye needs a shape: a crate of `size` with darker edges and a band round its
+// middle, a barrel that bulges between its hoops.
+engine::MeshData crateMesh(float size);
+engine::MeshData barrelMesh(float radius, float height);
 
 // The kind's mesh with its parts in the given colours (a part left out takes its default); `seed`
 // varies the shapes of rocks and hills.

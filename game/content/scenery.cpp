@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/content/dressing_meshes.h"
 #include "game/flow/constants.h"
 #include "game/player/destroyer.h"
 #include "game/player/dynamic_object.h"
@@ -74,14 +75,15 @@ engine::Node* addProp(engine::Scene& scene, const std::string& name, PropKind ki
     n->setPosition(at + glm::vec3(0, size.y / 2, 0));
     body->setMass(8);
     n->addComponent<engine::BoxCollider>(size);
-    n->addComponent<engine::MeshRenderer>(engine::makeMesh(engine::boxMesh(size)), glm::vec4(0.80f, 0.58f, 0.32f, 1));
+    static const engine::MeshPtr crate = engine::makeMesh(crateMesh(size.x));
+    n->addComponent<engine::MeshRenderer>(crate, glm::vec4(0.80f, 0.58f, 0.32f, 1));
   } else {
     const float radius = 0.35f, height = 1.0f;
     n->setPosition(at + glm::vec3(0, height / 2, 0));
     body->setMass(10);
     n->addComponent<engine::CapsuleCollider>(radius, height);
-    n->addComponent<engine::MeshRenderer>(engine::makeMesh(engine::cylinderMesh(radius, height)),
-                                          glm::vec4(0.30f, 0.62f, 0.42f, 1));
+    static const engine::MeshPtr barrel = engine::makeMesh(barrelMesh(radius, height));
+    n->addComponent<engine::MeshRenderer>(barrel, glm::vec4(0.30f, 0.62f, 0.42f, 1));
   }
   n->addComponent<DynamicObject>();
   return n;
