@@ -18,6 +18,7 @@ ParticleSettings fireworks() {
   s.gravity = {0, -4, 0};
   s.drag = 1.2f;
   s.emitRadius = 0.2f;
+  s.additive = true;  // sparks of light against the sky
   return s;
 }
 
@@ -26,16 +27,37 @@ ParticleSettings explosion() {
   s.duration = 1;
   s.looping = false;
   s.rate = 0;
-  s.bursts = {{0, 70}};
-  s.lifetime = {0.6f, 1.3f};
-  s.speed = {3, 9};
-  s.size = {0.5f, 0.9f};
-  s.endSize = 2.4f;
-  s.startColor = {1, 0.78f, 0.32f, 1};
-  s.endColor = {0.38f, 0.34f, 0.34f, 0};
-  s.gravity = {0, 1.5f, 0};
-  s.drag = 3.5f;
+  s.bursts = {{0, 60}};
+  s.lifetime = {0.35f, 0.75f};
+  s.speed = {3, 8};
+  s.size = {0.6f, 1.0f};
+  s.endSize = 2.2f;
+  s.startColor = {1, 0.82f, 0.4f, 1};
+  s.endColor = {0.9f, 0.22f, 0.04f, 0};
+  s.gravity = {0, 2, 0};
+  s.drag = 4;
   s.emitRadius = 0.3f;
+  s.additive = true;
+  return s;
+}
+
+ParticleSettings smoke() {
+  ParticleSettings s;
+  s.duration = 1;
+  s.looping = false;
+  s.rate = 0;
+  s.bursts = {{0.05f, 26}};
+  s.lifetime = {1.4f, 2.4f};
+  s.speed = {1, 3.5f};
+  s.size = {0.7f, 1.1f};
+  s.endSize = 3;
+  s.startColor = {0.3f, 0.29f, 0.28f, 0.7f};
+  s.endColor = {0.6f, 0.58f, 0.56f, 0};
+  s.gravity = {0, 1.6f, 0};
+  s.drag = 2.2f;
+  s.emitRadius = 0.5f;
+  s.axis = {0, 1, 0};
+  s.coneAngle = 70;
   return s;
 }
 

@@ -92,7 +92,8 @@ private:
 // Ready-made effects.
 namespace particlePresets {
 ParticleSettings fireworks();    // bursts of coloured sparks falling under gravity, looping
-ParticleSettings explosion();    // one hot burst that slows, swells and cools into smoke
+ParticleSettings explosion();    // one glowing fireball that slows, swells and cools to nothing
+ParticleSettings smoke();        // a dark cloud that rises, spreads and thins after a blast
 ParticleSettings muzzleFlash();  // a brief cone of bright sparks
 ParticleSettings sparkles();     // a gentle looping fountain (props, pickups)
 }  // namespace particlePresets

@@ -128,6 +128,12 @@ Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& n
   ring.additive = true;
   effect(*container, "Shock Ring", ring);
   effect(*container, "Fireball", engine::particlePresets::explosion());
+  effect(*container, "Smoke", engine::particlePresets::smoke());
+  // The blast's mark on the ground, shown once the bomb goes off (inactive until then).
+  engine::Node* scorch = part(*container, "Scorch", engine::cylinderMesh(a.explodeRange * 0.3f, 0.02f, 11),
+                              {0.1f, 0.08f, 0.06f, 0.5f}, {0, -r + 0.012f, 0});
+  scorch->getComponent<engine::MeshRenderer>()->castShadows = false;
+  scorch->setActive(false);
   engine::ParticleSettings debris;
   debris.duration = 0.2f;
   debris.rate = 0;

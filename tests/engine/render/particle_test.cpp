@@ -105,6 +105,7 @@ TEST_F(ParticleTest, ThePresetsMakeParticlesAndTheOneShotsEnd) {
   };
   for (auto& [settings, ends] : {Preset{engine::particlePresets::fireworks(), false},
                                  Preset{engine::particlePresets::explosion(), true},
+                                 Preset{engine::particlePresets::smoke(), true},
                                  Preset{engine::particlePresets::muzzleFlash(), true},
                                  Preset{engine::particlePresets::sparkles(), false}}) {
     auto* fx = system(settings);
