@@ -10,11 +10,11 @@ ParticleSettings fireworks() {
   s.maxParticles = 400;
   s.lifetime = {1.0f, 1.6f};
   s.speed = {4, 7};
-  s.size = {0.35f, 0.5f};
+  s.size = {0.28f, 0.42f};
   s.endSize = 0.4f;
-  s.startColor = {1, 0.9f, 0.6f, 1};
-  s.endColor = {1, 0.6f, 0.3f, 0};
-  s.colorVariation = 0.85f;
+  s.startColor = {1, 0.8f, 0.4f, 0.8f};  // added to a bright sky: kept below white so the hues show
+  s.endColor = {1, 0.4f, 0.15f, 0};
+  s.colorVariation = 0.95f;
   s.gravity = {0, -4, 0};
   s.drag = 1.2f;
   s.emitRadius = 0.2f;
