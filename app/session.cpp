@@ -145,10 +145,9 @@ bool Session::prepare(std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
-
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   quality_ = chooseQuality();
   e.system<Quorral::content::LookSettings>().dressing = qualityLook(quality_).dressing;

@@ -5,8 +5,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/base/constants.h"
 #include "game/content/dressing_meshes.h"
-#include "game/flow/constants.h"
 #include "game/player/destroyer.h"
 #include "game/player/dynamic_object.h"
 

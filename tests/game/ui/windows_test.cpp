@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/statistics.h"
+#include "game/base/statistics.h"
 #include "tests/game/ui/screen_fixture.h"
 
 namespace {
