@@ -23,42 +23,17 @@ ParticleSettings fireworks() {
 }
 
 ParticleSettings explosion() {
-  ParticleSettings s;
-  s.duration = 1;
-  s.looping = false;
-  s.rate = 0;
-  s.bursts = {{0, 60}};
-  s.lifetime = {0.35f, 0.75f};
-  s.speed = {3, 8};
-  s.size = {0.6f, 1.0f};
-  s.endSize = 2.2f;
-  s.startColor = {1, 0.82f, 0.4f, 1};
-  s.endColor = {0.9f, 0.22f, 0.04f, 0};
-  s.gravity = {0, 2, 0};
-  s.drag = 4;
-  s.emitRadius = 0.3f;
-  s.additive = true;
-  return s;
+  return {.duration = 1, .looping = false, .rate = 0, .bursts = {{0, 60}},
+          .lifetime = {0.35f, 0.75f}, .speed = {3, 8}, .size = {0.6f, 1.0f}, .endSize = 2.2f,
+          .startColor = {1, 0.82f, 0.4f, 1}, .endColor = {0.9f, 0.22f, 0.04f, 0},
+          .gravity = {0, 2, 0}, .drag = 4, .emitRadius = 0.3f, .additive = true};
 }
 
 ParticleSettings smoke() {
-  ParticleSettings s;
-  s.duration = 1;
-  s.looping = false;
-  s.rate = 0;
-  s.bursts = {{0.05f, 26}};
-  s.lifetime = {1.4f, 2.4f};
-  s.speed = {1, 3.5f};
-  s.size = {0.7f, 1.1f};
-  s.endSize = 3;
-  s.startColor = {0.3f, 0.29f, 0.28f, 0.7f};
-  s.endColor = {0.6f, 0.58f, 0.56f, 0};
-  s.gravity = {0, 1.6f, 0};
-  s.drag = 2.2f;
-  s.emitRadius = 0.5f;
-  s.axis = {0, 1, 0};
-  s.coneAngle = 70;
-  return s;
+  return {.duration = 1, .looping = false, .rate = 0, .bursts = {{0.05f, 26}},
+          .lifetime = {1.4f, 2.4f}, .speed = {1, 3.5f}, .size = {0.7f, 1.1f}, .endSize = 3,
+          .startColor = {0.3f, 0.29f, 0.28f, 0.7f}, .endColor = {0.6f, 0.58f, 0.56f, 0},
+          .gravity = {0, 1.6f, 0}, .drag = 2.2f, .coneAngle = 70, .emitRadius = 0.5f};
 }
 
 ParticleSettings muzzleFlash() {
