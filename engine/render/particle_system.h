@@ -94,6 +94,8 @@ namespace particlePresets {
 ParticleSettings fireworks();    // bursts of coloured sparks falling under gravity, looping
 ParticleSettings explosion();    // one glowing fireball that slows, swells and cools to nothing
 ParticleSettings smoke();        // a dark cloud that rises, spreads and thins after a blast
+ParticleSettings dust();         // a puff that spreads low and fades: a body landing (emitted, not played)
+ParticleSettings hitSparks();    // a spray of glowing sparks that fall: a blow (emitted, not played)
 ParticleSettings muzzleFlash();  // a brief cone of bright sparks
 ParticleSettings sparkles();     // a gentle looping fountain (props, pickups)
 }  // namespace particlePresets

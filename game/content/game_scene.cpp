@@ -1,6 +1,7 @@
 #include "game/content/game_scene.h"
 
 #include "engine/render/render.h"
+#include "game/content/impact_effects.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/loader.h"
 #include "game/sound/game_sounds.h"
@@ -84,6 +85,7 @@ void keepTimeManager(engine::Scene& scene) {
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
   addGameSounds(scene);
+  scene.createNode("Impact Effects")->addComponent<ImpactEffects>();
   keepTimeManager(scene);  // each level brings its own sun and sky
   CameraController* camera = cameraRig(scene, settings.camera);
 
