@@ -37,14 +37,14 @@ ParticleSettings smoke() {
 }
 
 ParticleSettings dust() {
-  return {.duration = 1, .rate = 0, .maxParticles = 200, .lifetime = {0.5f, 0.9f}, .speed = {0.8f, 2.2f},
-          .size = {0.25f, 0.45f}, .endSize = 2.5f, .startColor = {0.72f, 0.66f, 0.58f, 0.55f},
+  return {.duration = 1, .rate = 0, .maxParticles = 200, .lifetime = {0.6f, 1.1f}, .speed = {1, 2.6f},
+          .size = {0.4f, 0.7f}, .endSize = 2.5f, .startColor = {0.62f, 0.56f, 0.5f, 0.75f},
           .endColor = {0.8f, 0.76f, 0.7f, 0}, .gravity = {0, 0.4f, 0}, .drag = 3, .coneAngle = 80, .emitRadius = 0.3f};
 }
 
 ParticleSettings hitSparks() {
-  return {.duration = 1, .rate = 0, .maxParticles = 200, .lifetime = {0.15f, 0.35f}, .speed = {4, 9},
-          .size = {0.08f, 0.16f}, .endSize = 0.3f, .startColor = {1, 0.92f, 0.6f, 1}, .endColor = {1, 0.5f, 0.15f, 0},
+  return {.duration = 1, .rate = 0, .maxParticles = 200, .lifetime = {0.2f, 0.45f}, .speed = {4, 8},
+          .size = {0.16f, 0.28f}, .endSize = 0.4f, .startColor = {1, 0.92f, 0.6f, 1}, .endColor = {1, 0.5f, 0.15f, 0},
           .gravity = {0, -9, 0}, .drag = 1.5f, .additive = true};
 }
 

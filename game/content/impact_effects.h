@@ -13,8 +13,8 @@ namespace Quorral::content {
 
 class ImpactEffects : public engine::Component {
 public:
-  static constexpr int DUST = 14;    // particles a landing raises
-  static constexpr int SPARKS = 12;  // and a blow strikes
+  static constexpr int DUST = 18;    // particles a landing raises
+  static constexpr int SPARKS = 20;  // and a blow strikes
 
   void onAttach() override;
   void onDestroy() override;
