@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/exit_status.h"
 #include "engine/audio/sound.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -13,6 +14,7 @@
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
 #include "game/content/level/level_warnings.h"
+#include "game/content/particle_effects.h"
 #include "game/content/sound_files.h"
 #include "game/player/character.h"
 
@@ -50,14 +52,11 @@ public:
 
 std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
 
-LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, std::string& problems) {
+LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, engine::Problems& problems) {
   paths_ = std::move(paths);
   layers_ = loadPhysicsLayers(layersPath(), problems);
   if (!layers_) return Loaded::BrokenLayers;
-  engine::Problems found;
-  if (read(found)) return Loaded::Read;
-  problems = found.text();
-  return Loaded::BrokenLevels;
+  return read(problems) ? Loaded::Read : Loaded::BrokenLevels;
 }
 
 // All or nothing: one broken file keeps every level as it was.
@@ -97,6 +96,9 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
       for (const auto& level : levels) templates.push_back(levelTemplate(level));
       GameSceneSettings settings;
       settings.debug = mode == Mode::OneLevel;
+      settings.fireworks = levels.front()->effects.fireworks;
+      settings.dust = levels.front()->effects.impactDust;
+      settings.sparks = levels.front()->effects.impactSparks;
       buildGameScene(scene, std::move(templates), settings);
     }
     if (also) also(scene);
@@ -170,15 +172,17 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   std::vector<std::string> lines, warnings;
   std::size_t found = 0;  // problems, with those counted on an "N more" line
   ArchetypeShelf archetypes;
-  int levels = 0, archetypeFiles = 0, themes = 0, sounds = 0;
+  int levels = 0, archetypeFiles = 0, effectFiles = 0, themes = 0, sounds = 0;
   std::set<fs::path> levelsChecked;  // a level named by an index and found in a folder is checked once
   auto checkLevel = [&](const fs::path& file, engine::Problems& problems) {
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(file, ec);
     if (!levelsChecked.insert(ec ? file : real).second) return;
     ++levels;
-    if (auto level = readLevel(file.string(), archetypes, problems))
+    if (auto level = readLevel(file.string(), archetypes, problems)) {
+      checkLevelBuild(*level, problems);
       for (const auto& w : levelWarnings(*level)) warnings.push_back(w.text());
+    }
   };
   auto checkFile = [&](const fs::path& file) {
     engine::Problems problems;
@@ -188,10 +192,10 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
         for (const auto& level : *listed) checkLevel(level, problems);
     } else if (file.parent_path().filename() == "archetypes") {
       ++archetypeFiles;
-      for (auto& line : archetypes.check(file.string())) {
-        lines.push_back(line);
-        ++found;
-      }
+      archetypes.check(file.string(), problems);
+    } else if (file.parent_path().filename() == "effects") {
+      ++effectFiles;
+      loadParticleEffect(file.string(), problems);
     } else if (file.parent_path().filename() == "themes") {
       ++themes;
       readTheme(file.string(), problems);
@@ -226,12 +230,13 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   };
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
+  if (effectFiles > 0) summary += count(effectFiles, "effect", "effects") + ", ";
   if (themes > 0) summary += count(themes, "theme", "themes") + ", ";
   if (sounds > 0) summary += count(sounds, "sound", "sounds") + ", ";
   summary += count(found, "problem", "problems");
   if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");
   std::fprintf(out, "%s\n", summary.c_str());
-  return lines.empty() ? 0 : 2;
+  return lines.empty() ? EXIT_DONE : EXIT_REFUSED;
 }
 
 }  // namespace app

@@ -25,9 +25,9 @@ namespace app {
 class LevelRun {
 public:
   // Reads the game's physics layers and the levels, in play order. Anything but Read comes with every
-  // problem in `problems` (one a line).
+  // problem added to `problems`.
   enum class Loaded { Read, BrokenLayers, BrokenLevels };
-  Loaded load(std::vector<std::string> paths, std::string& problems);
+  Loaded load(std::vector<std::string> paths, engine::Problems& problems);
   static std::string layersPath();  // the physics layer file every level plays on
 
   enum class Mode {
@@ -61,9 +61,9 @@ private:
 };
 
 // quorral check [PATH...]: every problem of the level files (and the index with the levels it names,
-// archetype files given on their own, and sound files: those of a folder named "sounds") one a line,
-// then "N levels, M problems". Without paths: data/levels and data/sounds. Returns the exit status: 0
-// when all is valid, 2 otherwise.
+// archetype and particle effect files given on their own, and sound files: those of a folder named
+// "sounds") one a line, then "N levels, M problems". Without paths: data/levels and data/sounds. Returns
+// the exit status: 0 when all is valid, 2 otherwise.
 int runCheck(const std::vector<std::string>& paths, std::FILE* out);
 
 }  // namespace app

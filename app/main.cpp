@@ -6,7 +6,7 @@
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "engine/core/printable.h"
+#include "engine/data/data.h"
 
 int main(int argc, char** argv) {
   auto parsed = app::parseOptions(argc, argv);
@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
   // main has handed control back to the page, and nothing on the way out may take it down.
   static std::unique_ptr<app::Session> session;
   session = std::make_unique<app::Session>(*parsed.options);
-  std::string error;
+  engine::Problems problems;
   int status = 0;
-  if (!session->prepare(error)) {
-    if (!error.empty() && error.back() == '\n') error.pop_back();
-    // Paths and names in it came from outside: a broken byte or a control character is shown, not sent.
-    std::fprintf(stderr, "quorral: %s\n", engine::printable(error).c_str());
+  if (!session->prepare(problems)) {
+    // Paths and names in it came from outside: each problem's text shows a broken byte or a control
+    // character instead of sending it.
+    for (const engine::Problem& p : problems.list()) std::fprintf(stderr, "quorral: %s\n", p.text().c_str());
     status = session->exitCode();
   } else {
     status = parsed.options->headless ? session->runHeadless() : session->runWindowed();

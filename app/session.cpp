@@ -31,11 +31,11 @@ constexpr int GAME_SCENE = 1;
 
 // The levels the game scene plays: the index's (the game), one named (--level) or the sandbox. A broken
 // level never starts: every problem goes to stderr, the same lines as `quorral check`.
-bool Session::startLevels(std::string& error) {
+bool Session::startLevels(engine::Problems& problems) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
-  if (options_.sandbox || options_.demo == "screens") {
+  if (options_.sandbox || options_.demo == Demo::Screens) {
     paths.push_back(Quorral::content::levelPath("sandbox"));
     mode = LevelRun::Mode::Sandbox;
   } else if (!options_.level.empty()) {
@@ -43,12 +43,12 @@ bool Session::startLevels(std::string& error) {
     mode = LevelRun::Mode::OneLevel;
   } else {
     const std::string index = Quorral::content::levelsDirectory() + "/index.json";
-    engine::Problems problems;
-    auto listed = Quorral::content::readLevelIndex(index, problems);
+    engine::Problems found;
+    auto listed = Quorral::content::readLevelIndex(index, found);
     if (!listed) {
-      std::fprintf(stderr, "%s\n", problems.text().c_str());
-      error = index + ": the level index has problems; the game was not started";
-      exitCode_ = 2;
+      std::fprintf(stderr, "%s\n", found.text().c_str());
+      problems.add(index, "", "the level index has problems; the game was not started");
+      exitCode_ = EXIT_REFUSED;
       return false;
     }
     paths = *listed;
@@ -56,22 +56,22 @@ bool Session::startLevels(std::string& error) {
   }
   level_.emplace();
   level_->setMode(mode);
-  std::string problems;
-  const LevelRun::Loaded loaded = level_->load(paths, problems);
+  engine::Problems found;
+  const LevelRun::Loaded loaded = level_->load(paths, found);
   if (loaded != LevelRun::Loaded::Read) {
-    std::fprintf(stderr, "%s\n", problems.c_str());
+    std::fprintf(stderr, "%s\n", found.text().c_str());
     // The layer file is the game's own data, not a level's: a data error.
     if (loaded == LevelRun::Loaded::BrokenLayers) {
-      error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
-      exitCode_ = 1;
+      problems.add(LevelRun::layersPath(), "", "the game's physics layers have problems; the game was not started");
+      exitCode_ = EXIT_DATA_ERROR;
     } else {
-      error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
-      exitCode_ = 2;
+      problems.add(paths.size() == 1 ? paths.front() : std::string(), "", failure);
+      exitCode_ = EXIT_REFUSED;
     }
     return false;
   }
   // The screens demo shows the game's windows over the sandbox.
-  level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
+  level_->registerScene(*engine_, GAME_SCENE, options_.demo == Demo::Screens ? demos::buildScreens : nullptr);
   return true;
 }
 
@@ -99,7 +99,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // A file the run writes may not be another file of the run: two outputs would write over each other,
 // and an output over the progress, the script or the level would lose it.
-bool Session::outputsApart(std::string& error) const {
+bool Session::outputsApart(engine::Problems& problems) const {
   struct Named {
     const char* flag;
     std::string path;
@@ -113,7 +113,8 @@ bool Session::outputsApart(std::string& error) const {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       const Named &a = files[i], &b = files[j];
       if (a.path.empty() || b.path.empty() || !(a.written || b.written) || !sameFile(a.path, b.path)) continue;
-      error = b.path + ": " + a.flag + " and " + b.flag + " name the same file; one would write over the other";
+      problems.add(b.path, "",
+                   std::string(a.flag) + " and " + b.flag + " name the same file; one would write over the other");
       return false;
     }
   return true;
@@ -121,28 +122,28 @@ bool Session::outputsApart(std::string& error) const {
 
 bool Session::opened(OutputFile::Opened how) {
   if (how == OutputFile::Opened::Yes) return true;
-  exitCode_ = how == OutputFile::Opened::Refused ? 2 : 1;
+  exitCode_ = how == OutputFile::Opened::Refused ? EXIT_REFUSED : EXIT_DATA_ERROR;
   return false;
 }
 
-bool Session::prepare(std::string& error) {
-  exitCode_ = 0;
-  if (!outputsApart(error)) {
-    exitCode_ = 2;
+bool Session::prepare(engine::Problems& problems) {
+  exitCode_ = EXIT_DONE;
+  if (!outputsApart(problems)) {
+    exitCode_ = EXIT_REFUSED;
     return false;
   }
   if (!options_.inputPath.empty()) {
-    script_ = InputScript::load(options_.inputPath, error);
+    script_ = InputScript::load(options_.inputPath, problems);
     if (!script_) {
-      exitCode_ = 3;
+      exitCode_ = EXIT_BAD_SCRIPT;
       return false;
     }
   }
   store_ = std::make_unique<engine::Store>(options_.savePath, options_.saveGiven ? engine::Store::Origin::Given
                                                                                  : engine::Store::Origin::Own);
   if (!store_->refusal().empty()) {
-    error = store_->refusal();
-    exitCode_ = 2;
+    problems.add("", "", store_->refusal());
+    exitCode_ = EXIT_REFUSED;
     return false;
   }
   engine_ = std::make_unique<engine::Engine>(options_.seed);
@@ -155,7 +156,7 @@ bool Session::prepare(std::string& error) {
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
-    if (!opened(trace_->open(options_.tracePath, error))) return false;
+    if (!opened(trace_->open(options_.tracePath, problems))) return false;
     emitRun();
     bindGameEvents(*trace_, e);
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
@@ -175,14 +176,16 @@ bool Session::prepare(std::string& error) {
   }
 
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
-  if (options_.demo == "render") {
-    e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
-  } else if (options_.demo == "animation") {
-    e.registerScene(GAME_SCENE, demos::buildAnimation);
-  } else if (options_.demo == "hazards") {
-    e.registerScene(GAME_SCENE, demos::buildHazards);
-  } else if (!startLevels(error)) {
-    return false;
+  switch (options_.demo) {
+    case Demo::Render:
+      e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
+      break;
+    case Demo::Animation: e.registerScene(GAME_SCENE, demos::buildAnimation); break;
+    case Demo::Hazards: e.registerScene(GAME_SCENE, demos::buildHazards); break;
+    case Demo::None:
+    case Demo::Screens:
+      if (!startLevels(problems)) return false;
+      break;
   }
 
   if (script_) {
@@ -203,7 +206,8 @@ bool Session::prepare(std::string& error) {
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
-    if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)))
+    const glm::ivec2 screen{options_.windowWidth, options_.windowHeight};
+    if (!opened(recorder_->open(options_.recordPath, options_.seed, screen, problems)))
       return false;
   }
   e.loadSceneNow(BOOT_SCENE);
@@ -213,7 +217,7 @@ bool Session::prepare(std::string& error) {
 // The run's quality: --quality (remembered for the next run), else the remembered one, else high. A
 // demo shows the renderer at --quality or high, and leaves the file alone.
 Quality Session::chooseQuality() const {
-  const bool demo = !options_.demo.empty();
+  const bool demo = options_.demo != Demo::None;
   const GraphicsFile file(graphicsPathFor(options_.savePath));
   if (options_.quality) {
     std::string error;
@@ -233,11 +237,11 @@ engine::RenderSettings Session::renderSettings(Quality quality) const {
 
 bool Session::feedScript(engine::InputSnapshot& snapshot) {
   if (!script_) return true;
-  std::string error;
+  engine::Problems problems;
   const auto& t = engine_->time();
   if (!script_->apply(static_cast<long long>(t.frameCount) + 1, t.unscaledTime, glm::vec2(engine_->screenSize()),
-                      snapshot, error)) {
-    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+                      snapshot, problems)) {
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     return false;
   }
   return true;
@@ -247,14 +251,14 @@ int Session::finishRun(int status) {
   // A trace or a recording that could not be written is a lost result, whatever the run did.
   bool lost = false;
   auto close = [&lost](auto& output) {
-    std::string error;
-    if (!output || output->close(error)) return;
-    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    engine::Problems problems;
+    if (!output || output->close(problems)) return;
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     lost = true;
   };
   close(trace_);
   close(recorder_);
-  return lost && status == 0 ? 1 : status;
+  return lost && status == EXIT_DONE ? EXIT_DATA_ERROR : status;
 }
 
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
@@ -282,7 +286,7 @@ bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
 }
 
 void Session::emitRun() {
-  std::string scene = !options_.demo.empty() ? "demo " + options_.demo
+  std::string scene = options_.demo != Demo::None ? "demo " + std::string(demoName(options_.demo))
                       : options_.sandbox     ? "sandbox"
                       : options_.level.empty() ? "game"
                                                : "level";
@@ -308,9 +312,9 @@ int Session::runHeadless() {
   h.shouldStop = [this] { return untilReached_; };
   h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
-  emitEnd(status != 0      ? "script error"
-          : untilReached_  ? "until " + stoppedBy_
-                           : "frame limit");
+  emitEnd(status != EXIT_DONE ? "script error"
+          : untilReached_       ? "until " + stoppedBy_
+                                : "frame limit");
   return finishRun(status);
 }
 
@@ -333,12 +337,12 @@ int Session::runWindowed() {
   // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
   w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;
   w.store = store_.get();
-  std::string logError;
-  drawLog_ = DrawLog::fromEnvironment(logError);
-  if (logError.empty()) drawCheck_ = DrawCheck::fromEnvironment(logError);
-  if (!logError.empty()) {
-    std::fprintf(stderr, "quorral: %s\n", logError.c_str());
-    return finishRun(1);
+  engine::Problems problems;
+  drawLog_ = DrawLog::fromEnvironment(problems);
+  if (!problems.any()) drawCheck_ = DrawCheck::fromEnvironment(problems);
+  if (problems.any()) {
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
+    return finishRun(EXIT_DATA_ERROR);
   }
   // Only members are captured: in the browser the frames run after this function has returned.
   w.beforeFrame = [this](engine::InputSnapshot& s) {
@@ -365,7 +369,8 @@ int Session::runWindowed() {
     emitEnd(reason);
   };
   const int status = engine::runWindowed(*engine_, w);
-  return finishRun(scriptFailed_ ? 3 : status);
+  // The window's own failures (no display, no GL) are its data or I/O errors.
+  return finishRun(scriptFailed_ ? EXIT_BAD_SCRIPT : status == 0 ? EXIT_DONE : EXIT_DATA_ERROR);
 }
 
 }  // namespace app

@@ -304,9 +304,9 @@ void Audio::setFocused(bool focused) {
 }
 
 void Audio::openDevice() {
-  std::string why;
-  std::unique_ptr<AudioBackend> device = openAudioDevice(why);
-  if (!device) std::fprintf(stderr, "audio: %s; the game plays silent\n", why.c_str());
+  Problems problems;
+  std::unique_ptr<AudioBackend> device = openAudioDevice(problems);
+  if (!device) std::fprintf(stderr, "audio: %s; the game plays silent\n", problems.text().c_str());
   setBackend(std::move(device));
 }
 

@@ -93,8 +93,8 @@ public:
   void setMuted(bool) override {}
 };
 
-// The platform's device backend (OpenAL), or null with `why` set when there is no device.
-std::unique_ptr<AudioBackend> openAudioDevice(std::string& why);
+// The platform's device backend (OpenAL), or null with the problem added when there is no device.
+std::unique_ptr<AudioBackend> openAudioDevice(Problems& problems);
 
 class Audio final : public System {
 public:

@@ -71,6 +71,12 @@ bool screenHull(const glm::mat4& vp, const ShadowReach& reach, std::vector<glm::
   return true;
 }
 
+// A vertex of the line program: the debug lines, and the rectangles the overlay covers (depth only).
+struct LineVertex {
+  glm::vec3 position;
+  glm::vec4 color;
+};
+
 template <class T>
 void stream(GLuint vbo, const std::vector<T>& data) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -100,7 +106,7 @@ struct Renderer::Impl {
   std::vector<glm::vec2> hull, hullScratch;
   GLint windowStencilBits = -1;  // asked once
   double drawListMs = 0;
-  std::vector<float> lineVerts, coveredVerts;
+  std::vector<LineVertex> lineVerts, coveredVerts;
   std::vector<OverlayVertex> overlayVerts;
 
   ~Impl() {
@@ -136,7 +142,8 @@ struct Renderer::Impl {
     glGenBuffers(1, &instanceVbo);
     quadVao = makeStreamVao(quadVbo, {{3, offsetof(QuadVertex, position)}, {2, offsetof(QuadVertex, uv)}, {4, offsetof(QuadVertex, color)}},
                             sizeof(QuadVertex));
-    lineVao = makeStreamVao(lineVbo, {{3, 0}, {4, 3 * sizeof(float)}}, 7 * sizeof(float));
+    lineVao = makeStreamVao(lineVbo, {{3, offsetof(LineVertex, position)}, {4, offsetof(LineVertex, color)}},
+                            sizeof(LineVertex));
     overlayVao = makeStreamVao(overlayVbo,
                                {{2, offsetof(OverlayVertex, position)},
                                 {2, offsetof(OverlayVertex, uv)},
@@ -320,13 +327,13 @@ struct Renderer::Impl {
     if (list.lines.empty()) return;
     lineVerts.clear();
     for (const DebugLine& l : list.lines)
-      for (const glm::vec3& p : {l.a, l.b}) lineVerts.insert(lineVerts.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+      for (const glm::vec3& p : {l.a, l.b}) lineVerts.push_back({p, l.color});
     line.use();
     setMat4(line, "uViewProjection", list.projection * list.view);
     glDisable(GL_DEPTH_TEST);
     stream(lineVbo, lineVerts);
     glBindVertexArray(lineVao);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size() / 7));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size()));
   }
 
   // The window rectangles the overlay covers with opaque pixels, as triangles at the near plane; shrunk
@@ -343,7 +350,7 @@ struct Renderer::Impl {
         // Window pixels from the top-left to clip space.
         glm::vec2 a(lo.x / size.x * 2 - 1, 1 - lo.y / size.y * 2), c(hi.x / size.x * 2 - 1, 1 - hi.y / size.y * 2);
         for (glm::vec2 p : {a, glm::vec2(c.x, a.y), c, a, c, glm::vec2(a.x, c.y)})
-          coveredVerts.insert(coveredVerts.end(), {p.x, p.y, -1, 0, 0, 0, 0});
+          coveredVerts.push_back({glm::vec3(p, -1), glm::vec4(0)});
       }
   }
 
@@ -360,7 +367,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     stream(lineVbo, coveredVerts);
     glBindVertexArray(lineVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size() / 7));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size()));
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -385,13 +392,14 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
     const gl::Program* bound = nullptr;
-    // Neighbouring batches of one texture go in one draw; a batch of glyphs (one texture, the font's)
-    // takes the text program.
+    // Neighbouring batches of one texture and kind go in one draw; a batch of glyphs takes the text
+    // program.
     for (std::size_t i = 0; i < batches.size();) {
-      TextureId texture = batches[i].texture;
-      bool text = !batches[i].vertices.empty() && batches[i].vertices.front().glyph.x > 0.5f;
+      const TextureId texture = batches[i].texture;
+      const bool text = batches[i].text;
       GLsizei n = 0;
-      for (; i < batches.size() && batches[i].texture == texture; ++i) n += static_cast<GLsizei>(batches[i].vertices.size());
+      for (; i < batches.size() && batches[i].texture == texture && batches[i].text == text; ++i)
+        n += static_cast<GLsizei>(batches[i].vertices.size());
       if (bound != &overlay[text]) {
         (bound = &overlay[text])->use();
         glBlendFuncSeparate(text ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

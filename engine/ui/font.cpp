@@ -12,6 +12,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "engine/data/data.h"
+
 namespace engine {
 
 namespace {
@@ -40,17 +42,17 @@ struct Font::Glyph {
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
+std::unique_ptr<Font> Font::load(const std::string& path, Problems& problems) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot open the font file";
+    problems.add(path, "", "cannot open the font file");
     return nullptr;
   }
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
   if (data.size() < 12 || offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
-    error = path + ": not a TrueType font";
+    problems.add(path, "", "not a TrueType font");
     return nullptr;
   }
 
@@ -75,7 +77,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
   stbrp_init_target(&pack, kAtlasW, kAtlasH, nodes.data(), static_cast<int>(nodes.size()));
   if (!stbrp_pack_rects(&pack, rects.data(), kCount)) {
     freeBitmaps();
-    error = path + ": the glyphs do not fit the atlas";
+    problems.add(path, "", "the glyphs do not fit the atlas");
     return nullptr;
   }
 

@@ -3,8 +3,8 @@
 // to lay out lines of text at any size. One quad per glyph draws it sharp at any size, and its outline
 // too (see OverlayVertex::glyph). Text is UTF-8; characters beyond ASCII draw as '?'.
 //
-//   std::string error;
-//   auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error);
+//   engine::Problems problems;
+//   auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", problems);
 //   float w = font->lineWidth("LEVEL 3", 80);  // canvas units at size 80
 #pragma once
 
@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Problems;
+
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // One glyph placed on a line: a quad relative to the pen (y up from the baseline) and its atlas uvs.
@@ -32,8 +34,8 @@ public:
   static constexpr float kBakeEm = 64.0f;  // atlas pixels per em
   static constexpr int kPadding = 8;       // atlas pixels of field around the ink: outlines up to 1/8 em
 
-  // Reads and bakes the file; on failure returns null and sets error to "PATH: what is wrong".
-  static std::unique_ptr<Font> load(const std::string& path, std::string& error);
+  // Reads and bakes the file; on failure returns null with the problem added.
+  static std::unique_ptr<Font> load(const std::string& path, Problems& problems);
   ~Font();
 
   const OverlayTexture& atlas() const { return atlas_; }

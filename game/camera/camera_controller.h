@@ -27,15 +27,16 @@ class Camera;
 
 namespace Quorral {
 
-// A level's offsets and speeds for the controller (data/archetypes/camera.json, overridden per level).
+// A level's offsets and speeds for the controller: data/archetypes/camera.json, overridden per level,
+// is their one source.
 struct CameraTuning {
-  glm::vec3 aheadOffset{0, 5.5f, -7.5f};
-  glm::vec3 targetOffset{0, 7.5f, -9.0f};
-  glm::vec3 throwingOffset{0, 9.0f, -11.0f};
-  glm::vec3 finishPositionOffset{0, 2.2f, 5.5f};
-  float aheadRotationSpeed = 4;
-  float targetRotationSpeed = 3;
-  float moveSpeed = 3;
+  glm::vec3 aheadOffset{0};
+  glm::vec3 targetOffset{0};
+  glm::vec3 throwingOffset{0};
+  glm::vec3 finishPositionOffset{0};
+  float aheadRotationSpeed = 0;
+  float targetRotationSpeed = 0;
+  float moveSpeed = 0;
 };
 
 class CameraController : public engine::Component {

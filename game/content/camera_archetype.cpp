@@ -7,28 +7,26 @@ constexpr engine::Range OFFSET{-100, 100};  // metres
 constexpr engine::Range SPEED{0, 1000};     // per second
 }  // namespace
 
-CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a) {
-  a.aheadOffset = r.vec3("aheadOffset", a.aheadOffset, OFFSET);
-  a.targetOffset = r.vec3("targetOffset", a.targetOffset, OFFSET);
-  a.throwingOffset = r.vec3("throwingOffset", a.throwingOffset, OFFSET);
-  a.finishPositionOffset = r.vec3("finishPositionOffset", a.finishPositionOffset, OFFSET);
-  a.aheadRotationSpeed = r.number("aheadRotationSpeed", a.aheadRotationSpeed, SPEED);
-  a.targetRotationSpeed = r.number("targetRotationSpeed", a.targetRotationSpeed, SPEED);
-  a.moveSpeed = r.number("moveSpeed", a.moveSpeed, SPEED);
+CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a, bool overriding) {
+  auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
+  a.aheadOffset = r.vec3("aheadOffset", given(a.aheadOffset), OFFSET);
+  a.targetOffset = r.vec3("targetOffset", given(a.targetOffset), OFFSET);
+  a.throwingOffset = r.vec3("throwingOffset", given(a.throwingOffset), OFFSET);
+  a.finishPositionOffset = r.vec3("finishPositionOffset", given(a.finishPositionOffset), OFFSET);
+  a.aheadRotationSpeed = r.number("aheadRotationSpeed", given(a.aheadRotationSpeed), SPEED);
+  a.targetRotationSpeed = r.number("targetRotationSpeed", given(a.targetRotationSpeed), SPEED);
+  a.moveSpeed = r.number("moveSpeed", given(a.moveSpeed), SPEED);
   return a;
 }
 
-std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, std::string& error) {
-  engine::Problems problems;
-  CameraArchetype a;
-  if (auto doc = engine::loadDataFile(path, problems)) {
-    engine::DataReader r(*doc, problems);
-    a = readCameraArchetype(r, a);
-    r.finish();
-  }
-  error = problems.text();
-  if (problems.any()) return std::nullopt;
-  return a;
+CameraArchetype readCameraArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
+  return engine::readDocument(doc, problems,
+                              [](engine::DataReader& r) { return readCameraArchetype(r, CameraArchetype{}, false); });
+}
+
+std::optional<CameraArchetype> loadCameraArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<CameraArchetype>(
+      path, problems, [](const engine::DataDocument& doc, engine::Problems& p) { return readCameraArchetype(doc, p); });
 }
 
 }  // namespace Quorral::content

@@ -61,19 +61,8 @@ Kind* addMover(Built& b, const MoverArchetype& a) {
   return enemy;
 }
 
-// A flash that reads at phone size: larger and a touch longer than the stock preset, along the barrel.
-engine::ParticleSettings muzzleFlash() {
-  engine::ParticleSettings s = engine::particlePresets::muzzleFlash();
-  s.playOnStart = false;
-  s.bursts = {{0, 26}};
-  s.lifetime = {0.08f, 0.16f};
-  s.size = {0.28f, 0.5f};
-  s.axis = {0, -1, 0};
-  return s;
-}
-
 template <class Kind>
-Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet) {
+Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet, const ParticleEffects& effects) {
   auto* enemy = b.figure.root->addComponent<Kind>();
   enemy->targetingSpeed = a.targetingSpeed;
   enemy->timeBetweenShooting = a.timeBetweenShooting;
@@ -81,9 +70,10 @@ Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bulle
   enemy->shootDeviation = a.shootDeviation;
   enemy->bulletPrefab = bulletTemplate(bullet);
   enemy->bulletSpawnPoint = b.props.muzzle;
-  enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(muzzleFlash());
+  enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(effects.muzzleFlash);
   enemy->dangerPanelContainer = addWarningSign(b.figure);
   enemy->wire(b.rig, a.figure.killedColor);
+  enemy->damageLayers = a.figure.damageLayers;
   return enemy;
 }
 
@@ -143,19 +133,17 @@ TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::No
 }
 
 StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
-                              const GunnerArchetype& archetype, const BulletArchetype& bullet, ControllerPtr controller) {
+                              const GunnerArchetype& archetype, const BulletArchetype& bullet,
+                              const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Gunner, controller);
-  auto* enemy = addGunner<StaticEnemy>(b, archetype, bullet);
-  enemy->damageLayers = archetype.figure.damageLayers;
-  return enemy;
+  return addGunner<StaticEnemy>(b, archetype, bullet, effects);
 }
 
 BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                                       const GunnerArchetype& archetype, const BulletArchetype& bullet,
-                                      ControllerPtr controller) {
+                                      const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Boss, controller);
-  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet);
-  boss->damageLayers = archetype.figure.damageLayers;
+  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet, effects);
   boss->health = archetype.health;
   boss->healthIndicator = addHealthBar(b.figure);
   return boss;

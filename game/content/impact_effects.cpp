@@ -12,8 +12,8 @@ engine::ParticleSystem* ImpactEffects::effect(const char* name, engine::Particle
 }
 
 void ImpactEffects::onAttach() {
-  dust = effect("Dust", engine::particlePresets::dust());
-  sparks = effect("Sparks", engine::particlePresets::hitSparks());
+  dust = effect("Dust", dustSettings);
+  sparks = effect("Sparks", sparkSettings);
   contacts = engine().system<engine::PhysicsWorld>().onContact.listen([this](const engine::Collision& c) {
     const std::optional<Blow> blow = blows.read(c, time().time);
     if (!blow) return;

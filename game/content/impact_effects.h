@@ -2,7 +2,7 @@
 // lands, sparks where a hurled body or prop strikes. Like the sounds it only watches the physics
 // world's contacts; it changes nothing of play and draws none of the game's random numbers.
 //
-//   scene.createNode("Impact Effects")->addComponent<ImpactEffects>();
+//   scene.createNode("Impact Effects")->addComponent<ImpactEffects>(effects.impactDust, effects.impactSparks);
 #pragma once
 
 #include "engine/core/core.h"
@@ -16,11 +16,15 @@ public:
   static constexpr int DUST = 18;    // particles a landing raises
   static constexpr int SPARKS = 20;  // and a blow strikes
 
+  ImpactEffects(engine::ParticleSettings dust, engine::ParticleSettings sparks)
+      : dustSettings(std::move(dust)), sparkSettings(std::move(sparks)) {}
+
   void onAttach() override;
   void onDestroy() override;
 
 private:
   engine::ParticleSystem* effect(const char* name, engine::ParticleSettings settings);
+  engine::ParticleSettings dustSettings, sparkSettings;
   engine::Subscription contacts;
   BlowReader blows;
   engine::Ref<engine::ParticleSystem> dust, sparks;

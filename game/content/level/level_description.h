@@ -19,6 +19,7 @@
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
 #include "game/content/theme.h"
 #include "game/path/waypoint.h"
 
@@ -197,6 +198,9 @@ struct LevelDescription {
   std::optional<TutorialDescription> tutorial;     // the first level's hints
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
   std::shared_ptr<const Theme> theme;  // the place it is set in; null: the plain look
+  // Read with the level from data/effects; a level made in code has the engine's defaults unless it
+  // sets them.
+  ParticleEffects effects;
 };
 
 inline const Theme& themeOf(const LevelDescription& level) { return level.theme ? *level.theme : plainTheme(); }

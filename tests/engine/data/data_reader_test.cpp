@@ -7,8 +7,11 @@
 
 #include "engine/data/data.h"
 #include "tests/engine/store/temp_folder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::DataReader;
 using engine::required;
@@ -205,10 +208,11 @@ TEST_F(DataFiles, AReferenceThroughALinkOutOfTheFolderIsRefused) {
   std::filesystem::create_directories(dir / "data" / "animation");
   write(dir / "outside.json", "{}");
   std::filesystem::create_symlink(dir / "outside.json", dir / "data" / "animation" / "link.json");
-  std::string why;
-  EXPECT_TRUE(engine::resolveInside(dir / "data", "animation/../animation/hero.json", why)) << why;
-  EXPECT_FALSE(engine::resolveInside(dir / "data", "animation/link.json", why));
-  EXPECT_EQ(why, "\"animation/link.json\" leads out of the data folder");
+  engine::Problems problems;
+  engine::DataReader at(nlohmann::json("animation/link.json"), "level.json", "/controller", problems);
+  EXPECT_TRUE(engine::resolveInside(dir / "data", "animation/../animation/hero.json", at)) << problems.text();
+  EXPECT_FALSE(engine::resolveInside(dir / "data", "animation/link.json", at));
+  EXPECT_EQ(problems.text(), "level.json: /controller: \"animation/link.json\" leads out of the data folder");
 }
 
 // A file of nothing but unknown fields: the first problems of each file are listed, the rest counted,
