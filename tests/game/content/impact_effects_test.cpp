@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "game/content/data_folder.h"
+#include "game/content/particle_effects.h"
 #include "game/content/scenery.h"
 
 namespace Quorral::content {
 namespace {
 
 TEST(ImpactEffects, AHardLandingStrikesSparksWhereItLandsAndAGentleOneNone) {
+  engine::Problems problems;
+  const auto shipped = loadParticleEffects(dataPath("effects"), problems);
+  ASSERT_TRUE(shipped) << problems.text();
   for (const auto& [height, sparks] : {std::pair{3.0f, true}, std::pair{0.05f, false}}) {
     engine::Engine engine{3};
     engine::Scene& scene = engine.scene();
     addStaticBox(scene, "Ground", {0, -0.5f, 0}, {20, 1, 20}, glm::vec4(1));
     engine::Node* effects = scene.createNode("Impact Effects");
-    effects->addComponent<ImpactEffects>();
+    effects->addComponent<ImpactEffects>(shipped->impactDust, shipped->impactSparks);
     addProp(scene, "Crate", PropKind::Crate, {2, height, -3});
     std::size_t most = 0, dust = 0;
     glm::vec3 at(0);
