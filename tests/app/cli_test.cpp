@@ -209,7 +209,7 @@ TEST(LevelCli, EveryShippedLevelThemeAndSoundPassesTheCheck) {
   EXPECT_NE(archetypes.out.find(" archetypes, 0 problems"), std::string::npos) << archetypes.out;
   RunResult effects = run(std::string("check ") + QUORRAL_DATA_DIR + "/effects");
   EXPECT_EQ(effects.status, 0) << effects.out;
-  EXPECT_NE(effects.out.find("0 levels, 9 effects, 0 problems"), std::string::npos) << effects.out;
+  EXPECT_NE(effects.out.find("0 levels, 12 effects, 0 problems"), std::string::npos) << effects.out;
 }
 
 TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {
