@@ -53,22 +53,40 @@ public:
 std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
 
 LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, engine::Problems& problems) {
+  const Loaded begun = begin(std::move(paths), problems);
+  if (begun != Loaded::Read) return begun;
+  for (std::size_t i = 0; i < paths_.size(); ++i) readLevel(i);
+  return finish(problems);
+}
+
+LevelRun::Loaded LevelRun::begin(std::vector<std::string> paths, engine::Problems& problems) {
   paths_ = std::move(paths);
   layers_ = loadPhysicsLayers(layersPath(), problems);
   if (!layers_) return Loaded::BrokenLayers;
-  return read(problems) ? Loaded::Read : Loaded::BrokenLevels;
+  startReading();
+  return Loaded::Read;
+}
+
+void LevelRun::readLevel(std::size_t index) {
+  if (auto level = Quorral::content::readLevel(paths_[index], reading_->archetypes, reading_->found))
+    reading_->levels.push_back(std::make_shared<const LevelDescription>(std::move(*level)));
+}
+
+LevelRun::Loaded LevelRun::finish(engine::Problems& problems) {
+  return endReading(problems) ? Loaded::Read : Loaded::BrokenLevels;
+}
+
+void LevelRun::startReading() {
+  stamps_.clear();
+  for (const auto& path : paths_) stamps_.push_back(stampOf(path));
+  reading_.emplace();
 }
 
 // All or nothing: one broken file keeps every level as it was.
-bool LevelRun::read(engine::Problems& found) {
-  std::vector<fs::file_time_type> stamps;
-  for (const auto& path : paths_) stamps.push_back(stampOf(path));
-  stamps_ = stamps;
-  ArchetypeShelf archetypes;  // fresh, so an edited archetype is read again too
-  Levels levels;
-  for (const auto& path : paths_)
-    if (auto level = readLevel(path, archetypes, found))
-      levels.push_back(std::make_shared<const LevelDescription>(std::move(*level)));
+bool LevelRun::endReading(engine::Problems& found) {
+  found = std::move(reading_->found);
+  Levels levels = std::move(reading_->levels);
+  reading_.reset();
   if (found.any()) return false;
   if (levels.empty()) {
     found.add("", "", "no level to play");
@@ -76,6 +94,12 @@ bool LevelRun::read(engine::Problems& found) {
   }
   levels_ = std::move(levels);
   return true;
+}
+
+bool LevelRun::read(engine::Problems& found) {
+  startReading();
+  for (std::size_t i = 0; i < paths_.size(); ++i) readLevel(i);
+  return endReading(found);
 }
 
 void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::function<void(engine::Scene&)> alsoBuild) {

@@ -30,6 +30,13 @@ public:
   Loaded load(std::vector<std::string> paths, engine::Problems& problems);
   static std::string layersPath();  // the physics layer file every level plays on
 
+  // load() in steps, for a start-up spread over time: begin() with the files (it reads the layers),
+  // readLevel(i) for each file in turn, then finish(), which tells what load() would have.
+  Loaded begin(std::vector<std::string> paths, engine::Problems& problems);
+  void readLevel(std::size_t index);
+  Loaded finish(engine::Problems& problems);
+  const std::vector<std::string>& paths() const { return paths_; }
+
   enum class Mode {
     Game,       // the game flow over the levels in turn, from the stored template index
     OneLevel,   // the game flow in the level manager's test mode: the first level again after a win or a loss
@@ -47,6 +54,14 @@ public:
 
 private:
   using Levels = std::vector<std::shared_ptr<const Quorral::content::LevelDescription>>;
+  // One reading of every file: all or nothing, with a fresh shelf (an edited archetype is read again).
+  struct Reading {
+    Quorral::content::ArchetypeShelf archetypes;
+    Levels levels;
+    engine::Problems found;
+  };
+  void startReading();
+  bool endReading(engine::Problems& problems);
   bool read(engine::Problems& problems);
   void showProblems(engine::Engine& engine, const engine::Problems& problems);
 
@@ -55,6 +70,7 @@ private:
   std::optional<Quorral::content::PhysicsLayers> layers_;
   Levels levels_;
   std::vector<std::filesystem::file_time_type> stamps_;
+  std::optional<Reading> reading_;
   double nextLook_ = 0;
   int buildIndex_ = -1;
   std::function<void(engine::Scene&)> alsoBuild_;

@@ -12,7 +12,10 @@
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
+#include "engine/ui/sprites.h"
 #include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
@@ -30,8 +33,9 @@ constexpr int GAME_SCENE = 1;
 }  // namespace
 
 // The levels the game scene plays: the index's (the game), one named (--level) or the sandbox. A broken
-// level never starts: every problem goes to stderr, the same lines as `quorral check`.
-bool Session::startLevels(engine::Problems& problems) {
+// level never starts: every problem goes to stderr, the same lines as `quorral check`. Each file is read
+// in a step of its own, queued after this one.
+bool Session::queueLevels(engine::Startup& startup, engine::Problems& problems) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
@@ -56,23 +60,60 @@ bool Session::startLevels(engine::Problems& problems) {
   }
   level_.emplace();
   level_->setMode(mode);
-  engine::Problems found;
-  const LevelRun::Loaded loaded = level_->load(paths, found);
-  if (loaded != LevelRun::Loaded::Read) {
-    std::fprintf(stderr, "%s\n", found.text().c_str());
-    // The layer file is the game's own data, not a level's: a data error.
-    if (loaded == LevelRun::Loaded::BrokenLayers) {
-      problems.add(LevelRun::layersPath(), "", "the game's physics layers have problems; the game was not started");
-      exitCode_ = EXIT_DATA_ERROR;
-    } else {
-      problems.add(paths.size() == 1 ? paths.front() : std::string(), "", failure);
-      exitCode_ = EXIT_REFUSED;
-    }
-    return false;
-  }
-  // The screens demo shows the game's windows over the sandbox.
-  level_->registerScene(*engine_, GAME_SCENE, options_.demo == Demo::Screens ? demos::buildScreens : nullptr);
+  engine::Problems layerProblems;
+  if (level_->begin(paths, layerProblems) != LevelRun::Loaded::Read)
+    return levelsFailed(LevelRun::Loaded::BrokenLayers, layerProblems, failure, problems);
+  if (!options_.headless) queuePrefetch(startup, paths);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    startup.add("level " + fs::path(paths[i]).filename().string(), [this, i] {
+      level_->readLevel(i);
+      return true;
+    });
+  startup.add("levels", [this, failure, &problems] {
+    engine::forgetPrefetchedData();
+    engine::Problems found;
+    const LevelRun::Loaded loaded = level_->finish(found);
+    if (loaded != LevelRun::Loaded::Read) return levelsFailed(loaded, found, failure, problems);
+    // The screens demo shows the game's windows over the sandbox.
+    level_->registerScene(*engine_, GAME_SCENE, options_.demo == Demo::Screens ? demos::buildScreens : nullptr);
+    return true;
+  });
   return true;
+}
+
+// The files the levels' reading opens (the levels, archetypes, animation controllers and clips),
+// parsed ahead one in a step, so that reading the first level, which brings most of them, is not one
+// long step. Their reading takes them as if it had parsed them itself; a broken one it reads again.
+void Session::queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels) {
+  std::vector<std::string> files = levels;
+  for (const char* folder : {"archetypes", "animation", "animation/clips"}) {
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(Quorral::content::dataPath(folder), ec))
+      if (entry.is_regular_file(ec) && entry.path().extension() == ".json") found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  for (const std::string& file : files)
+    startup.add("parse " + fs::path(file).filename().string(), [file] {
+      engine::prefetchDataFile(file);
+      return true;
+    });
+}
+
+bool Session::levelsFailed(LevelRun::Loaded loaded, const engine::Problems& found, const std::string& failure,
+                           engine::Problems& problems) {
+  std::fprintf(stderr, "%s\n", found.text().c_str());
+  // The layer file is the game's own data, not a level's: a data error.
+  if (loaded == LevelRun::Loaded::BrokenLayers) {
+    problems.add(LevelRun::layersPath(), "", "the game's physics layers have problems; the game was not started");
+    exitCode_ = EXIT_DATA_ERROR;
+  } else {
+    const std::vector<std::string>& paths = level_->paths();
+    problems.add(paths.size() == 1 ? paths.front() : std::string(), "", failure);
+    exitCode_ = EXIT_REFUSED;
+  }
+  return false;
 }
 
 Session::Session(const Options& options) : options_(options) {}
@@ -127,7 +168,23 @@ bool Session::opened(OutputFile::Opened how) {
 }
 
 bool Session::prepare(engine::Problems& problems) {
+  engine::Startup startup;
+  queuePreparation(startup, problems);
+  return startup.runAll();
+}
+
+void Session::queuePreparation(engine::Startup& startup, engine::Problems& problems) {
   exitCode_ = EXIT_DONE;
+  startup.add("settings", [this, &startup, &problems] { return prepareRun(startup, problems); });
+  startup.add("input", [this, &problems] { return prepareInput(problems); });
+  startup.add("boot scene", [this] {
+    engine_->loadSceneNow(BOOT_SCENE);
+    return true;
+  });
+}
+
+// The checks of the command line's files, the script and the store.
+bool Session::prepareRun(engine::Startup& startup, engine::Problems& problems) {
   if (!outputsApart(problems)) {
     exitCode_ = EXIT_REFUSED;
     return false;
@@ -146,13 +203,19 @@ bool Session::prepare(engine::Problems& problems) {
     exitCode_ = EXIT_REFUSED;
     return false;
   }
+  startup.add("engine", [this, &startup, &problems] { return prepareEngine(startup, problems); });
+  return true;
+}
+
+// The engine, the trace and the scenes (the levels are queued to be read after this).
+bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   quality_ = chooseQuality();
   e.system<Quorral::content::LookSettings>().dressing = qualityLook(quality_).dressing;
-  Quorral::content::loadSounds(e.system<engine::Audio>());
+  Quorral::content::queueSoundFiles(startup, e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
@@ -175,6 +238,7 @@ bool Session::prepare(engine::Problems& problems) {
     }));
   }
 
+  if (!options_.headless) queueScreen(startup);
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
   switch (options_.demo) {
     case Demo::Render:
@@ -184,10 +248,35 @@ bool Session::prepare(engine::Problems& problems) {
     case Demo::Hazards: e.registerScene(GAME_SCENE, demos::buildHazards); break;
     case Demo::None:
     case Demo::Screens:
-      if (!startLevels(problems)) return false;
+      startup.add("level index", [this, &startup, &problems] { return queueLevels(startup, problems); });
       break;
   }
+  return true;
+}
 
+// What the screen shows first, made before the first frame rather than in it: the window first (where
+// the platform readies it early, its shaders compile while the rest is read), the UI's pictures and
+// its font.
+void Session::queueScreen(engine::Startup& startup) {
+  startup.add("window", [] {
+    engine::prepareWindow();
+    return true;
+  });
+  for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
+    for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
+      startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
+        engine::paintBuiltinSpriteBand(i, band);
+        return true;
+      });
+  startup.add("font", [this] {
+    engine_->system<engine::UiSystem>().font();
+    return true;
+  });
+}
+
+// The scripted input's lookups, the bot, the overlay and the recording.
+bool Session::prepareInput(engine::Problems& problems) {
+  engine::Engine& e = *engine_;
   if (script_) {
     script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().findPath(name);
@@ -210,7 +299,6 @@ bool Session::prepare(engine::Problems& problems) {
     if (!opened(recorder_->open(options_.recordPath, options_.seed, screen, problems)))
       return false;
   }
-  e.loadSceneNow(BOOT_SCENE);
   return true;
 }
 

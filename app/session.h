@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
 #include "engine/store/store.h"
 #include "game/base/progress_store.h"
 
@@ -32,6 +33,9 @@ public:
   // Reads the script and data and builds the boot scene. False, with the problem added, when it cannot
   // start; exitCode() tells the status to leave with (app/exit_status.h).
   bool prepare(engine::Problems& problems);
+  // The same in steps (a file read in each), for a platform that spreads them over time: the first to
+  // fail adds its problem and sets exitCode(). `problems` must outlive the steps.
+  void queuePreparation(engine::Startup& startup, engine::Problems& problems);
   int exitCode() const { return exitCode_; }
 
   // Headless: the run also stops at the first trace event of any of these names (call before prepare).
@@ -47,7 +51,14 @@ public:
   Trace* trace() { return trace_.get(); }
 
 private:
-  bool startLevels(engine::Problems& problems);
+  bool prepareRun(engine::Startup& startup, engine::Problems& problems);
+  bool prepareEngine(engine::Startup& startup, engine::Problems& problems);
+  bool prepareInput(engine::Problems& problems);
+  void queueScreen(engine::Startup& startup);
+  void queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels);
+  bool queueLevels(engine::Startup& startup, engine::Problems& problems);
+  bool levelsFailed(LevelRun::Loaded loaded, const engine::Problems& found, const std::string& failure,
+                    engine::Problems& problems);
   bool outputsApart(engine::Problems& problems) const;
   bool opened(OutputFile::Opened how);  // sets the exit status of an output that could not be opened
   bool feedScript(engine::InputSnapshot& snapshot);

@@ -80,6 +80,11 @@ struct DataDocument {
 // Reads and parses one file; nullopt with problems added when it cannot be opened or parsed or is not
 // one JSON object.
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems);
+// Parsing ahead, for a start-up spread over time: reads and parses the file now and keeps the document
+// (only when it parsed without a problem) for the next loadDataFile of exactly that path, which takes
+// it; a broken file is left to that reading to report. forgetPrefetchedData() drops what was not taken.
+void prefetchDataFile(const std::string& path);
+void forgetPrefetchedData();
 std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems);
 // Any JSON value, parsed as data files are (syntax errors with line and column, numbers out of range,
 // keys given twice, nesting too deep); nullopt with problems added when it cannot be taken.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "engine/core/file_read.h"
 #include "engine/core/printable.h"
@@ -211,7 +213,29 @@ std::optional<DataDocument> parseDataText(std::string_view text, const std::stri
   return DataDocument{file, std::move(*root)};
 }
 
-std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
+namespace {
+
+struct Prefetched {
+  std::mutex lock;
+  std::map<std::string, DataDocument> documents;
+};
+
+Prefetched& prefetched() {
+  static Prefetched p;
+  return p;
+}
+
+std::optional<DataDocument> takePrefetched(const std::string& path) {
+  Prefetched& p = prefetched();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  auto it = p.documents.find(path);
+  if (it == p.documents.end()) return std::nullopt;
+  DataDocument doc = std::move(it->second);
+  p.documents.erase(it);
+  return doc;
+}
+
+std::optional<DataDocument> readDataFile(const std::string& path, Problems& problems) {
   FileRead f = readRegularFile(path, kMaxDataFileBytes);
   switch (f.status) {
     case FileRead::Status::Read: return parseDataText(f.text, path, problems);
@@ -223,6 +247,28 @@ std::optional<DataDocument> loadDataFile(const std::string& path, Problems& prob
     case FileRead::Status::Failed: problems.add(path, "", f.why); break;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
+  if (auto doc = takePrefetched(path)) return doc;
+  return readDataFile(path, problems);
+}
+
+void prefetchDataFile(const std::string& path) {
+  Problems problems;
+  auto doc = readDataFile(path, problems);
+  if (!doc || problems.any()) return;
+  Prefetched& p = prefetched();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  p.documents.insert_or_assign(path, std::move(*doc));
+}
+
+void forgetPrefetchedData() {
+  Prefetched& p = prefetched();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  p.documents.clear();
 }
 
 std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,

@@ -166,15 +166,28 @@ void FramePass::release() {
   size_ = glm::ivec2(0);
 }
 
-bool FramePass::init() {
-  const bool smooth = smooth_.build("edge smoothing", gl::screenVertex(), gl::edgeSmoothFragment());
-  const bool stretch = stretch_.build("stretch", gl::screenVertex(), gl::stretchFragment());
+void FramePass::start() {
+  if (vao_) return;
+  smooth_.start("edge smoothing", gl::screenVertex(), gl::edgeSmoothFragment());
+  stretch_.start("stretch", gl::screenVertex(), gl::stretchFragment());
   glGenVertexArrays(1, &vao_);
+}
+
+bool FramePass::init() {
+  start();
+  const bool smooth = smooth_.finish();
+  const bool stretch = stretch_.finish();
   return smooth || stretch;
 }
 
 bool FramePass::begin(glm::ivec2 size) {
-  if (failed_ || size.x <= 0 || size.y <= 0) return false;
+  if (!fit(size)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
+}
+
+bool FramePass::fit(glm::ivec2 size) {
+  if ((!smooth_.ready() && !stretch_.ready()) || failed_ || size.x <= 0 || size.y <= 0) return false;
   if (size != size_) {
     release();
     size_ = size;
@@ -196,8 +209,8 @@ bool FramePass::begin(glm::ivec2 size) {
       failed_ = true;
       return false;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return true;
 }
 

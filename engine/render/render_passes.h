@@ -79,9 +79,12 @@ public:
   FramePass(const FramePass&) = delete;
   FramePass& operator=(const FramePass&) = delete;
 
-  bool init();  // false when neither program builds (then every frame goes straight to the window)
-  // Binds the offscreen target for a frame of `size` pixels (made or resized here); false when it
-  // cannot be made, and then the frame goes straight to the window.
+  void start();  // hands the programs' shaders to the driver; init() takes them
+  bool init();   // false when neither program builds (then every frame goes straight to the window)
+  // Makes (or remakes) the offscreen target at that size; false when it cannot be made.
+  bool fit(glm::ivec2 size);
+  // Binds the offscreen target for a frame of `size` pixels (fitted here); false when it cannot be
+  // made, and then the frame goes straight to the window.
   bool begin(glm::ivec2 size);
   // Into framebuffer 0 of `window` pixels, smoothed (a frame of the window's size only) or stretched,
   // over all of it but where hideCovered (if any; called with that framebuffer bound and its depth

@@ -87,6 +87,8 @@ void stream(GLuint vbo, const std::vector<T>& data) {
 
 struct Renderer::Impl {
   bool initialised = false;
+  bool programsStarted = false;
+  std::size_t programsFinished = 0;  // of programs(), in order
   bool ready = false;
   gl::Program lit[3][2];  // [none, hard or soft shadows][skinned]
   gl::Program depth, depthSkinned, sky, quad, line;
@@ -117,22 +119,47 @@ struct Renderer::Impl {
     glDeleteBuffers(4, buffers);
   }
 
+  // Every program handed to the driver at once: it compiles them meanwhile (in parallel, some).
+  void startPrograms() {
+    if (programsStarted) return;
+    programsStarted = true;
+    using gl::ShadowFilter;
+    lit[0][0].start("lit", gl::litVertex(false, false), gl::litFragment(ShadowFilter::None));
+    lit[0][1].start("skinned", gl::litVertex(true, false), gl::litFragment(ShadowFilter::None));
+    lit[1][0].start("shadowed", gl::litVertex(false, true), gl::litFragment(ShadowFilter::Hard));
+    lit[1][1].start("skinned shadowed", gl::litVertex(true, true), gl::litFragment(ShadowFilter::Hard));
+    lit[2][0].start("soft shadowed", gl::litVertex(false, true), gl::litFragment(ShadowFilter::Soft));
+    lit[2][1].start("skinned soft shadowed", gl::litVertex(true, true), gl::litFragment(ShadowFilter::Soft));
+    depth.start("shadow", gl::depthVertex(false), gl::depthFragment());
+    depthSkinned.start("skinned shadow", gl::depthVertex(true), gl::depthFragment());
+    sky.start("sky", gl::skyVertex(), gl::skyFragment());
+    quad.start("quad", gl::quadVertex(), gl::quadFragment());
+    line.start("line", gl::lineVertex(), gl::lineFragment());
+    overlay[0].start("overlay", gl::overlayVertex(false), gl::overlayFragment(false));
+    overlay[1].start("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
+  }
+
+  std::array<gl::Program*, 13> programs() {
+    return {&lit[0][0], &lit[0][1], &lit[1][0], &lit[1][1], &lit[2][0], &lit[2][1], &depth, &depthSkinned,
+            &sky,       &quad,      &line,      &overlay[0], &overlay[1]};
+  }
+
+  // Takes one started program's result (which may wait for the driver); false when none is left.
+  bool finishNextProgram() {
+    startPrograms();
+    const auto all = programs();
+    if (programsFinished == all.size()) return false;
+    all[programsFinished++]->finish();
+    return true;
+  }
+
   bool init() {
     if (initialised) return ready;
     initialised = true;
-    using gl::ShadowFilter;
-    ready = lit[0][0].build("lit", gl::litVertex(false, false), gl::litFragment(ShadowFilter::None)) &&
-            lit[0][1].build("skinned", gl::litVertex(true, false), gl::litFragment(ShadowFilter::None)) &&
-            lit[1][0].build("shadowed", gl::litVertex(false, true), gl::litFragment(ShadowFilter::Hard)) &&
-            lit[1][1].build("skinned shadowed", gl::litVertex(true, true), gl::litFragment(ShadowFilter::Hard)) &&
-            lit[2][0].build("soft shadowed", gl::litVertex(false, true), gl::litFragment(ShadowFilter::Soft)) &&
-            lit[2][1].build("skinned soft shadowed", gl::litVertex(true, true), gl::litFragment(ShadowFilter::Soft)) &&
-            depth.build("shadow", gl::depthVertex(false), gl::depthFragment()) &&
-            depthSkinned.build("skinned shadow", gl::depthVertex(true), gl::depthFragment()) &&
-            sky.build("sky", gl::skyVertex(), gl::skyFragment()) && quad.build("quad", gl::quadVertex(), gl::quadFragment()) &&
-            line.build("line", gl::lineVertex(), gl::lineFragment()) &&
-            overlay[0].build("overlay", gl::overlayVertex(false), gl::overlayFragment(false)) &&
-            overlay[1].build("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
+    while (finishNextProgram()) {
+    }
+    ready = true;
+    for (gl::Program* p : programs()) ready = p->ready() && ready;
     cache.init();
     if (softwareRasteriser()) handOff = HandOff(SOFTWARE_HAND_OFF_TRIANGLES);
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
@@ -422,6 +449,22 @@ void Renderer::setSettings(const RenderSettings& settings) {
 }
 
 const RenderSettings& Renderer::settings() const { return impl_->settings; }
+
+void Renderer::prepare() {
+  impl_->startPrograms();
+  impl_->frame.start();
+}
+
+bool Renderer::setUpNext(glm::ivec2 drawable) {
+  Impl& r = *impl_;
+  if (r.initialised) return true;
+  if (r.finishNextProgram()) return false;
+  if (r.init() && (r.settings.edgeSmoothing || r.settings.scale < 1)) {
+    const float scale = r.settings.scale;
+    r.frame.fit(scale < 1 ? glm::max(glm::ivec2(glm::vec2(drawable) * scale + 0.5f), glm::ivec2(1)) : drawable);
+  }
+  return true;
+}
 
 void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   Impl& r = *impl_;

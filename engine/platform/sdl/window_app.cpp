@@ -187,4 +187,8 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   return status;
 }
 
+void prepareWindow() {}  // the window opens in runWindowed
+
+int runStartup(Startup& startup, std::function<int(bool ok)> done) { return done(startup.runAll()); }
+
 }  // namespace engine
