@@ -41,8 +41,7 @@ TEST(Themes, EveryShippedThemeReadsAndTheLevelsUseThemAll) {
     engine::Problems problems;
     auto level = readLevel(file, archetypes, problems);
     ASSERT_TRUE(level) << file;
-    ASSERT_TRUE(level->theme) << file << " names no theme";
-    used.insert(level->theme->name);
+    if (level->theme) used.insert(level->theme->name);
   }
   EXPECT_GE(shipped.size(), 4u);
   EXPECT_EQ(used, shipped);
@@ -122,7 +121,8 @@ TEST(Dressing, KeepsClearOfPlayAlikeEveryTimeAndThinsToASubset) {
   for (const std::string& file : shippedLevels()) {
     engine::Problems problems;
     auto level = readLevel(file, archetypes, problems);
-    ASSERT_TRUE(level && level->theme) << file;
+    ASSERT_TRUE(level) << file;
+    if (!level->theme) continue;  // the plain look has no dressing
     const Theme& theme = *level->theme;
     const PlayArea area = playArea(*level);
     const auto all = placeDressing(theme, area, level->name, 1);
