@@ -12,6 +12,7 @@
 #include "app/draw_check.h"
 #include "app/exit_status.h"
 #include "app/draw_log.h"
+#include "app/graphics_settings.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/level_run.h"
@@ -79,6 +80,8 @@ private:
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
   PlayStyle botStyle() const { return options_.human ? PlayStyle::human() : PlayStyle{}; }
+  Quality chooseQuality() const;
+  engine::RenderSettings renderSettings(Quality quality) const;
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -99,6 +102,7 @@ private:
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = EXIT_DONE;
+  Quality quality_ = Quality::High;
 };
 
 }  // namespace app

@@ -69,7 +69,10 @@ private:
 
 // Shader sources, each opening with the version line and the shared constants (render_constants.h).
 std::string litVertex(bool skinned, bool shadows);
-std::string litFragment(bool shadows);
+// How the lit programs read the shadow map: not at all, with one filtered lookup (an edge a texel
+// wide), or with four (an edge about three texels wide, free of the texels' steps).
+enum class ShadowFilter { None, Hard, Soft };
+std::string litFragment(ShadowFilter filter);
 std::string depthVertex(bool skinned);
 std::string depthFragment();
 std::string skyVertex();
@@ -80,7 +83,8 @@ std::string lineVertex();
 std::string lineFragment();
 std::string overlayVertex(bool text);
 std::string overlayFragment(bool text);
-std::string edgeSmoothVertex();
+std::string screenVertex();  // a triangle over the whole screen at the far plane
 std::string edgeSmoothFragment();
+std::string stretchFragment();
 
 }  // namespace engine::gl

@@ -16,6 +16,7 @@ struct MeshVertex {
   glm::vec3 normal;
   std::uint8_t bones[4];
   glm::vec4 weights;
+  std::uint8_t tint[4];  // MeshData::colours, white and not glowing without them
 };
 
 const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
@@ -60,6 +61,8 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
     std::array<std::uint8_t, 4> b = i < d.boneIndices.size() ? d.boneIndices[i] : std::array<std::uint8_t, 4>{};
     for (int k = 0; k < 4; ++k) v.bones[k] = b[static_cast<std::size_t>(k)];
     v.weights = i < d.boneWeights.size() ? d.boneWeights[i] : glm::vec4(1, 0, 0, 0);
+    const glm::vec4 tint = i < d.colours.size() ? glm::clamp(d.colours[i], 0.0f, 1.0f) : glm::vec4(1, 1, 1, 0);
+    for (int k = 0; k < 4; ++k) v.tint[k] = static_cast<std::uint8_t>(tint[k] * 255.0f + 0.5f);
   }
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
@@ -79,6 +82,8 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
   glVertexAttribPointer(attribute::BONES, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(MeshVertex, bones)));
   glEnableVertexAttribArray(attribute::WEIGHTS);
   glVertexAttribPointer(attribute::WEIGHTS, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, weights)));
+  glEnableVertexAttribArray(attribute::TINT);
+  glVertexAttribPointer(attribute::TINT, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshVertex, tint)));
   for (GLuint a = attribute::MODEL; a <= attribute::LAST; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);

@@ -153,12 +153,12 @@ void ShadowPass::bindForLighting(gl::Program& lit, const DrawList& list) const {
   glActiveTexture(GL_TEXTURE0);
 }
 
-EdgeSmoothPass::~EdgeSmoothPass() {
+FramePass::~FramePass() {
   release();
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void EdgeSmoothPass::release() {
+void FramePass::release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -166,25 +166,28 @@ void EdgeSmoothPass::release() {
   size_ = glm::ivec2(0);
 }
 
-void EdgeSmoothPass::start() {
+void FramePass::start() {
   if (vao_) return;
-  program_.start("edge smoothing", gl::edgeSmoothVertex(), gl::edgeSmoothFragment());
+  smooth_.start("edge smoothing", gl::screenVertex(), gl::edgeSmoothFragment());
+  stretch_.start("stretch", gl::screenVertex(), gl::stretchFragment());
   glGenVertexArrays(1, &vao_);
 }
 
-bool EdgeSmoothPass::init() {
+bool FramePass::init() {
   start();
-  return program_.finish();
+  const bool smooth = smooth_.finish();
+  const bool stretch = stretch_.finish();
+  return smooth || stretch;
 }
 
-bool EdgeSmoothPass::begin(glm::ivec2 size) {
+bool FramePass::begin(glm::ivec2 size) {
   if (!fit(size)) return false;
   gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return true;
 }
 
-bool EdgeSmoothPass::fit(glm::ivec2 size) {
-  if (!program_.ready() || failed_ || size.x <= 0 || size.y <= 0) return false;
+bool FramePass::fit(glm::ivec2 size) {
+  if ((!smooth_.ready() && !stretch_.ready()) || failed_ || size.x <= 0 || size.y <= 0) return false;
   if (size != size_) {
     release();
     size_ = size;
@@ -194,13 +197,13 @@ bool EdgeSmoothPass::fit(glm::ivec2 size) {
     linearAndClamped();
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glGenFramebuffers(1, &fbo_);
     gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing without edge smoothing\n");
+      std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing straight to the window\n");
       gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
       release();
       failed_ = true;
@@ -211,14 +214,16 @@ bool EdgeSmoothPass::fit(glm::ivec2 size) {
   return true;
 }
 
-void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
-  // Its depth is not needed again: a tiler may skip writing it back.
-  const GLenum depth = GL_DEPTH_ATTACHMENT;
-  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+void FramePass::finish(glm::ivec2 window, bool smooth, const std::function<void()>& hideCovered) {
+  // Its depth and stencil are not needed again: a tiler may skip writing them back.
+  const GLenum kept = GL_DEPTH_STENCIL_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &kept);
   gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
-  // The filter's triangle lies at the far plane: it passes where the depth stays cleared. A window
+  glViewport(0, 0, window.x, window.y);
+  // The pass's triangle lies at the far plane: it passes where the depth stays cleared. A window
   // without a depth buffer passes everywhere.
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
   if (hideCovered) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -229,11 +234,12 @@ void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  program_.use();
+  gl::Program& p = smooth && size_ == window && smooth_.ready() ? smooth_ : stretch_.ready() ? stretch_ : smooth_;
+  p.use();
   glActiveTexture(GL_TEXTURE0);
   gl::bindTexture(GL_TEXTURE_2D, color_);
-  glUniform1i(program_.uniform("uFrame"), 0);
-  glUniform2f(program_.uniform("uTexel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
+  glUniform1i(p.uniform("uFrame"), 0);
+  glUniform2f(p.uniform("uWindowStep"), 1.0f / static_cast<float>(window.x), 1.0f / static_cast<float>(window.y));
   gl::bindVertexArray(vao_);
   gl::drawArrays(GL_TRIANGLES, 0, 3);
   gl::bindVertexArray(0);

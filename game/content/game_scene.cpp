@@ -1,6 +1,7 @@
 #include "game/content/game_scene.h"
 
 #include "engine/render/render.h"
+#include "game/content/impact_effects.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/loader.h"
 #include "game/sound/game_sounds.h"
@@ -57,13 +58,6 @@ engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera
   return system;
 }
 
-void light(engine::Scene& scene) {
-  engine::Node* sun = scene.createNode("Sun");
-  sun->setLocalEulerDegrees({-55, 35, 0});
-  sun->addComponent<engine::DirectionalLight>();
-  scene.createNode("Environment")->addComponent<engine::Environment>();
-}
-
 }  // namespace
 
 void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Loader>(); }
@@ -80,8 +74,8 @@ void keepTimeManager(engine::Scene& scene) {
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
   addGameSounds(scene);
-  keepTimeManager(scene);
-  light(scene);
+  scene.createNode("Impact Effects")->addComponent<ImpactEffects>(settings.dust, settings.sparks);
+  keepTimeManager(scene);  // each level brings its own sun and sky
   CameraController* camera = cameraRig(scene);
 
   auto* manager = scene.createNode("LevelManager")->addComponent<LevelManager>();

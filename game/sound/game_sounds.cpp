@@ -145,49 +145,12 @@ void GameSounds::Lasso_OnRotating(Lasso& lasso, bool rotating) {
   swingMeasured = false;
 }
 
-// A blow between bodies, or a body or prop hitting the ground, loud by its speed. The parts of one
-// figure against each other are not heard, nor bullets (they have their own bounce) and the hero.
+// A blow between bodies, or a body or prop hitting the ground, loud by its speed.
 void GameSounds::Physics_OnContact(const engine::Collision& c) {
-  using Ids = Constants::LayersIds;
-  engine::Node& a = c.collider->node();
-  engine::Node& b = c.otherNode();
-  for (const engine::Node* n : {&a, &b})
-    if (n->layer() == Ids::BULLET_ID || n->layer() == Ids::CHARACTER_ID) return;
-  const float speed = glm::length(c.relativeVelocity);
-  if (speed < IMPACT_SPEED) return;
-  Enemy* ea = a.getComponentInParent<Enemy>();
-  Enemy* eb = b.getComponentInParent<Enemy>();
-  if (ea && ea == eb) return;
-  auto bodyOf = [](engine::Node& n, Enemy* e) -> engine::Node* {
-    if (e) return &e->node();
-    if (auto* prop = n.getComponentInParent<DynamicObject>()) return &prop->node();
-    return nullptr;
-  };
-  engine::Node* bodyA = c.rigidbody ? bodyOf(a, ea) : nullptr;
-  engine::Node* bodyB = c.otherRigidbody ? bodyOf(b, eb) : nullptr;
-  if (!bodyA && !bodyB) return;  // nothing the player threw or struck
-  engine::Node* heard = bodyA ? bodyA : bodyB;
-  // A limp figure on still scenery is a body landing; anything else a blow.
-  const bool onScenery = !c.rigidbody || !c.otherRigidbody;
-  Enemy* figure = bodyA ? ea : eb;
-  const bool landing = onScenery && figure && figure->Killed();
-  if (landing && speed < LANDING_SPEED) return;
-  if (heardLately(*heard, !landing)) return;
-  if (bodyA && bodyB && heardLately(*(heard == bodyA ? bodyB : bodyA), !landing)) return;
-  const float loudness = std::clamp((speed - IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
-  const glm::vec3 at = c.contacts.empty() ? heard->position() : c.contacts.front().point;
-  audio().play(landing ? "body_land" : "impact", {.volume = loudness, .at = at});
-}
-
-// Whether the body was heard too lately to be heard again; if not, it is now, and keeps quiet for a
-// while. A body that lands in the very step it strikes another is still heard striking it.
-bool GameSounds::heardLately(engine::Node& body, bool blow) {
-  const double now = time().time;
-  std::erase_if(quiet, [now](const Quiet& q) { return !q.body.present() || now >= q.until; });
-  for (const Quiet& q : quiet)
-    if (q.body.get() == &body && (q.blow || !blow || now > q.at)) return true;
-  quiet.push_back({&body, now, now + (blow ? IMPACT_GAP : LANDING_GAP), blow});
-  return false;
+  const std::optional<Blow> blow = blows.read(c, time().time);
+  if (!blow) return;
+  const float loudness = std::clamp((blow->speed - BlowReader::IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
+  audio().play(blow->landing ? "body_land" : "impact", {.volume = loudness, .at = blow->at});
 }
 
 void GameSounds::afterUpdate() {

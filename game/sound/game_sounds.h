@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "game/player/blows.h"
 
 namespace engine {
 struct Collision;
@@ -24,11 +25,7 @@ class Lasso;
 class GameSounds : public engine::Component {
 public:
   static constexpr float SWING_SPEED = 20;          // metres per second of the held body at the swing's normal pitch
-  static constexpr float IMPACT_SPEED = 2.5f;       // metres per second: slower contacts are not heard
-  static constexpr float LANDING_SPEED = 4;         // and a limp body landing slower than this is not
-  static constexpr float LOUDEST_IMPACT = 14;       // metres per second above the quietest that is loudest
-  static constexpr float IMPACT_GAP = 0.12f;        // seconds of game time between two blows heard from one body
-  static constexpr float LANDING_GAP = 0.5f;        // and between two landings of one limp body
+  static constexpr float LOUDEST_IMPACT = 14;       // metres per second above the quietest blow that is loudest
   static constexpr float COIN_PITCH_STEP = 0.06f;   // each coin of a claim a little higher
 
   void onAttach() override;
@@ -46,7 +43,6 @@ private:
   void endLoopOn(engine::Node& node);
   void Lasso_OnRotating(Lasso& lasso, bool rotating);
   void Physics_OnContact(const engine::Collision& collision);
-  bool heardLately(engine::Node& body, bool blow);
 
   struct Bound {
     engine::Ref<engine::Component> owner;
@@ -66,12 +62,7 @@ private:
   bool swingMeasured = false;
   std::string music;  // the tune wanted now ("" for none)
   engine::Voice musicVoice;
-  struct Quiet {
-    engine::Ref<engine::Node> body;  // heard
-    double at, until;                // the game time it was heard, and may be heard again
-    bool blow;                       // a blow; a landing lets a blow of its own step be heard
-  };
-  std::vector<Quiet> quiet;
+  BlowReader blows;
 };
 
 }  // namespace Quorral

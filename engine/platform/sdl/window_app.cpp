@@ -62,6 +62,7 @@ public:
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // shadows are looked up only where casters reach
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -164,7 +165,7 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
   auto& audio = engine.system<Audio>();
   audio.openDevice();
-  renderer->setEdgeSmoothing(options.edgeSmoothing);
+  renderer->setSettings(options.render);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
   SdlInput sdlInput;
   auto& input = engine.system<Input>();
