@@ -404,11 +404,13 @@ std::string edgeSmoothFragment() {
 precision highp float;  // texel steps of a tall phone screen
 uniform sampler2D uFrame;
 uniform vec2 uTexel;  // 1 / frame size
+uniform vec2 uScale;  // frame texels a window pixel: 1, or less for a frame drawn smaller
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
+  vec2 at = gl_FragCoord.xy * uScale;
   // Neighbours by whole texels, unfiltered; on a GPU most pixels stop at the test below.
-  ivec2 px = ivec2(gl_FragCoord.xy);
+  ivec2 px = ivec2(at);
   ivec2 top = textureSize(uFrame, 0) - 1;
   vec3 m = texelFetch(uFrame, px, 0).rgb;
   float nw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, 1), ivec2(0), top), 0).rgb);
@@ -418,11 +420,11 @@ void main() {
   float lm = luma(m);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  vec2 uv = at * uTexel;
   if (hi - lo < max(0.06, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
+    fragColor = vec4(any(lessThan(uScale, vec2(1.0))) ? texture(uFrame, uv).rgb : m, 1.0);  // a smaller frame filtered up
     return;
   }
-  vec2 uv = (gl_FragCoord.xy) * uTexel;
   vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));  // along the edge, across the gradient
   float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;

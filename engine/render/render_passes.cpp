@@ -211,11 +211,12 @@ bool EdgeSmoothPass::fit(glm::ivec2 size) {
   return true;
 }
 
-void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
+void EdgeSmoothPass::finish(glm::ivec2 window, const std::function<void()>& hideCovered) {
   // Its depth is not needed again: a tiler may skip writing it back.
   const GLenum depth = GL_DEPTH_ATTACHMENT;
   glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window.x, window.y);
   // The filter's triangle lies at the far plane: it passes where the depth stays cleared. A window
   // without a depth buffer passes everywhere.
   glDisable(GL_DEPTH_TEST);
@@ -234,6 +235,8 @@ void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
   glBindTexture(GL_TEXTURE_2D, color_);
   glUniform1i(program_.uniform("uFrame"), 0);
   glUniform2f(program_.uniform("uTexel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
+  glUniform2f(program_.uniform("uScale"), static_cast<float>(size_.x) / static_cast<float>(window.x),
+              static_cast<float>(size_.y) / static_cast<float>(window.y));
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

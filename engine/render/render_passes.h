@@ -85,9 +85,9 @@ public:
   // Binds the offscreen target at that size (fitted here); false when it cannot be made, and then the
   // frame goes straight to the window.
   bool begin(glm::ivec2 size);
-  // Into framebuffer 0, over all of it but where hideCovered (if any; called with that framebuffer
-  // bound and its depth cleared) writes the nearest depth.
-  void finish(const std::function<void()>& hideCovered);
+  // Into framebuffer 0 of that size (the target's, or larger: filtered up), over all of it but where
+  // hideCovered (if any; called with that framebuffer bound and its depth cleared) writes the nearest depth.
+  void finish(glm::ivec2 window, const std::function<void()>& hideCovered);
 
 private:
   void release();

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,7 @@ struct Renderer::Impl {
   render::ShadowPass shadows;
   render::EdgeSmoothPass smoothing;
   bool smoothEdges = true;
+  float sceneScale = 1;
   HandOff handOff;
   GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, lineVao = 0, lineVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
   std::vector<OverlayBatch> batches;
@@ -333,6 +335,8 @@ double Renderer::lastDrawListMs() const { return impl_->drawListMs; }
 
 void Renderer::setEdgeSmoothing(bool on) { impl_->smoothEdges = on; }
 
+void Renderer::setSceneScale(float scale) { impl_->sceneScale = std::clamp(scale, 0.05f, 1.0f); }
+
 void Renderer::prepare() {
   impl_->startPrograms();
   impl_->smoothing.start();
@@ -358,9 +362,11 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   // Before the main framebuffer is touched, so that its rasterising overlaps the main pass's setup.
   if (scene) r.shadows.draw(r.list, drawer, r.depth, r.depthSkinned, r.shadowCasters, r.layerCasters);
   r.handOff.handedOver();  // the change of framebuffer below hands the shadows over
-  bool smooth = scene && r.smoothEdges && r.smoothing.begin(drawable);
+  const glm::ivec2 sceneSize = r.sceneScale < 1 ? glm::max(glm::ivec2(glm::vec2(drawable) * r.sceneScale + 0.5f), 1) : drawable;
+  bool smooth = scene && (r.smoothEdges || sceneSize != drawable) && r.smoothing.begin(sceneSize);
   if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+  const glm::ivec2 frame = smooth ? sceneSize : drawable;
+  glViewport(0, 0, frame.x, frame.y);
   glDepthMask(GL_TRUE);
   glm::vec3 clear = scene ? r.list.skyHorizon : glm::vec3(0.2f, 0.22f, 0.26f);
   glClearColor(clear.r, clear.g, clear.b, 1);
@@ -388,7 +394,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     r.linePass();
   }
-  if (smooth) r.smoothing.finish(r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
+  if (smooth) r.smoothing.finish(drawable, r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
   if (ready) r.overlayPass(drawable);
   glBindVertexArray(0);
   r.cache.endFrame();

@@ -33,6 +33,10 @@ public:
   bool setUpNext(glm::ivec2 drawable);
   // Smooths the 3D frame's edges (a screen-space filter after the scene, before the overlay); on by default.
   void setEdgeSmoothing(bool on);
+  // The 3D frame's resolution as a share of the window's, in (0, 1]: below 1 the scene is drawn smaller
+  // into the offscreen frame and filtered up to the window (smoothed then whatever setEdgeSmoothing says),
+  // and the overlay stays at the window's resolution. Fewer pixels to shade without resizing the window.
+  void setSceneScale(float scale);
   // CPU milliseconds the last draw() spent building its draw list.
   double lastDrawListMs() const;
   // The current framebuffer as RGBA8, top row first.

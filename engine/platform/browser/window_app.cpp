@@ -30,12 +30,13 @@ constexpr const char* CANVAS = "#canvas";
 
 // Sharper than 2 pixels a point is lost on a phone and costs fill rate that 60 fps needs.
 constexpr double MAX_PIXEL_RATIO = 2.0;
-// When frames come slower than this, the resolution steps down (never below one pixel a point).
+// When frames come slower than this, the 3D frame's resolution steps down (never below one pixel a
+// point); the canvas keeps its size, so the HUD stays sharp and the browser resizes no drawing buffer.
 constexpr double SLOW_FRAME_MS = 1000.0 / 50;
 constexpr double PIXEL_RATIO_STEP = 0.25;
 constexpr double CHECK_EVERY_MS = 1500;
 // The first frames carry the start's one-off work (a level being built, code being compiled): the
-// frame rate is judged only after this much play. Each resize makes the browser wait for the GPU.
+// frame rate is judged only after this much play.
 constexpr double SETTLE_MS = 4000;
 
 // The canvas's top-left corner in the page, in CSS pixels.
@@ -93,7 +94,7 @@ struct BrowserWindow {
   glm::ivec2 drawable{0};
   glm::dvec2 cssSize{1};
   double pixelRatio = 1;   // drawable pixels per CSS pixel
-  double ratioLimit = MAX_PIXEL_RATIO;
+  double sceneRatio = MAX_PIXEL_RATIO;  // the 3D frame's pixels per CSS pixel, as far as pixelRatio
   double last = 0;
   long long frames = 0;
   double settleStart = 0;  // the first frame rate watched
@@ -114,7 +115,7 @@ struct BrowserWindow {
     double w = 0, h = 0;
     emscripten_get_element_css_size(CANVAS, &w, &h);
     cssSize = {std::max(w, 1.0), std::max(h, 1.0)};
-    pixelRatio = std::min(emscripten_get_device_pixel_ratio(), ratioLimit);
+    pixelRatio = std::min(emscripten_get_device_pixel_ratio(), MAX_PIXEL_RATIO);
     const glm::ivec2 want{std::max(1, static_cast<int>(cssSize.x * pixelRatio + 0.5)),
                           std::max(1, static_cast<int>(cssSize.y * pixelRatio + 0.5))};
     if (drawable == glm::ivec2(0)) emscripten_get_canvas_element_size(CANVAS, &drawable.x, &drawable.y);  // as the page made it
@@ -122,24 +123,26 @@ struct BrowserWindow {
       emscripten_set_canvas_element_size(CANVAS, want.x, want.y);
       drawable = want;
     }
+    renderer->setSceneScale(static_cast<float>(std::min(sceneRatio, pixelRatio) / pixelRatio));
   }
 
-  // Holds 60 fps on slow devices by drawing fewer pixels; a scripted run (fixed frames) keeps its size.
-  // Pixels cost about the square of the ratio: a slow average goes straight to the ratio it points to
-  // (in steps of PIXEL_RATIO_STEP, at least one), so that one resize does what several would.
+  // Holds 60 fps on slow devices by drawing the scene with fewer pixels; a scripted run (fixed frames)
+  // keeps its resolution. Pixels cost about the square of the ratio: a slow average goes straight to the
+  // ratio it points to (in steps of PIXEL_RATIO_STEP, at least one), rather than one step at a time.
   void watchFrameRate(double now) {
-    if (options.fixedFrames || ratioLimit <= 1.0) return;
+    if (options.fixedFrames || sceneRatio <= 1.0) return;
     if (settleStart == 0) settleStart = now;
     if (now - settleStart < SETTLE_MS) return;
     if (slowCheckFrames++ == 0) slowCheckStart = now;
     if (now - slowCheckStart < CHECK_EVERY_MS || slowCheckFrames < 10) return;
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
-    if (average > SLOW_FRAME_MS && pixelRatio > 1.0) {
-      const double fits = pixelRatio * std::sqrt(SLOW_FRAME_MS / average);
+    const double current = std::min(sceneRatio, pixelRatio);
+    if (average > SLOW_FRAME_MS && current > 1.0) {
+      const double fits = current * std::sqrt(SLOW_FRAME_MS / average);
       const double stepped = std::floor(fits / PIXEL_RATIO_STEP) * PIXEL_RATIO_STEP;
-      ratioLimit = std::max(1.0, std::min(pixelRatio - PIXEL_RATIO_STEP, stepped));
-      std::fprintf(stderr, "window: %.1f ms a frame; drawing at %.2f pixels a point\n", average, ratioLimit);
+      sceneRatio = std::max(1.0, std::min(current - PIXEL_RATIO_STEP, stepped));
+      std::fprintf(stderr, "window: %.1f ms a frame; drawing the scene at %.2f pixels a point\n", average, sceneRatio);
     }
   }
 
