@@ -60,8 +60,10 @@ void LevelOverlay::afterUpdate() {
     if (!cam) continue;
     glm::vec3 p = cam->worldToScreenPoint(label.at);
     if (p.z <= 0) continue;  // behind the camera
+    if (labelsWithin > 0 && glm::distance(label.at, cam->node().position()) > labelsWithin) continue;
     engine::Text* text = labelText(used++);
     text->text = label.text;
+    text->fontSize = LABEL_SIZE * labelScale;
     text->color = label.colour;
     text->node().setActive(true);
     text->node().setPosition({p.x, screenHeight - p.y, 0});
