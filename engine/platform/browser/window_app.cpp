@@ -102,6 +102,16 @@ struct BrowserWindow {
   int slowCheckFrames = 0;
   bool hidden = false;
   bool resumed = false;  // the next frame is the first since the page came back into sight
+  bool audioOpened = false;
+
+  // At the player's first gesture (a lifted finger, a click, a key), inside its handler: browsers hold
+  // a page's audio until then anyway, and making the page's audio context holds the page for 70 to
+  // 250 ms, which the start would otherwise pay. What plays by then carries on in the device.
+  void openAudioOnce() {
+    if (audioOpened) return;
+    audioOpened = true;
+    engine->system<Audio>().openDevice();
+  }
 
   glm::vec2 toDrawable(long clientX, long clientY) const {
     double left = 0, top = 0;
@@ -222,6 +232,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     w.tracker.mouseMove(at);
     return EM_FALSE;
   }
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) w.openAudioOnce();
   if (e->button != 0) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) w.tracker.mouseDown(at);
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) w.tracker.mouseUp(at);
@@ -231,6 +242,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 // Handled touches stop the page from scrolling and zooming, and from making up mouse events.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   BrowserWindow& w = window(user);
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) w.openAudioOnce();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -248,6 +260,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 
 // Only the game's keys are taken from the page (Space would scroll it, Backspace go back).
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+  window(user).openAudioOnce();
   auto k = keyOf(e->code);
   if (!k) return EM_FALSE;
   if (!e->repeat) window(user).tracker.key(*k);
@@ -353,12 +366,6 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   static Startup warmUp;
   warmUp.add("canvas", [w] {
     w->fitCanvas();
-    return true;
-  });
-  // Heard from the player's first touch (browsers hold it till then); the page's audio is a while in
-  // the making.
-  warmUp.add("audio", [w] {
-    w->engine->system<Audio>().openDevice();
     return true;
   });
   queueSounds(warmUp, engine.system<Audio>());
