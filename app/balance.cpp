@@ -201,7 +201,7 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
 }
 
 std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit, bool human,
-                                    const std::function<void(long long frame, double seconds)>& frameTook) {
+                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook) {
   FreshSave save(seed);
   Options o;
   o.headless = true;

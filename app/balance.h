@@ -43,10 +43,10 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events);
 // Plays one try in this process: the level file headless with the bot, from an empty progress file, until
 // it is won or lost or the frame limit passes, by the default bot or with `human` the person-paced one.
 // Returns its trace records. `frameTook`, when given, is told each frame's number and the wall-clock
-// seconds of its engine step (the level frame benchmark).
+// and CPU seconds of its engine step (the level frame benchmark).
 std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit,
                                     bool human = false,
-                                    const std::function<void(long long frame, double seconds)>& frameTook = {});
+                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook = {});
 
 // The whole table; returns the exit status: 0 every level won at least once, 1 otherwise, 2 a broken index.
 int runBalance(const BalanceOptions& options, std::FILE* out);

@@ -256,7 +256,7 @@ bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems
     }));
   }
 
-  if (!options_.headless) queueScreen(startup);
+  queueScreen(startup);
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
   switch (options_.demo) {
     case Demo::Render:
@@ -274,18 +274,21 @@ bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems
 
 // What the screen shows first, made before the first frame rather than in it: the window first (where
 // the platform readies it early, its shaders compile while the rest is read), the UI's pictures and
-// its font.
+// its font. Headless only the font: the UI lays its texts out with it, and baked at first use (some
+// 40 ms) it fell in the first level's load frame.
 void Session::queueScreen(engine::Startup& startup) {
-  startup.add("window", [] {
-    engine::prepareWindow();
-    return true;
-  });
-  for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
-    for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
-      startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
-        engine::paintBuiltinSpriteBand(i, band);
-        return true;
-      });
+  if (!options_.headless) {
+    startup.add("window", [] {
+      engine::prepareWindow();
+      return true;
+    });
+    for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
+      for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
+        startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
+          engine::paintBuiltinSpriteBand(i, band);
+          return true;
+        });
+  }
   startup.add("font", [this] {
     engine_->system<engine::UiSystem>().font();
     return true;

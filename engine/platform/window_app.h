@@ -25,7 +25,7 @@ struct WindowOptions {
   std::string title = "Quorral";
   std::string screenshotPath;   // empty: no screenshot; else a PNG of the frame shown at screenshotAt
   double screenshotAt = 0;      // seconds of real time after the first frame; with fixedFrames, of game time
-  int benchFrames = 0;          // > 0: draw this many frames unthrottled, print "render: F fps, draw lists X ms", exit
+  int benchFrames = 0;          // > 0: draw this many frames unthrottled, print "render: F fps, draw lists X ms, D draw calls and S state changes a frame", exit
   bool edgeSmoothing = true;    // the renderer's screen-space smoothing of the 3D frame's edges
   long long maxFrames = 0;      // 0 = until the window is closed
   int targetFrameRate = 60;     // frames per second asked for by the game

@@ -9,6 +9,36 @@
 
 namespace engine::gl {
 
+// What the frames asked of GL since the renderer last read it: draw calls, and the binds that change
+// what the next draw uses (program, vertex array, texture, framebuffer). The renderer drives GL from
+// one thread, so one tally serves.
+struct Counts {
+  int drawCalls = 0;
+  int stateChanges = 0;
+};
+inline Counts counts;
+
+inline void drawArrays(GLenum mode, GLint first, GLsizei n) {
+  ++counts.drawCalls;
+  glDrawArrays(mode, first, n);
+}
+inline void drawElementsInstanced(GLenum mode, GLsizei n, GLenum type, const void* at, GLsizei instances) {
+  ++counts.drawCalls;
+  glDrawElementsInstanced(mode, n, type, at, instances);
+}
+inline void bindVertexArray(GLuint vao) {
+  ++counts.stateChanges;
+  glBindVertexArray(vao);
+}
+inline void bindTexture(GLenum target, GLuint texture) {
+  ++counts.stateChanges;
+  glBindTexture(target, texture);
+}
+inline void bindFramebuffer(GLenum target, GLuint fbo) {
+  ++counts.stateChanges;
+  glBindFramebuffer(target, fbo);
+}
+
 class Program {
 public:
   Program() = default;
@@ -23,7 +53,10 @@ public:
   void start(const char* name, const std::string& vertex, const std::string& fragment);
   bool finish();
   bool ready() const { return id_ != 0; }
-  void use() const { glUseProgram(id_); }
+  void use() const {
+    ++counts.stateChanges;
+    glUseProgram(id_);
+  }
   GLint uniform(const char* name);
 
 private:

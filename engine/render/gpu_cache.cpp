@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/render/gl_program.h"
 #include "engine/render/render_constants.h"
 
 namespace engine::render {
@@ -40,7 +41,7 @@ void GpuCache::init() {
   initialised_ = true;
   const std::uint8_t px[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
+  gl::bindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -63,7 +64,7 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
-  glBindVertexArray(g.vao);
+  gl::bindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -82,7 +83,7 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
-  glBindVertexArray(0);
+  gl::bindVertexArray(0);
   g.count = static_cast<GLsizei>(d.indices.size());
   return g;
 }
@@ -115,7 +116,7 @@ void GpuCache::uploadTextures() {
       continue;
     }
     if (!t.id) glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    gl::bindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.rgba.data());
     GLint filter = src.linear ? GL_LINEAR : GL_NEAREST;

@@ -45,19 +45,19 @@ void BatchDrawer::draw(gl::Program& program, const PassBatches& pass, bool skinn
     const GpuMesh& g = cache_.mesh(*item.mesh);
     if (skinned)
       glUniformMatrix4fv(bones, item.boneCount, GL_FALSE, glm::value_ptr(list_.bones[static_cast<std::size_t>(item.boneOffset)]));
-    if (g.vao != boundVao_) glBindVertexArray(boundVao_ = g.vao);
+    if (g.vao != boundVao_) gl::bindVertexArray(boundVao_ = g.vao);
     handOff_.cut(g.count / 3, b.first, b.count, [&](int first, int n, bool handOver) {
       instanceAttributes(instances_, pass.base + static_cast<std::size_t>(first) * sizeof(DrawInstance));
-      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
+      gl::drawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
       if (handOver) glFlush();
     });
   }
-  glBindVertexArray(boundVao_ = 0);
+  gl::bindVertexArray(boundVao_ = 0);
 }
 
 void DepthTarget::make(bool sampled) {
   glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  gl::bindTexture(GL_TEXTURE_2D, texture);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
   if (sampled) {
     linearAndClamped();
@@ -65,7 +65,7 @@ void DepthTarget::make(bool sampled) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   }
   glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
   GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
@@ -74,7 +74,7 @@ void DepthTarget::make(bool sampled) {
     glDeleteFramebuffers(1, &fbo);
     fbo = 0;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void DepthTarget::release() {
@@ -127,15 +127,15 @@ void ShadowPass::draw(const DrawList& list, BatchDrawer& drawer, gl::Program& de
     }
   };
   if (plan_.mode == ShadowPlan::Mode::Rebuild) {
-    glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
     glClear(GL_DEPTH_BUFFER_BIT);
     casters(layer);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, map_.fbo);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, map_.fbo);
   if (plan_.mode == ShadowPlan::Mode::Direct) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+    gl::bindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
     glBlitFramebuffer(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
   }
@@ -148,7 +148,7 @@ void ShadowPass::bindForLighting(gl::Program& lit, const DrawList& list) const {
   glUniform4fv(lit.uniform("uCasterRect"), 1, glm::value_ptr(list.casterRect));
   glUniform1f(lit.uniform("uCasterNearest"), list.casterNearest);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, map_.texture);
+  gl::bindTexture(GL_TEXTURE_2D, map_.texture);
   glUniform1i(lit.uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE0);
 }
@@ -179,7 +179,7 @@ bool EdgeSmoothPass::init() {
 
 bool EdgeSmoothPass::begin(glm::ivec2 size) {
   if (!fit(size)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return true;
 }
 
@@ -189,27 +189,27 @@ bool EdgeSmoothPass::fit(glm::ivec2 size) {
     release();
     size_ = size;
     glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
+    gl::bindTexture(GL_TEXTURE_2D, color_);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
     linearAndClamped();
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     // The check waits for the GPU to finish what it was given (in a browser a whole frame of software
     // rendering): once a target of these formats has been complete, one of another size is too.
     if (!proven_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing without edge smoothing\n");
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
       release();
       failed_ = true;
       return false;
     }
     proven_ = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   return true;
 }
@@ -218,7 +218,7 @@ void EdgeSmoothPass::finish(glm::ivec2 window, const std::function<void()>& hide
   // Its depth is not needed again: a tiler may skip writing it back.
   const GLenum depth = GL_DEPTH_ATTACHMENT;
   glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, window.x, window.y);
   // The filter's triangle lies at the far plane: it passes where the depth stays cleared. A window
   // without a depth buffer passes everywhere.
@@ -235,14 +235,14 @@ void EdgeSmoothPass::finish(glm::ivec2 window, const std::function<void()>& hide
   glDepthMask(GL_FALSE);
   program_.use();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, color_);
+  gl::bindTexture(GL_TEXTURE_2D, color_);
   glUniform1i(program_.uniform("uFrame"), 0);
   glUniform2f(program_.uniform("uTexel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
   glUniform2f(program_.uniform("uScale"), static_cast<float>(size_.x) / static_cast<float>(window.x),
               static_cast<float>(size_.y) / static_cast<float>(window.y));
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  gl::bindVertexArray(vao_);
+  gl::drawArrays(GL_TRIANGLES, 0, 3);
+  gl::bindVertexArray(0);
   glDepthFunc(GL_LESS);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

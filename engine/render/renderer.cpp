@@ -31,7 +31,7 @@ GLuint makeStreamVao(GLuint& vbo, std::initializer_list<std::pair<int, std::size
   GLuint vao = 0;
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
-  glBindVertexArray(vao);
+  gl::bindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   GLuint index = 0;
   for (auto [size, offset] : attributes) {
@@ -39,7 +39,7 @@ GLuint makeStreamVao(GLuint& vbo, std::initializer_list<std::pair<int, std::size
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     ++index;
   }
-  glBindVertexArray(0);
+  gl::bindVertexArray(0);
   return vao;
 }
 
@@ -88,6 +88,7 @@ struct Renderer::Impl {
   DrawList list;
   PassBatches opaque, transparent, shadowCasters, layerCasters;
   double drawListMs = 0;
+  gl::Counts calls;  // of the last draw
   std::vector<LineVertex> lineVerts, coveredVerts;
   std::vector<OverlayVertex> overlayVerts;
 
@@ -225,8 +226,8 @@ struct Renderer::Impl {
     setVec3(sky, "uLightColor", list.hasLight ? list.lightColor : glm::vec3(0));
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl::bindVertexArray(emptyVao);
+    gl::drawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
   }
@@ -237,8 +238,8 @@ struct Renderer::Impl {
     setMat4(quad, "uViewProjection", list.projection * list.view);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     stream(quadVbo, verts);
-    glBindVertexArray(quadVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    gl::bindVertexArray(quadVao);
+    gl::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
   }
 
   void linePass() {
@@ -250,8 +251,8 @@ struct Renderer::Impl {
     setMat4(line, "uViewProjection", list.projection * list.view);
     glDisable(GL_DEPTH_TEST);
     stream(lineVbo, lineVerts);
-    glBindVertexArray(lineVao);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size()));
+    gl::bindVertexArray(lineVao);
+    gl::drawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size()));
   }
 
   // The window rectangles the overlay covers with opaque pixels, as triangles at the near plane; shrunk
@@ -283,9 +284,9 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     stream(lineVbo, coveredVerts);
-    glBindVertexArray(lineVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size()));
-    glBindVertexArray(0);
+    gl::bindVertexArray(lineVao);
+    gl::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size()));
+    gl::bindVertexArray(0);
     glDepthFunc(GL_LESS);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
@@ -305,7 +306,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     stream(overlayVbo, overlayVerts);
-    glBindVertexArray(overlayVao);
+    gl::bindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
     const gl::Program* bound = nullptr;
@@ -321,8 +322,8 @@ struct Renderer::Impl {
         (bound = &overlay[text])->use();
         glBlendFuncSeparate(text ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       }
-      glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
-      glDrawArrays(GL_TRIANGLES, first, n);
+      gl::bindTexture(GL_TEXTURE_2D, cache.texture(texture));
+      gl::drawArrays(GL_TRIANGLES, first, n);
       first += n;
     }
   }
@@ -332,6 +333,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 double Renderer::lastDrawListMs() const { return impl_->drawListMs; }
+int Renderer::lastDrawCalls() const { return impl_->calls.drawCalls; }
+int Renderer::lastStateChanges() const { return impl_->calls.stateChanges; }
 
 void Renderer::setEdgeSmoothing(bool on) { impl_->smoothEdges = on; }
 
@@ -352,6 +355,7 @@ bool Renderer::setUpNext(glm::ivec2 drawable) {
 
 void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   Impl& r = *impl_;
+  gl::counts = {};
   bool ready = r.init();
   auto t0 = std::chrono::steady_clock::now();
   bool scene = ready && buildDrawList(engine, r.list);
@@ -364,7 +368,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   r.handOff.handedOver();  // the change of framebuffer below hands the shadows over
   const glm::ivec2 sceneSize = r.sceneScale < 1 ? glm::max(glm::ivec2(glm::vec2(drawable) * r.sceneScale + 0.5f), 1) : drawable;
   bool smooth = scene && (r.smoothEdges || sceneSize != drawable) && r.smoothing.begin(sceneSize);
-  if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!smooth) gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
   const glm::ivec2 frame = smooth ? sceneSize : drawable;
   glViewport(0, 0, frame.x, frame.y);
   glDepthMask(GL_TRUE);
@@ -396,8 +400,9 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   }
   if (smooth) r.smoothing.finish(drawable, r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
   if (ready) r.overlayPass(drawable);
-  glBindVertexArray(0);
+  gl::bindVertexArray(0);
   r.cache.endFrame();
+  r.calls = gl::counts;
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2 size) const {

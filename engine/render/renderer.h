@@ -39,6 +39,10 @@ public:
   void setSceneScale(float scale);
   // CPU milliseconds the last draw() spent building its draw list.
   double lastDrawListMs() const;
+  // GL draw calls of the last draw(), and its state changes (program, vertex array, texture and
+  // framebuffer binds).
+  int lastDrawCalls() const;
+  int lastStateChanges() const;
   // The current framebuffer as RGBA8, top row first.
   std::vector<std::uint8_t> readPixels(glm::ivec2 size) const;
 

@@ -172,21 +172,21 @@ void GameSounds::Physics_OnContact(const engine::Collision& c) {
   Enemy* figure = bodyA ? ea : eb;
   const bool landing = onScenery && figure && figure->Killed();
   if (landing && speed < LANDING_SPEED) return;
-  const float gap = landing ? LANDING_GAP : IMPACT_GAP;
-  if (heardLately(*heard, gap)) return;
-  if (bodyA && bodyB && heardLately(*(heard == bodyA ? bodyB : bodyA), gap)) return;
+  if (heardLately(*heard, !landing)) return;
+  if (bodyA && bodyB && heardLately(*(heard == bodyA ? bodyB : bodyA), !landing)) return;
   const float loudness = std::clamp((speed - IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
   const glm::vec3 at = c.contacts.empty() ? heard->position() : c.contacts.front().point;
   audio().play(landing ? "body_land" : "impact", {.volume = loudness, .at = at});
 }
 
-// Whether the body was heard too lately to be heard again; if not, it is now, and keeps quiet for `gap`.
-bool GameSounds::heardLately(engine::Node& body, float gap) {
+// Whether the body was heard too lately to be heard again; if not, it is now, and keeps quiet for a
+// while. A body that lands in the very step it strikes another is still heard striking it.
+bool GameSounds::heardLately(engine::Node& body, bool blow) {
   const double now = time().time;
-  std::erase_if(quietUntil, [now](const auto& e) { return !e.first.present() || now >= e.second; });
-  for (const auto& e : quietUntil)
-    if (e.first.get() == &body) return true;
-  quietUntil.push_back({&body, now + gap});
+  std::erase_if(quiet, [now](const Quiet& q) { return !q.body.present() || now >= q.until; });
+  for (const Quiet& q : quiet)
+    if (q.body.get() == &body && (q.blow || !blow || now > q.at)) return true;
+  quiet.push_back({&body, now, now + (blow ? IMPACT_GAP : LANDING_GAP), blow});
   return false;
 }
 

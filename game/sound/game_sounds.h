@@ -46,7 +46,7 @@ private:
   void endLoopOn(engine::Node& node);
   void Lasso_OnRotating(Lasso& lasso, bool rotating);
   void Physics_OnContact(const engine::Collision& collision);
-  bool heardLately(engine::Node& body, float gap);
+  bool heardLately(engine::Node& body, bool blow);
 
   struct Bound {
     engine::Ref<engine::Component> owner;
@@ -66,7 +66,12 @@ private:
   bool swingMeasured = false;
   std::string music;  // the tune wanted now ("" for none)
   engine::Voice musicVoice;
-  std::vector<std::pair<engine::Ref<engine::Node>, double>> quietUntil;  // a body heard, and the game time it may be again
+  struct Quiet {
+    engine::Ref<engine::Node> body;  // heard
+    double at, until;                // the game time it was heard, and may be heard again
+    bool blow;                       // a blow; a landing lets a blow of its own step be heard
+  };
+  std::vector<Quiet> quiet;
 };
 
 }  // namespace Quorral

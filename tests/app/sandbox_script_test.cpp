@@ -74,15 +74,16 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
                                        "Haptics.Played LightImpact",  // the release
                                        "Lasso.Released",
                                        "Audio.Played lasso_release",
-                                       "Audio.Played impact",  // the blow, heard as the bodies meet
+                                       "Audio.Played body_land",  // the hurled body grazes the ground
+                                       "Audio.Played impact",  // in the step of the blow, still heard
                                        "Enemy.OnKilled Enemy 3",
                                        "Audio.Played enemy_killed",
                                        "Haptics.Played vibrate 30ms",  // the blow
                                        "Audio.Played body_land",       // each limp body lands
                                        "Audio.Played body_land",
-                                       "Audio.Played body_land",       // the hurled one lands again
                                        "Destroyer.OnRemoved",          // the struck enemy ends in the pit
-                                       "Destroyer.OnRemoved",  // the hurled one flies off the ground's edge
+                                       "Audio.Played body_land",       // the hurled one lands again
+                                       "Destroyer.OnRemoved",  // and flies off the ground's edge
                                        "end"};
   EXPECT_EQ(names(events), expected);
 

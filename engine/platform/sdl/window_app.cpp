@@ -179,6 +179,7 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
   double drawListMs = 0;
+  long long drawCalls = 0, stateChanges = 0;
   for (;;) {
     sdlInput.beginFrame();
     SDL_Event e;
@@ -207,6 +208,8 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
     if (options.immediateUi) impl_->immediateUi.draw();
     if (options.afterDraw) options.afterDraw(*renderer, drawable);
     drawListMs += renderer->lastDrawListMs();
+    drawCalls += renderer->lastDrawCalls();
+    stateChanges += renderer->lastStateChanges();
     ++frames;
 
     // On the fixed clock the picture is taken at that time of the run, however slowly the frames draw.
@@ -224,8 +227,9 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
 
     if (bench && frames >= options.benchFrames) {
       double seconds = secondsBetween(first, Clock::now());
-      std::printf("render: %.1f fps, draw lists %.3f ms\n", static_cast<double>(frames) / seconds,
-                  drawListMs / static_cast<double>(frames));
+      const auto n = static_cast<double>(frames);
+      std::printf("render: %.1f fps, draw lists %.3f ms, %.0f draw calls and %.0f state changes a frame\n", n / seconds,
+                  drawListMs / n, static_cast<double>(drawCalls) / n, static_cast<double>(stateChanges) / n);
       return 0;
     }
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;

@@ -224,6 +224,22 @@ TEST_F(DrawListTest, ARefilledListKeepsItsStorageAndDropsWhatWasDestroyed) {
   for (const engine::DrawItem& item : list.opaque) EXPECT_EQ(static_cast<int>(-item.model[3].z) % 2, 0);  // the survivors
 }
 
+// Headless nothing builds a draw list: freed renderers must not leave their slots behind for good.
+TEST_F(DrawListTest, RenderersMadeAndFreedWithNothingDrawingLeaveTheRegistryNoLarger) {
+  auto& meshes = engine.system<engine::RenderRegistry>().meshes;
+  ball({0, 0, -3});
+  for (int round = 0; round < 50; ++round) {
+    std::vector<engine::MeshRenderer*> made;
+    for (int i = 0; i < 20; ++i) made.push_back(ball({0, 0, -4.0f - static_cast<float>(i)}));
+    for (auto* b : made) scene.destroy(&b->node());
+    frames(1);
+  }
+  EXPECT_LE(meshes.slots(), 2u);  // the one kept: holes never outnumber the live ones
+  camera({0, 0, 0}, {0, 0, -1});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_EQ(list.opaque.size(), 1u);
+}
+
 TEST(DrawListEngines, EachEngineDrawsOnlyItsOwnScene) {
   engine::Engine a(1), b(2);
   auto mesh = engine::makeMesh(engine::sphereMesh(0.5f));
