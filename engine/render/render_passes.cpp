@@ -202,13 +202,16 @@ bool FramePass::fit(glm::ivec2 size) {
     gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // The check waits for the GPU to finish what it was given (in a browser a whole frame of software
+    // rendering): once a target of these formats has been complete, one of another size is too.
+    if (!proven_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing straight to the window\n");
       gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
       release();
       failed_ = true;
       return false;
     }
+    proven_ = true;
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   return true;

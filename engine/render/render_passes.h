@@ -98,6 +98,7 @@ private:
   GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
   glm::ivec2 size_{0};
   bool failed_ = false;
+  bool proven_ = false;  // a target was complete
 };
 
 }  // namespace engine::render

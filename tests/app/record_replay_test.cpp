@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,7 +41,17 @@ std::vector<nlohmann::json> run(app::Options o, const std::string& save) {
 class RecordReplay : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
-  const std::string dir = testing::TempDir(), name = GetParam().name;
+  // A folder of its own: other checkouts may run this same test at the same time.
+  std::string pattern = (std::filesystem::temp_directory_path() / "quorral-record-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const struct Removed {
+    std::string dir;
+    ~Removed() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } folder{pattern};
+  const std::string dir = pattern + "/", name = GetParam().name;
   const std::string recording = dir + "quorral_recorded_" + name + ".jsonl";
   app::Options first;
   first.seed = GetParam().seed;

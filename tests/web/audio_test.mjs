@@ -61,7 +61,7 @@ const audioState = (page) => page.evaluate(() => window.Module.audioState);
 test('the page\'s audio waits for the first touch and starts with it; the start tap sounds', async () => {
   await withPage(async (page) => {
     const before = await pageTrace(page, address(server.url, { seed: 7, trace: 1 }), 60);
-    assert.equal(await audioState(page), 'suspended', 'no sound before the player has touched the page');
+    assert.notEqual(await audioState(page), 'running', 'no sound before the player has touched the page');
     assert.ok(sounds(before).includes('music_menu'), 'the start screen\'s tune is playing, unheard until then');
 
     await page.touchscreen.tap(START.x, START.y);

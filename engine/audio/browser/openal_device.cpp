@@ -1,6 +1,7 @@
 // The browser's device: emscripten's OpenAL, which plays through the page's Web Audio context.
-// Browsers hold a page's audio until the player touches it: the first touch, click or key starts
-// it, and a hidden tab suspends it until the tab shows again. The page can read the context's state
+// Browsers hold a page's audio until the player touches it: the window opens the device in the
+// first touch, click or key, which starts it (a later gesture retries a start that failed), and a
+// hidden tab suspends it until the tab shows again. The page can read the context's state
 // as Module.audioState ("suspended", "running").
 #include <emscripten/emscripten.h>
 
@@ -26,6 +27,7 @@ EM_JS(int, quorral_audio_watch, (), {
     else if (touched) ctx.resume().then(tell, tell);
   });
   ctx.onstatechange = tell;
+  start();  // opened in the player's gesture
   tell();
   return 1;
 });

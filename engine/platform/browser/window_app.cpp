@@ -30,12 +30,13 @@ constexpr const char* CANVAS = "#canvas";
 
 // Sharper than 2 pixels a point is lost on a phone and costs fill rate that 60 fps needs.
 constexpr double MAX_PIXEL_RATIO = 2.0;
-// When frames come slower than this, the resolution steps down (never below one pixel a point).
+// When frames come slower than this, the 3D frame's resolution steps down (never below one pixel a
+// point); the canvas keeps its size, so the HUD stays sharp and the browser resizes no drawing buffer.
 constexpr double SLOW_FRAME_MS = 1000.0 / 50;
 constexpr double PIXEL_RATIO_STEP = 0.25;
 constexpr double CHECK_EVERY_MS = 1500;
 // The first frames carry the start's one-off work (a level being built, code being compiled): the
-// frame rate is judged only after this much play. Each resize makes the browser wait for the GPU.
+// frame rate is judged only after this much play.
 constexpr double SETTLE_MS = 4000;
 
 // The canvas's top-left corner in the page, in CSS pixels.
@@ -93,15 +94,26 @@ struct BrowserWindow {
   glm::ivec2 drawable{0};
   glm::dvec2 cssSize{1};
   double pixelRatio = 1;   // drawable pixels per CSS pixel
-  double ratioLimit = MAX_PIXEL_RATIO;
+  double sceneRatio = MAX_PIXEL_RATIO;  // the 3D frame's pixels per CSS pixel, as far as pixelRatio
   double last = 0;
   long long frames = 0;
   double settleStart = 0;  // the first frame rate watched
   double slowCheckStart = 0;
   int slowCheckFrames = 0;
   bool cheapest = false;  // nothing left to make cheaper
+  RenderSettings chosen;  // the graphics asked for, before the scene's pixel share
   bool hidden = false;
   bool resumed = false;  // the next frame is the first since the page came back into sight
+  bool audioOpened = false;
+
+  // At the player's first gesture (a lifted finger, a click, a key), inside its handler: browsers hold
+  // a page's audio until then anyway, and making the page's audio context holds the page for 70 to
+  // 250 ms, which the start would otherwise pay. What plays by then carries on in the device.
+  void openAudioOnce() {
+    if (audioOpened) return;
+    audioOpened = true;
+    engine->system<Audio>().openDevice();
+  }
 
   glm::vec2 toDrawable(long clientX, long clientY) const {
     double left = 0, top = 0;
@@ -115,7 +127,7 @@ struct BrowserWindow {
     double w = 0, h = 0;
     emscripten_get_element_css_size(CANVAS, &w, &h);
     cssSize = {std::max(w, 1.0), std::max(h, 1.0)};
-    pixelRatio = std::min(emscripten_get_device_pixel_ratio(), ratioLimit);
+    pixelRatio = std::min(emscripten_get_device_pixel_ratio(), MAX_PIXEL_RATIO);
     const glm::ivec2 want{std::max(1, static_cast<int>(cssSize.x * pixelRatio + 0.5)),
                           std::max(1, static_cast<int>(cssSize.y * pixelRatio + 0.5))};
     if (drawable == glm::ivec2(0)) emscripten_get_canvas_element_size(CANVAS, &drawable.x, &drawable.y);  // as the page made it
@@ -123,12 +135,20 @@ struct BrowserWindow {
       emscripten_set_canvas_element_size(CANVAS, want.x, want.y);
       drawable = want;
     }
+    applyRender();
   }
 
-  // Holds 60 fps on slow devices by drawing fewer pixels, then by cheaper graphics; a scripted run
-  // (fixed frames) keeps its size and its look. Pixels cost about the square of the ratio: a slow
-  // average goes straight to the ratio it points to (in steps of PIXEL_RATIO_STEP, at least one), so
-  // that one resize does what several would.
+  // The graphics chosen, with the scene's share of the canvas's pixels folded into their scale.
+  void applyRender() {
+    RenderSettings s = chosen;
+    s.scale *= static_cast<float>(std::min(sceneRatio, pixelRatio) / pixelRatio);
+    renderer->setSettings(s);
+  }
+
+  // Holds 60 fps on slow devices by drawing the scene with fewer pixels (the canvas keeps its size:
+  // resizing it holds the page), then by cheaper graphics; a scripted run (fixed frames) keeps its
+  // resolution and its look. Pixels cost about the square of the ratio: a slow average goes straight to
+  // the ratio it points to (in steps of PIXEL_RATIO_STEP, at least one), rather than one step at a time.
   void watchFrameRate(double now) {
     if (options.fixedFrames || cheapest) return;
     if (settleStart == 0) settleStart = now;
@@ -138,11 +158,13 @@ struct BrowserWindow {
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
     if (average <= SLOW_FRAME_MS) return;
-    if (pixelRatio > 1.0) {
-      const double fits = pixelRatio * std::sqrt(SLOW_FRAME_MS / average);
+    const double current = std::min(sceneRatio, pixelRatio);
+    if (current > 1.0) {
+      const double fits = current * std::sqrt(SLOW_FRAME_MS / average);
       const double stepped = std::floor(fits / PIXEL_RATIO_STEP) * PIXEL_RATIO_STEP;
-      ratioLimit = std::max(1.0, std::min(pixelRatio - PIXEL_RATIO_STEP, stepped));
-      std::fprintf(stderr, "window: %.1f ms a frame; drawing at %.2f pixels a point\n", average, ratioLimit);
+      sceneRatio = std::max(1.0, std::min(current - PIXEL_RATIO_STEP, stepped));
+      std::fprintf(stderr, "window: %.1f ms a frame; drawing the scene at %.2f pixels a point\n", average, sceneRatio);
+      applyRender();
       return;
     }
     const std::optional<RenderSettings> next = options.cheaper ? options.cheaper() : std::nullopt;
@@ -150,7 +172,8 @@ struct BrowserWindow {
       cheapest = true;
       return;
     }
-    renderer->setSettings(*next);
+    chosen = *next;
+    applyRender();
     std::fprintf(stderr, "window: %.1f ms a frame at one pixel a point; cheaper graphics\n", average);
   }
 
@@ -230,6 +253,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     w.tracker.mouseMove(at);
     return EM_FALSE;
   }
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) w.openAudioOnce();
   if (e->button != 0) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) w.tracker.mouseDown(at);
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) w.tracker.mouseUp(at);
@@ -239,6 +263,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 // Handled touches stop the page from scrolling and zooming, and from making up mouse events.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   BrowserWindow& w = window(user);
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) w.openAudioOnce();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -256,6 +281,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 
 // Only the game's keys are taken from the page (Space would scroll it, Backspace go back).
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+  window(user).openAudioOnce();
   auto k = keyOf(e->code);
   if (!k) return EM_FALSE;
   if (!e->repeat) window(user).tracker.key(*k);
@@ -340,6 +366,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   prepared = nullptr;
   w->options = options;
   if (!w->renderer) w->renderer = std::make_unique<Renderer>();
+  w->chosen = options.render;
   w->renderer->setSettings(options.render);
   w->engine = &engine;
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
@@ -361,12 +388,6 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   static Startup warmUp;
   warmUp.add("canvas", [w] {
     w->fitCanvas();
-    return true;
-  });
-  // Heard from the player's first touch (browsers hold it till then); the page's audio is a while in
-  // the making.
-  warmUp.add("audio", [w] {
-    w->engine->system<Audio>().openDevice();
     return true;
   });
   queueSounds(warmUp, engine.system<Audio>());
