@@ -284,10 +284,10 @@ bool buildDrawList(Engine& engine, DrawList& out) {
   out.screen = engine.screenSize();
   out.view = cam->viewMatrix();
   out.projection = cam->projectionMatrix();
-  out.cameraPosition = cam->node().position();
+  out.cameraPosition = cam->eyePosition();
   out.farClip = cam->farClip;
 
-  glm::quat rot = cam->node().rotation();
+  glm::quat rot = cam->eyeRotation();
   Builder b{engine.system<RenderRegistry>(), out, out.cameraPosition, rot * glm::vec3(0, 0, -1), rot * glm::vec3(1, 0, 0),
             rot * glm::vec3(0, 1, 0)};
   Frustum frustum(out.projection * out.view);

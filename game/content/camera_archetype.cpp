@@ -15,6 +15,9 @@ CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a) {
   a.aheadRotationSpeed = r.number("aheadRotationSpeed", a.aheadRotationSpeed, SPEED);
   a.targetRotationSpeed = r.number("targetRotationSpeed", a.targetRotationSpeed, SPEED);
   a.moveSpeed = r.number("moveSpeed", a.moveSpeed, SPEED);
+  a.holdWhileStill = r.boolean("holdWhileStill", a.holdWhileStill);
+  a.holdMargin = r.number("holdMargin", a.holdMargin, {0, 0.45});
+  a.narrowestAspect = r.number("narrowestAspect", a.narrowestAspect, {0, 4});
   return a;
 }
 
