@@ -95,11 +95,12 @@ void lookAtButtons(engine::Engine& engine, Sight& sight) {
 
 Sight look(engine::Engine& engine) {
   Sight sight;
+  sight.screen = glm::vec2(engine.screenSize());
+  const glm::vec2 screen = sight.screen;
   lookAtButtons(engine, sight);
   engine::Scene& scene = engine.scene();
   engine::Camera* camera = engine::Camera::main(scene);
   if (!camera) return sight;
-  glm::vec2 screen(engine.screenSize());
 
   Quorral::Character* hero = nullptr;
   for (auto* c : scene.findAll<Quorral::Character>())
@@ -274,7 +275,10 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
   return scatter(best->screen + glm::vec2(jitter(4), jitter(4)));
 }
 
-engine::InputSnapshot Autoplay::pressAt(glm::vec2 at, double seconds) {
+// A mark near the edge, with the aim's spread, can fall off the screen; a finger stays on the glass.
+engine::InputSnapshot Autoplay::pressAt(glm::vec2 mark, const Sight& sight, double seconds) {
+  const bool known = sight.screen.x > 0 && sight.screen.y > 0;
+  const glm::vec2 at = known ? glm::clamp(mark, glm::vec2(0), sight.screen) : mark;
   ++presses_;
   release_ = at;
   readyAt_ = seconds + style_.pressGap + jitter(static_cast<float>(style_.pressGapSpread));
@@ -316,19 +320,19 @@ engine::InputSnapshot Autoplay::decide(const Sight& sight, double seconds) {
     if (!buttonSince_) buttonSince_ = seconds;
     if (seconds - *buttonSince_ < kButtonSeconds) return {};
     buttonSince_.reset();
-    return pressAt(sight.buttons.front().second, seconds);
+    return pressAt(sight.buttons.front().second, sight, seconds);
   }
   buttonSince_.reset();
   if (nothingChanged(sight, seconds) && sight.giveUp) {
     stillSince_.reset();
-    return pressAt(*sight.giveUp, seconds);
+    return pressAt(*sight.giveUp, sight, seconds);
   }
   reach_ = std::max(reach_, sight.reach);
   if (!sight.playing || sight.lassoOut || seconds < readyAt_) return {};
   std::optional<glm::vec2> target = sight.holding ? chooseHurl(sight, seconds) : chooseCatch(sight, seconds);
   // A hand that strays onto a button would tap it; the bot waits for a cleaner aim instead.
   if (!target || underButton(sight, *target)) return {};
-  return pressAt(*target, seconds);
+  return pressAt(*target, sight, seconds);
 }
 
 }  // namespace app

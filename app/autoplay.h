@@ -39,6 +39,7 @@ struct SeenThing {
 };
 
 struct Sight {
+  glm::vec2 screen{0};    // its size in pixels (0 when not known): a press lands on it, whatever the aim
   bool playing = false;   // a character is on screen and alive
   glm::vec3 character{0};
   float reach = 0;        // how far the loop in the air is flying, 0 when none is
@@ -90,7 +91,7 @@ private:
   const SeenThing* maybeWrong(const SeenThing* best, const std::vector<const SeenThing*>& choices);
   glm::vec2 scatter(glm::vec2 at);
   float jitter(float amplitude);
-  engine::InputSnapshot pressAt(glm::vec2 at, double seconds);
+  engine::InputSnapshot pressAt(glm::vec2 at, const Sight& sight, double seconds);
   bool nothingChanged(const Sight& sight, double seconds);
 
   PlayStyle style_;

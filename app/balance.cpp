@@ -45,7 +45,6 @@ public:
   ~FreshSave() {
     std::error_code ec;
     fs::remove_all(path_, ec);
-    fs::remove_all(path_.string() + ".lock", ec);
   }
   std::string path() const { return path_.string(); }
 

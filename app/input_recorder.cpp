@@ -4,39 +4,26 @@
 
 namespace app {
 
-InputRecorder::~InputRecorder() {
-  if (file_) std::fclose(file_);
-}
-
-bool InputRecorder::open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    error = path + ": cannot write the recording";
-    return false;
-  }
+OutputFile::Opened InputRecorder::open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error) {
+  const OutputFile::Opened opened = file_.open(path, "the recording", error);
+  if (opened != OutputFile::Opened::Yes) return opened;
   const std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
-  line("# recorded input; replay: quorral --headless --input FILE --seed " + std::to_string(seed) + " --window " + size);
-  return true;
-}
-
-void InputRecorder::line(const std::string& text) {
-  std::fputs(text.c_str(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);  // a closed window or a kill keeps everything up to the last frame
+  file_.line("# recorded input; replay: quorral --headless --input FILE --seed " + std::to_string(seed) + " --window " + size);
+  return opened;
 }
 
 void InputRecorder::record(long long frame, const engine::InputSnapshot& s, glm::vec2 screen) {
-  if (!file_) return;
+  if (!file_.isOpen()) return;
   auto at = [&](const char* kind) {
-    // A release outside the window lands on its edge: scripts take fractions within the screen.
-    const glm::dvec2 f = glm::clamp(glm::dvec2(s.pointer.position) / glm::dvec2(screen), 0.0, 1.0);
+    // The session keeps the pointer on the screen, so each fraction lies in [0, 1] as scripts take them.
+    const glm::dvec2 f = glm::dvec2(s.pointer.position) / glm::dvec2(screen);
     nlohmann::json j{{"frame", frame}, {kind, {f.x, f.y}}};
-    line(j.dump());
+    file_.line(j.dump());
   };
   if (s.pointer.pressed) at("down");
   for (std::size_t k = 0; k < s.keysPressed.size(); ++k)
     if (s.keysPressed[k])
-      line(nlohmann::json{{"frame", frame}, {"key", std::string(engine::keyName(static_cast<engine::Key>(k)))}}.dump());
+      file_.line(nlohmann::json{{"frame", frame}, {"key", std::string(engine::keyName(static_cast<engine::Key>(k)))}}.dump());
   if (s.pointer.released) at("up");
 }
 

@@ -5,32 +5,27 @@
 // the game reads the pointer only where it goes down and up.
 #pragma once
 
-#include <cstdio>
 #include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "app/output_file.h"
 #include "engine/input/input.h"
 
 namespace app {
 
 class InputRecorder {
 public:
-  InputRecorder() = default;
-  InputRecorder(const InputRecorder&) = delete;
-  InputRecorder& operator=(const InputRecorder&) = delete;
-  ~InputRecorder();
-
-  // Creates the file and writes its first line; false with `error` naming the file otherwise.
-  bool open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error);
+  // Creates the file (a plain file only) and writes its first line; `error` names the file otherwise.
+  OutputFile::Opened open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error);
+  // False with `error` set if any line could not be written.
+  bool close(std::string& error) { return file_.close(error); }
   // The input of frame `frame` (the first frame is 1) on a screen of that size in pixels.
   void record(long long frame, const engine::InputSnapshot& snapshot, glm::vec2 screen);
 
 private:
-  void line(const std::string& text);
-
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
 };
 
 }  // namespace app

@@ -1,15 +1,27 @@
 #include "app/input_script.h"
 
 #include "engine/core/file_read.h"
+#include "engine/core/printable.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/data/data.h"
 
 namespace app {
 
 namespace {
 
 constexpr std::size_t kMaxScriptBytes = 16u << 20;  // hours of input; anything bigger is not a script
+
+const char* const kFields[] = {"t", "frame", "press", "press_at", "tap", "key", "down", "up", "autoplay"};
+
+std::string fieldList() {
+  std::string list;
+  for (const char* f : kFields) list += (list.empty() ? "" : ", ") + std::string(f);
+  return list;
+}
 
 std::optional<engine::Key> keyByName(const std::string& n) {
   static const std::pair<const char*, engine::Key> keys[] = {
@@ -38,34 +50,68 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
   return std::nullopt;
 }
 
+// When an action falls: "t" or "frame", never both, each from the start of the run to the end of the
+// longest one, and no earlier than the line before of its kind.
+std::string readWhen(const nlohmann::json& j, ScriptAction& a, ScriptAction& last) {
+  if (j.contains("t") && j.contains("frame")) return "gives both \"t\" and \"frame\"; an action has one of them";
+  if (j.contains("t")) {
+    const auto& t = j["t"];
+    if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= kLatestScriptSecond))
+      return "\"t\" must be a number of seconds from 0 to " + engine::shortNumber(kLatestScriptSecond);
+    a.t = t.get<double>();
+    if (a.t < last.t)
+      return "\"t\" " + engine::shortNumber(a.t) + " comes before " + engine::shortNumber(last.t) + " on line " +
+             std::to_string(last.line) + ": the times must not go back";
+    last.t = a.t;
+  } else if (j.contains("frame")) {
+    engine::Problems unreported;  // integerIn only looks
+    auto frame = engine::DataReader(j["frame"], "", "", unreported).integerIn({1, kLastScriptFrame});
+    if (!frame) return "\"frame\" must be a whole number from 1 to " + std::to_string(kLastScriptFrame);
+    a.frame = *frame;
+    if (a.frame < last.frame)
+      return "\"frame\" " + std::to_string(a.frame) + " comes before " + std::to_string(last.frame) + " on line " +
+             std::to_string(last.line) + ": the frames must not go back";
+    last.frame = a.frame;
+  } else {
+    return "needs a time \"t\" or a \"frame\"";
+  }
+  last.line = a.line;
+  return "";
+}
+
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string& error) {
   InputScript script;
   script.source_ = source;
   std::istringstream lines(text);
   std::string raw;
   int lineNo = 0;
-  auto fail = [&](const std::string& what) {
-    error = source + ":" + std::to_string(lineNo) + ": " + what;
+  ScriptAction last;  // the latest time and frame so far, and their lines
+  last.t = 0;
+  last.frame = 1;
+  auto failAt = [&](const std::string& place, const std::string& what) {
+    error = engine::printable(source + ":" + std::to_string(lineNo) + place + ": " + what);
     return std::nullopt;
   };
+  auto fail = [&](const std::string& what) { return failAt("", what); };
   while (std::getline(lines, raw)) {
     ++lineNo;
     auto first = raw.find_first_not_of(" \t\r");
     if (first == std::string::npos || raw[first] == '#') continue;
-    nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    engine::Problems problems;
+    const std::optional<nlohmann::json> parsed = engine::parseJsonText(raw, source, problems);
+    if (!parsed) {
+      // The parser saw this line alone: a syntax error's column is the line's, and a key given twice has a pointer.
+      const engine::Problem& p = problems.list().front();
+      return p.line > 0 ? failAt(":" + std::to_string(p.column), p.message) : fail(p.pointer + ": " + p.message);
+    }
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
+    for (const auto& [key, value] : j.items())
+      if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields))
+        return fail("/" + engine::pointerKey(key) + ": unknown field (" + fieldList() + ")");
     ScriptAction a;
     a.line = lineNo;
-    if (j.contains("t")) {
-      if (!j["t"].is_number() || j["t"].get<double>() < 0) return fail("\"t\" must be a number of seconds >= 0");
-      a.t = j["t"].get<double>();
-    } else if (j.contains("frame")) {
-      if (!j["frame"].is_number_integer() || j["frame"].get<long long>() < 1)
-        return fail("\"frame\" must be a whole number >= 1");
-      a.frame = j["frame"].get<long long>();
-    } else {
-      return fail("needs a time \"t\" or a \"frame\"");
-    }
+    if (std::string why = readWhen(j, a, last); !why.empty()) return fail(why);
     int kinds = 0;
     for (auto [key, kind] : {std::pair{"press", ScriptAction::Kind::Press}, std::pair{"down", ScriptAction::Kind::Down},
                              std::pair{"up", ScriptAction::Kind::Up}}) {
@@ -79,7 +125,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       // Checked as read, before narrowing: a huge number would not fit a float.
       const double u = p[0].get<double>(), v = p[1].get<double>();
       if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return fail(quoted + " fractions must lie in [0, 1]");
-      a.point = {static_cast<float>(u), static_cast<float>(v)};
+      a.point = {u, v};
     }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
                              std::pair{"key", ScriptAction::Kind::Key}}) {
@@ -135,7 +181,7 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     }
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
       std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
-      if (!p) error = source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene";
+      if (!p) error = engine::printable(source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene");
       return p;
     };
     glm::vec2 at{0};

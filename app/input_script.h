@@ -11,7 +11,8 @@
 //                                       in one frame make a tap)
 //   {"t": 9.0, "autoplay": true}        from here on the bot plays (as --autoplay) wherever the
 //                                       script leaves a frame empty
-// Blank lines and lines starting with # are skipped.
+// Blank lines and lines starting with # are skipped. A line holds one JSON object with one time and one
+// action and nothing else; times (and frames) never go back from one line to the next.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,10 @@
 #include "engine/input/input.h"
 
 namespace app {
+
+// The longest run a script or --frames asks for: a million seconds (11.5 days) at 60 frames a second.
+inline constexpr double kLatestScriptSecond = 1e6;
+inline constexpr long long kLastScriptFrame = 60'000'000;
 
 struct ScriptAction {
   enum class Kind { Press, PressAt, Tap, Key, Down, Up, Autoplay };

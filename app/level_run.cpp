@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
+#include "engine/audio/sound.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -11,6 +13,7 @@
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
 #include "game/content/level/level_warnings.h"
+#include "game/content/sound_files.h"
 #include "game/player/character.h"
 
 namespace app {
@@ -23,6 +26,8 @@ namespace {
 constexpr double LOOK_EVERY = 0.25;  // seconds between looks at the watched file
 const char* const PROBLEMS_NODE = "Level Problems";
 constexpr float LINE = 34;  // canvas units a line of the problems panel takes
+constexpr std::size_t PANEL_LINES = 12;             // problems the panel shows; a count tells the rest
+constexpr std::size_t PANEL_LINE_CHARACTERS = 120;  // a longer line is cut (a key can be a megabyte long)
 
 fs::file_time_type stampOf(const std::string& path) {
   std::error_code ec;
@@ -43,30 +48,31 @@ public:
 
 }  // namespace
 
-bool LevelRun::load(std::vector<std::string> paths, std::string& problems) {
+std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
+
+LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, std::string& problems) {
   paths_ = std::move(paths);
-  std::string layersError;
-  layers_ = loadPhysicsLayers(dataPath("physics_layers.json"), layersError);
-  if (!layers_) {
-    problems = layersError;
-    return false;
-  }
-  return read(problems);
+  layers_ = loadPhysicsLayers(layersPath(), problems);
+  if (!layers_) return Loaded::BrokenLayers;
+  engine::Problems found;
+  if (read(found)) return Loaded::Read;
+  problems = found.text();
+  return Loaded::BrokenLevels;
 }
 
 // All or nothing: one broken file keeps every level as it was.
-bool LevelRun::read(std::string& problems) {
+bool LevelRun::read(engine::Problems& found) {
   std::vector<fs::file_time_type> stamps;
   for (const auto& path : paths_) stamps.push_back(stampOf(path));
   stamps_ = stamps;
-  engine::Problems found;
   ArchetypeShelf archetypes;  // fresh, so an edited archetype is read again too
   Levels levels;
   for (const auto& path : paths_)
     if (auto level = readLevel(path, archetypes, found))
       levels.push_back(std::make_shared<const LevelDescription>(std::move(*level)));
-  if (!found.list().empty() || levels.empty()) {
-    problems = levels.empty() && found.list().empty() ? std::string("no level to play") : found.text();
+  if (found.any()) return false;
+  if (levels.empty()) {
+    found.add("", "", "no level to play");
     return false;
   }
   levels_ = std::move(levels);
@@ -79,6 +85,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
   engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_, also = alsoBuild_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
     if (mode == Mode::Sandbox) {
+      addGameSounds(scene);
       const LevelDescription& level = *levels.front();
       buildLevelView(scene, level);
       engine::Node* root = levelTemplate(levels.front()).instantiate(scene);
@@ -103,9 +110,9 @@ void LevelRun::poll(engine::Engine& engine) {
   bool changed = false;
   for (std::size_t i = 0; i < paths_.size(); ++i) changed = changed || stampOf(paths_[i]) != stamps_[i];
   if (!changed) return;
-  std::string problems;
+  engine::Problems problems;
   if (!read(problems)) {
-    std::fprintf(stderr, "%s\n", problems.c_str());
+    std::fprintf(stderr, "%s\n", problems.text().c_str());
     showProblems(engine, problems);
     return;
   }
@@ -114,14 +121,37 @@ void LevelRun::poll(engine::Engine& engine) {
   engine.loadScene(buildIndex_);
 }
 
+namespace {
+
+// The panel's text: the first problems, each cut to what a line of the panel holds, and a count of
+// the rest.
+std::string panelText(const engine::Problems& problems) {
+  std::string shown = "The level has problems; the last good one keeps running.";
+  std::size_t listed = 0;
+  for (const engine::Problem& p : problems.list()) {
+    if (p.unlisted > 0) continue;
+    if (listed == PANEL_LINES) break;
+    ++listed;
+    std::string line = p.text();
+    if (line.size() > PANEL_LINE_CHARACTERS) line = line.substr(0, PANEL_LINE_CHARACTERS - 3) + "...";
+    shown += "\n" + line;
+  }
+  if (problems.count() > listed)
+    shown += "\n... and " + std::to_string(problems.count() - listed) + " more; the terminal lists up to " +
+             std::to_string(engine::kMaxProblemsListed) + " a file";
+  return shown;
+}
+
+}  // namespace
+
 // A panel over the top of the screen; it goes with the scene, so the next good load clears it.
-void LevelRun::showProblems(engine::Engine& engine, const std::string& problems) {
+void LevelRun::showProblems(engine::Engine& engine, const engine::Problems& problems) {
   engine::Scene& scene = engine.scene();
   if (engine::Node* old = scene.find(PROBLEMS_NODE)) scene.destroy(old);
   engine::CanvasSettings settings;
   settings.sortOrder = 2000;
   engine::Canvas* canvas = engine::createCanvas(scene, PROBLEMS_NODE, settings);
-  std::string shown = "The level has problems; the last good one keeps running.\n" + problems;
+  const std::string shown = panelText(problems);
   const float lines = static_cast<float>(std::count(shown.begin(), shown.end(), '\n') + 1);
   auto* panel = engine::createUiNode(canvas->node(), "Panel",
                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
@@ -136,23 +166,40 @@ void LevelRun::showProblems(engine::Engine& engine, const std::string& problems)
 }
 
 int runCheck(const std::vector<std::string>& given, std::FILE* out) {
-  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory()} : given;
+  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory(), soundsDirectory()} : given;
   std::vector<std::string> lines, warnings;
+  std::size_t found = 0;  // problems, with those counted on an "N more" line
   ArchetypeShelf archetypes;
-  int levels = 0, archetypeFiles = 0;
+  int levels = 0, archetypeFiles = 0, sounds = 0;
+  std::set<fs::path> levelsChecked;  // a level named by an index and found in a folder is checked once
+  auto checkLevel = [&](const fs::path& file, engine::Problems& problems) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (!levelsChecked.insert(ec ? file : real).second) return;
+    ++levels;
+    if (auto level = readLevel(file.string(), archetypes, problems))
+      for (const auto& w : levelWarnings(*level)) warnings.push_back(w.text());
+  };
   auto checkFile = [&](const fs::path& file) {
     engine::Problems problems;
     if (file.filename() == "index.json") {
-      readLevelIndex(file.string(), problems);
+      // An index is as sound as the levels it names.
+      if (auto listed = readLevelIndex(file.string(), problems))
+        for (const auto& level : *listed) checkLevel(level, problems);
     } else if (file.parent_path().filename() == "archetypes") {
       ++archetypeFiles;
-      for (auto& line : archetypes.check(file.string())) lines.push_back(line);
+      for (auto& line : archetypes.check(file.string())) {
+        lines.push_back(line);
+        ++found;
+      }
+    } else if (file.parent_path().filename() == "sounds") {
+      ++sounds;
+      engine::loadSoundFile(file.string(), problems);
     } else {
-      ++levels;
-      if (auto level = readLevel(file.string(), archetypes, problems))
-        for (const auto& w : levelWarnings(*level)) warnings.push_back(w.text());
+      checkLevel(file, problems);
     }
     for (const auto& p : problems.list()) lines.push_back(p.text());
+    found += problems.count();
   };
   for (const std::string& p : paths) {
     std::error_code ec;
@@ -166,6 +213,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
       checkFile(p);
     } else {
       lines.push_back(p + ": no such file or folder");
+      ++found;
     }
   }
   for (const auto& line : lines) std::fprintf(out, "%s\n", line.c_str());
@@ -175,7 +223,8 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   };
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
-  summary += count(lines.size(), "problem", "problems");
+  if (sounds > 0) summary += count(sounds, "sound", "sounds") + ", ";
+  summary += count(found, "problem", "problems");
   if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");
   std::fprintf(out, "%s\n", summary.c_str());
   return lines.empty() ? 0 : 2;

@@ -2,8 +2,9 @@
 // afresh from them. The game (the index, or --level) plays them through the game flow: the boot scene,
 // the game controller with its windows and the level manager with one template a file. The sandbox
 // (--sandbox) is one level with its character switched on and no path play. With --watch the files
-// are polled: a saved edit is reread and replayed within a second, and a broken one shows its problems
-// on screen and on stderr while the last good level keeps running.
+// are polled: a saved edit is reread and replayed within a second, and a broken one shows its first
+// problems and a count of the rest on screen, and the problems on stderr, while the last good level keeps
+// running.
 #pragma once
 
 #include <cstdio>
@@ -23,8 +24,11 @@ namespace app {
 
 class LevelRun {
 public:
-  // Reads the levels, in play order; false with every problem in `problems` (one a line) otherwise.
-  bool load(std::vector<std::string> paths, std::string& problems);
+  // Reads the game's physics layers and the levels, in play order. Anything but Read comes with every
+  // problem in `problems` (one a line).
+  enum class Loaded { Read, BrokenLayers, BrokenLevels };
+  Loaded load(std::vector<std::string> paths, std::string& problems);
+  static std::string layersPath();  // the physics layer file every level plays on
 
   enum class Mode {
     Game,       // the game flow over the levels in turn, from the stored template index
@@ -43,8 +47,8 @@ public:
 
 private:
   using Levels = std::vector<std::shared_ptr<const Quorral::content::LevelDescription>>;
-  bool read(std::string& problems);
-  void showProblems(engine::Engine& engine, const std::string& problems);
+  bool read(engine::Problems& problems);
+  void showProblems(engine::Engine& engine, const engine::Problems& problems);
 
   std::vector<std::string> paths_;
   Mode mode_ = Mode::Game;
@@ -56,9 +60,10 @@ private:
   std::function<void(engine::Scene&)> alsoBuild_;
 };
 
-// quorral check [PATH...]: every problem of the level files (and the index, and archetype files
-// given on their own) one a line, then "N levels, M problems". Returns the exit status: 0 when all
-// is valid, 2 otherwise.
+// quorral check [PATH...]: every problem of the level files (and the index with the levels it names,
+// archetype files given on their own, and sound files: those of a folder named "sounds") one a line,
+// then "N levels, M problems". Without paths: data/levels and data/sounds. Returns the exit status: 0
+// when all is valid, 2 otherwise.
 int runCheck(const std::vector<std::string>& paths, std::FILE* out);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "engine/core/printable.h"
 
 int main(int argc, char** argv) {
   auto parsed = app::parseOptions(argc, argv);
@@ -23,8 +24,9 @@ int main(int argc, char** argv) {
   std::string error;
   int status = 0;
   if (!session->prepare(error)) {
-    if (!error.empty() && error.back() != '\n') error += '\n';
-    std::fprintf(stderr, "quorral: %s", error.c_str());
+    if (!error.empty() && error.back() == '\n') error.pop_back();
+    // Paths and names in it came from outside: a broken byte or a control character is shown, not sent.
+    std::fprintf(stderr, "quorral: %s\n", engine::printable(error).c_str());
     status = session->exitCode();
   } else {
     status = parsed.options->headless ? session->runHeadless() : session->runWindowed();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/input_script.h"
 #include "app/trace_bindings.h"
 
 #include <CLI/CLI.hpp>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/printable.h"
 #include "engine/store/store.h"
 
 #ifndef QUORRAL_VERSION
@@ -37,13 +39,25 @@ std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
   return std::pair{*w, *h};
 }
 
-// A seed is a plain decimal number from 0 to 2^64 - 1: no sign, no spaces, nothing wrapped.
-std::optional<std::uint64_t> parseSeed(const std::string& text) {
+// A plain decimal number up to `most`: no sign, no spaces, no other base, nothing wrapped.
+std::optional<std::uint64_t> parseWhole(const std::string& text, std::uint64_t most) {
   std::uint64_t v = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end) return std::nullopt;
+  if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end || v > most) return std::nullopt;
   return v;
+}
+
+// A count of frames given on the command line, from `least` to the longest run a script can ask for.
+bool readFrames(const char* flag, const std::string& text, long long least, long long& out) {
+  auto v = parseWhole(text, static_cast<std::uint64_t>(kLastScriptFrame));
+  if (!v || static_cast<long long>(*v) < least) {
+    std::fprintf(stderr, "quorral: %s: expected a whole number of frames from %lld to %lld, got '%s'\n", flag, least,
+                 kLastScriptFrame, engine::printable(text).c_str());
+    return false;
+  }
+  out = static_cast<long long>(*v);
+  return true;
 }
 
 constexpr double kLongestWait = 86400;  // seconds: a day is longer than any screenshot worth waiting for
@@ -53,11 +67,11 @@ constexpr double kLongestWait = 86400;  // seconds: a day is longer than any scr
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
   o.savePath = engine::Store::defaultPath().string();
-  std::string window, seed;
+  std::string window, seed, frames, benchFrames;
   CLI::App cli{"Quorral: a 3D lasso action game", "quorral"};
   cli.set_version_flag("--version", std::string("quorral ") + QUORRAL_VERSION);
   cli.add_flag("--headless", o.headless, "No window and no GL; fixed 1/60 s frames as fast as possible");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "Stop after N frames, 0 to 60000000 (0: no limit; headless: 600)");
   cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615");
   auto* save = cli.add_option("--save", o.savePath, "Progress file");
   cli.add_option("--window", window, "Window size WxH in pixels (default 540x960)");
@@ -69,13 +83,12 @@ ParseResult parseOptions(int argc, char** argv) {
             char* end = nullptr;
             const double v = text.empty() ? -1 : std::strtod(text.c_str(), &end);
             if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kLongestWait)
-              return "expected seconds from 0 to 86400, got '" + text + "'";
+              return "expected seconds from 0 to 86400, got '" + engine::printable(text) + "'";
             return "";
           },
           "SECONDS"));
   cli.add_option("--demo", o.demo, "Run a service demo: render, animation, hazards, screens");
-  cli.add_option("--bench-frames", o.benchFrames, "Draw N frames as fast as possible and report")
-      ->check(CLI::PositiveNumber);
+  cli.add_option("--bench-frames", benchFrames, "Draw N frames as fast as possible and report (1 to 60000000)");
   cli.add_flag("--sandbox", o.sandbox, "The lasso sandbox: the character, idle enemies and props");
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
   cli.add_option("--trace", o.tracePath, "Write game events as JSON lines");
@@ -91,8 +104,8 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--watch", o.watch, "With --level in a window: reread and replay the level when its file changes");
   cli.add_flag("--overlay", o.overlay, "Turn the designers' overlay on from the start (F1 toggles it)");
   cli.add_flag("--no-edge-smoothing", o.noEdgeSmoothing, "Windowed: leave the 3D frame's edges unsmoothed (to compare the cost)");
-  CLI::App* check = cli.add_subcommand("check", "Check level files (default: the data/levels folder); exit 2 on a problem");
-  check->add_option("paths", o.checkPaths, "Level files, level folders, index files or archetype files");
+  CLI::App* check = cli.add_subcommand("check", "Check level and sound files (default: data/levels and data/sounds); exit 2 on a problem");
+  check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype files or sound files");
   CLI::App* balance = cli.add_subcommand(
       "balance", "The bot plays every level of the index headless from a fresh state; exit 1 unless each was won once");
   std::string balanceSeed;
@@ -110,20 +123,26 @@ ParseResult parseOptions(int argc, char** argv) {
     std::printf("quorral %s\n", QUORRAL_VERSION);
     return {std::nullopt, 0};
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "quorral: %s\n", e.what());
+    std::fprintf(stderr, "quorral: %s\n", engine::printable(e.what()).c_str());
     return {std::nullopt, 2};
   }
   o.saveGiven = save->count() > 0;
   o.balance = balance->parsed();
   if (o.balance && !balanceSeed.empty()) seed = balanceSeed;
   if (cli.count("--seed") || !balanceSeed.empty()) {
-    auto v = parseSeed(seed);
+    auto v = parseWhole(seed, UINT64_MAX);
     if (!v) {
       std::fprintf(stderr, "quorral: --seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",
-                   seed.c_str());
+                   engine::printable(seed).c_str());
       return {std::nullopt, 2};
     }
     o.seed = *v;
+  }
+  if (cli.count("--frames") && !readFrames("--frames", frames, 0, o.frames)) return {std::nullopt, 2};
+  long long bench = 0;
+  if (cli.count("--bench-frames")) {
+    if (!readFrames("--bench-frames", benchFrames, 1, bench)) return {std::nullopt, 2};
+    o.benchFrames = static_cast<int>(bench);
   }
   if (o.saveGiven && o.savePath.empty()) {
     std::fprintf(stderr, "quorral: --save: expected the path of a progress file\n");
@@ -132,14 +151,15 @@ ParseResult parseOptions(int argc, char** argv) {
   if (!window.empty()) {
     auto size = parseWindowSize(window);
     if (!size) {
-      std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", window.c_str());
+      std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", engine::printable(window).c_str());
       return {std::nullopt, 2};
     }
     o.windowWidth = size->first;
     o.windowHeight = size->second;
   }
   if (!o.demo.empty() && o.demo != "render" && o.demo != "animation" && o.demo != "hazards" && o.demo != "screens") {
-    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards, screens)\n", o.demo.c_str());
+    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards, screens)\n",
+                 engine::printable(o.demo).c_str());
     return {std::nullopt, 2};
   }
   if (!o.untilEvent.empty()) {
@@ -147,8 +167,8 @@ ParseResult parseOptions(int argc, char** argv) {
     if (std::find(known.begin(), known.end(), o.untilEvent) == known.end()) {
       std::string list;
       for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
-      std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n", o.untilEvent.c_str(),
-                   list.c_str());
+      std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n",
+                   engine::printable(o.untilEvent).c_str(), list.c_str());
       return {std::nullopt, 2};
     }
   }

@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/demos.h"
 #include "app/headless.h"
 #include "app/trace_bindings.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "game/content/level/level_reader.h"
+#include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
 
 namespace app {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,10 +56,17 @@ bool Session::startLevels(std::string& error) {
   level_.emplace();
   level_->setMode(mode);
   std::string problems;
-  if (!level_->load(paths, problems)) {
+  const LevelRun::Loaded loaded = level_->load(paths, problems);
+  if (loaded != LevelRun::Loaded::Read) {
     std::fprintf(stderr, "%s\n", problems.c_str());
-    error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
-    exitCode_ = 2;
+    // The layer file is the game's own data, not a level's: a data error.
+    if (loaded == LevelRun::Loaded::BrokenLayers) {
+      error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
+      exitCode_ = 1;
+    } else {
+      error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
+      exitCode_ = 2;
+    }
     return false;
   }
   // The screens demo shows the game's windows over the sandbox.
@@ -70,8 +82,54 @@ Session::~Session() {
   boundStore_.reset();
 }
 
+namespace {
+
+// The same file, whether it exists yet or not, whatever links or spellings lead to it.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path realA = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return a == b;
+  const fs::path realB = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return ec ? a == b : realA == realB;
+}
+
+}  // namespace
+
+// A file the run writes may not be another file of the run: two outputs would write over each other,
+// and an output over the progress, the script or the level would lose it.
+bool Session::outputsApart(std::string& error) const {
+  struct Named {
+    const char* flag;
+    std::string path;
+    bool written;
+  };
+  std::vector<Named> files = {{"--save", options_.savePath, true},         {"--input", options_.inputPath, false},
+                              {"--trace", options_.tracePath, true},       {"--record", options_.recordPath, true},
+                              {"--screenshot", options_.screenshotPath, true}};
+  if (!options_.level.empty()) files.push_back({"--level", Quorral::content::levelPath(options_.level), false});
+  for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      const Named &a = files[i], &b = files[j];
+      if (a.path.empty() || b.path.empty() || !(a.written || b.written) || !sameFile(a.path, b.path)) continue;
+      error = b.path + ": " + a.flag + " and " + b.flag + " name the same file; one would write over the other";
+      return false;
+    }
+  return true;
+}
+
+bool Session::opened(OutputFile::Opened how) {
+  if (how == OutputFile::Opened::Yes) return true;
+  exitCode_ = how == OutputFile::Opened::Refused ? 2 : 1;
+  return false;
+}
+
 bool Session::prepare(std::string& error) {
   exitCode_ = 0;
+  if (!outputsApart(error)) {
+    exitCode_ = 2;
+    return false;
+  }
   if (!options_.inputPath.empty()) {
     script_ = InputScript::load(options_.inputPath, error);
     if (!script_) {
@@ -91,13 +149,11 @@ bool Session::prepare(std::string& error) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
+  Quorral::content::loadSounds(e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
-    if (!trace_->open(options_.tracePath, error)) {
-      exitCode_ = 1;
-      return false;
-    }
+    if (!opened(trace_->open(options_.tracePath, error))) return false;
     emitRun();
     bindGameEvents(*trace_, e);
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
@@ -145,10 +201,8 @@ bool Session::prepare(std::string& error) {
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
-    if (!recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)) {
-      exitCode_ = 2;
+    if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)))
       return false;
-    }
   }
   e.loadSceneNow(BOOT_SCENE);
   return true;
@@ -167,13 +221,17 @@ bool Session::feedScript(engine::InputSnapshot& snapshot) {
 }
 
 int Session::finishRun(int status) {
-  // A trace that could not be written is a lost result, whatever the run did.
-  std::string error;
-  if (trace_ && !trace_->close(error)) {
+  // A trace or a recording that could not be written is a lost result, whatever the run did.
+  bool lost = false;
+  auto close = [&lost](auto& output) {
+    std::string error;
+    if (!output || output->close(error)) return;
     std::fprintf(stderr, "quorral: %s\n", error.c_str());
-    return status == 0 ? 1 : status;
-  }
-  return status;
+    lost = true;
+  };
+  close(trace_);
+  close(recorder_);
+  return lost && status == 0 ? 1 : status;
 }
 
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
@@ -189,9 +247,12 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
   return true;
 }
 
-// What the frame finally gets (script, bot or player) is what a recording must give back.
+// What the frame finally gets (script, bot or player) is what a recording must give back. The game
+// reads the pointer on the screen only (a mouse let go beyond the window's edge, a press at a node out
+// of view land on the edge), so a recording, which holds fractions of the screen, has it exactly.
 bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
   if (!feedInput(snapshot)) return false;
+  snapshot.pointer.position = glm::clamp(snapshot.pointer.position, glm::vec2(0), glm::vec2(engine_->screenSize()));
   if (recorder_)
     recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
   return true;
@@ -256,6 +317,9 @@ int Session::runWindowed() {
     if (!feedAndRecord(s)) scriptFailed_ = s.quitRequested = true;
     // Escape leaves the game, as the controls promise.
     if (s.keysPressed[static_cast<std::size_t>(engine::Key::Escape)]) escapePressed_ = s.quitRequested = true;
+  };
+  w.onHidden = [this](bool hidden) {
+    if (trace_) trace_->emit("Window.Hidden", {{"value", hidden}});
   };
   if (drawCheck_)
     w.afterDraw = [this](engine::Renderer& renderer, glm::ivec2 drawable) { drawCheck_->frameDrawn(*engine_, renderer, drawable); };

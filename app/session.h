@@ -28,7 +28,8 @@ public:
   ~Session();
 
   // Reads the script and data and builds the boot scene. False with `error` set when it cannot start;
-  // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path, 3 bad script.
+  // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path (an output that is not
+  // a plain file, or that is another file of the run), 3 bad script.
   bool prepare(std::string& error);
   int exitCode() const { return exitCode_; }
 
@@ -46,6 +47,8 @@ public:
 
 private:
   bool startLevels(std::string& error);
+  bool outputsApart(std::string& error) const;
+  bool opened(OutputFile::Opened how);  // sets the exit status of an output that could not be opened
   bool feedScript(engine::InputSnapshot& snapshot);
   int finishRun(int status);  // the exit status, once the trace is closed
   bool feedInput(engine::InputSnapshot& snapshot);

@@ -2,9 +2,7 @@
 
 #include <cxxabi.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace app {
 
@@ -22,33 +20,14 @@ Trace::Trace(engine::Engine& engine) : engine_(engine) {
   engine.onTimeScaleChanged = [this](float scale) { emit("Time.TimeScale", {{"value", scale}}); };
 }
 
-Trace::~Trace() {
-  engine_.onTimeScaleChanged = nullptr;
-  if (file_) std::fclose(file_);
+Trace::~Trace() { engine_.onTimeScaleChanged = nullptr; }
+
+OutputFile::Opened Trace::open(const std::string& path, std::string& error) {
+  if (path.empty()) return OutputFile::Opened::Yes;
+  return file_.open(path, "the trace", error);
 }
 
-bool Trace::open(const std::string& path, std::string& error) {
-  if (path.empty()) return true;
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    error = path + ": cannot write the trace (" + std::strerror(errno) + ")";
-    return false;
-  }
-  path_ = path;
-  return true;
-}
-
-bool Trace::close(std::string& error) {
-  if (!file_) return true;
-  if (std::fflush(file_) != 0 && writeError_ == 0) writeError_ = errno;
-  if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno;
-  file_ = nullptr;
-  if (writeError_ != 0) {
-    error = path_ + ": the trace could not be written (" + std::strerror(writeError_) + ")";
-    return false;
-  }
-  return true;
-}
+bool Trace::close(std::string& error) { return file_.close(error); }
 
 std::string Trace::gameKind(const engine::Component& c) {
   int status = 0;
@@ -68,11 +47,7 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
   line["t"] = std::round(t.unscaledTime * 10000.0) / 10000.0;
   line["event"] = event;
   for (auto& [k, v] : fields.items()) line[k] = v;
-  if (file_) {
-    std::string s = line.dump();
-    s += '\n';
-    if ((std::fputs(s.c_str(), file_) == EOF || std::fflush(file_) != 0) && writeError_ == 0) writeError_ = errno ? errno : EIO;
-  }
+  if (file_.isOpen()) file_.line(line.dump());
   events_.push_back(line);
   if (onEvent) onEvent(event);
 }

@@ -3,7 +3,6 @@
 // trace only listens: it binds to the game's events as components start, so the game logs nothing.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output_file.h"
 #include "engine/core/core.h"
 
 namespace app {
@@ -24,8 +24,8 @@ public:
   explicit Trace(engine::Engine& engine);
   ~Trace();
 
-  // Writes to a file (nothing is written when the path is empty); events are also kept in memory.
-  bool open(const std::string& path, std::string& error);
+  // Writes to a plain file (nothing is written when the path is empty); events are also kept in memory.
+  OutputFile::Opened open(const std::string& path, std::string& error);
   // Flushes and closes the file; false with `error` set if any line could not be written.
   bool close(std::string& error);
 
@@ -46,9 +46,7 @@ public:
 
 private:
   engine::Engine& engine_;
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  int writeError_ = 0;  // errno of the first line that could not be written
+  OutputFile file_;
   std::vector<Binder> binders_;
   std::vector<engine::Subscription> subs_;
   std::vector<nlohmann::json> events_;

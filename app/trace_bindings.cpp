@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "game/bonus/bonus_game.h"
 #include "game/flow/level.h"
@@ -29,6 +30,15 @@ void on(engine::Component& c, Trace& trace, engine::Event<Args...> T::*event, co
 nlohmann::json none() { return nlohmann::json::object(); }
 nlohmann::json coins(int c) { return nlohmann::json{{"coins", c}}; }
 double metres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double hundredths(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+// A sound as designers tune it: its name, the play's own volume and pitch, whether it loops.
+nlohmann::json sound(const engine::SoundReport& r) {
+  nlohmann::json j{{"sound", r.sound}, {"volume", hundredths(r.volume)}, {"pitch", hundredths(r.pitch)}};
+  if (r.loop) j["loop"] = true;
+  if (!r.why.empty()) j["why"] = r.why;
+  return j;
+}
 
 // A body as designers know it: the enemy a part belongs to, else the node itself.
 std::string bodyName(const engine::Node& n) {
@@ -77,7 +87,7 @@ const std::vector<std::string>& traceEventNames() {
   // Every name written above and in trace_hazards.cpp and session.cpp; a panel's showing goes under
   // its own kind (bindFlowAndScreen), so each kind of panel is named.
   static const std::vector<std::string> names = {
-      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played",
+      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped",
       "LevelManager.OnLevelLoaded", "LevelManager.OnLevelCompleted", "LevelManager.OnLevelNotPassed",
       "GameWindow.OnEnableAll", "VictoryWindow.OnEnableAll", "LosingWindow.OnEnableAll", "CoinsPanel.OnEnableAll",
       "MyButton.OnEnableAll", "MyButton.OnClick",
@@ -98,6 +108,9 @@ void bindGameEvents(Trace& trace, engine::Engine& engine) {
   using namespace Quorral;
   trace.keep(engine.system<engine::Haptics>().onPlayed.listen(
       [&trace](const engine::HapticEffect& e) { trace.emit("Haptics.Played", {{"effect", engine::describe(e)}}); }));
+  auto& audio = engine.system<engine::Audio>();
+  trace.keep(audio.onPlayed.listen([&trace](const engine::SoundReport& r) { trace.emit("Audio.Played", sound(r)); }));
+  trace.keep(audio.onStopped.listen([&trace](const engine::SoundReport& r) { trace.emit("Audio.Stopped", sound(r)); }));
   trace.addBinder([](engine::Component& c, Trace& tr) {
     on(c, tr, &Character::OnMovementFinished, "Character.OnMovementFinished", none);
     on(c, tr, &Character::OnJumpFinished, "Character.OnJumpFinished", none);

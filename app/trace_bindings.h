@@ -8,7 +8,7 @@
 
 namespace app {
 
-// Also records haptics played.
+// Also records haptics and sounds played (Audio.Played, Audio.Stopped).
 void bindGameEvents(Trace& trace, engine::Engine& engine);
 
 // The fighting kinds and their hazards: gunners' warnings and shots, the boss's hits, the movers'

@@ -1,21 +1,17 @@
-// Serves the browser build (build/web) over HTTP: the page, its script, the loader, the module and
-// the packed data, and nothing else. Loopback only unless --host says otherwise.
+// Serves the browser build (build/web) over HTTP: the files its files.json lists, and nothing else.
+// Loopback only unless --host says otherwise.
 //
 //   node app/web/serve.mjs build/web [--host 127.0.0.1] [--port 8080]    (--port 0: any free port)
 // Prints "serving http://HOST:PORT/" once it listens.
+//
+// A file with its content's hash in its name may be kept for a year; the page, its manifest, its
+// service worker and the favicon are asked for again each time (an ETag makes that cheap). The
+// build's Brotli or gzip copy goes to a browser that takes it.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFileSync, statSync } from 'node:fs';
 import { networkInterfaces } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-
-const TYPES = {
-  'index.html': 'text/html; charset=utf-8',
-  'page.js': 'text/javascript; charset=utf-8',
-  'quorral.js': 'text/javascript; charset=utf-8',
-  'quorral.wasm': 'application/wasm',
-  'quorral.data': 'application/octet-stream',
-};
 
 function parse(argv) {
   const o = { root: null, host: '127.0.0.1', port: 8080 };
@@ -38,57 +34,128 @@ try {
   console.error(`serve: ${e.message}`);
   process.exit(2);
 }
-for (const name of Object.keys(TYPES)) {
-  try {
-    statSync(join(options.root, name));
-  } catch {
-    console.error(`serve: ${join(options.root, name)} is missing; build it with ./run web --no-serve`);
-    process.exit(1);
+
+// The build's list, read again whenever it changes (a rebuild shows on reload).
+const listPath = join(options.root, 'files.json');
+let list = null, listStamp = null;
+function build() {
+  const stamp = statSync(listPath).mtimeMs;
+  if (stamp !== listStamp) {
+    const parsed = JSON.parse(readFileSync(listPath, 'utf8'));
+    if (!parsed || typeof parsed.files !== 'object') throw new Error(`${listPath} lists no files`);
+    list = parsed;
+    listStamp = stamp;
   }
+  return list;
+}
+try {
+  build();
+} catch (e) {
+  console.error(`serve: ${listPath}: ${e.code === 'ENOENT' ? 'missing; build it with ./run web --no-serve' : e.message}`);
+  process.exit(1);
 }
 
-// Files are read per request (a rebuild shows on reload); gzip is kept while the file is unchanged.
-const zipped = new Map();
-function body(name, gzip) {
+// Read per request, kept while the file is unchanged.
+const bodies = new Map();
+function body(name) {
   const path = join(options.root, name);
-  const raw = readFileSync(path);
-  if (!gzip) return { bytes: raw, raw: raw.length };
-  const mtime = statSync(path).mtimeMs;
-  const cached = zipped.get(name);
-  if (cached && cached.mtime === mtime && cached.raw === raw.length) return cached;
-  const entry = { bytes: gzipSync(raw, { level: 6 }), raw: raw.length, mtime };
-  zipped.set(name, entry);
+  const stamp = statSync(path).mtimeMs;
+  const kept = bodies.get(name);
+  if (kept && kept.stamp === stamp) return kept;
+  const bytes = readFileSync(path);
+  const entry = { bytes, stamp, etag: `"${createHash('sha256').update(bytes).digest('base64url').slice(0, 22)}"` };
+  bodies.set(name, entry);
   return entry;
 }
 
-const server = createServer((req, res) => {
-  let name = new URL(req.url, 'http://x').pathname.slice(1);
-  if (name === '') name = 'index.html';
-  if (!Object.hasOwn(TYPES, name) || (req.method !== 'GET' && req.method !== 'HEAD')) {
-    res.writeHead(404, { 'Content-Type': 'text/plain' });
-    res.end('not found\n');
-    return;
+// The file a request target names, '' for the page, or null when the target is not a path at all
+// (a proxy's absolute form is read for its path). Only exact names of the build are ever served, so
+// whatever a target spells can reach no other file.
+function targetName(target) {
+  let path = target;
+  if (!path.startsWith('/')) {
+    if (!/^https?:\/\//i.test(path)) return null;
+    try {
+      path = new URL(path).pathname;
+    } catch {
+      return null;
+    }
   }
-  const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+  path = path.replace(/[?#].*$/s, '');
+  try {
+    return decodeURIComponent(path).slice(1);
+  } catch {
+    return null;
+  }
+}
+
+// What the page needs of a host, and nothing more: its own scripts and module, styles inline.
+const SECURITY = {
+  'X-Content-Type-Options': 'nosniff',
+  'Content-Security-Policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; " +
+    "img-src 'self' data:; object-src 'none'; base-uri 'none'; frame-ancestors 'none'",
+  'Referrer-Policy': 'no-referrer',
+  'Cross-Origin-Opener-Policy': 'same-origin',
+};
+
+function answer(res, status, text, extra = {}) {
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text), ...extra });
+  res.end(text);
+}
+
+// The encoding the browser takes (a q of 0 refuses one) that the build has: Brotli before gzip.
+function encodingFor(req, entry) {
+  const taken = new Set();
+  for (const part of String(req.headers['accept-encoding'] || '').toLowerCase().split(',')) {
+    const [token, ...params] = part.split(';').map((p) => p.trim());
+    const q = params.find((p) => p.startsWith('q='));
+    if (token && !(q && Number(q.slice(2)) === 0)) taken.add(token);
+  }
+  for (const key of ['br', 'gzip']) if (entry.encodings && entry.encodings[key] && taken.has(key)) return key;
+  return null;
+}
+
+function respond(req, res) {
+  let name = targetName(req.url);
+  if (name === null) return answer(res, 400, 'bad request target\n');
+  if (name === '') name = 'index.html';
+  const files = build().files;
+  if (!Object.hasOwn(files, name)) return answer(res, 404, 'not found\n');
+  if (req.method !== 'GET' && req.method !== 'HEAD') return answer(res, 405, 'only GET and HEAD\n', { Allow: 'GET, HEAD' });
+  const entry = files[name];
+  const encoding = encodingFor(req, entry);
   let file;
   try {
-    file = body(name, gzip);
+    file = body(encoding ? entry.encodings[encoding] : name);
   } catch (e) {
-    res.writeHead(500, { 'Content-Type': 'text/plain' });
-    res.end(`cannot read ${name}\n`);
-    return;
+    return answer(res, 500, `cannot read ${name}\n`);
   }
   const headers = {
-    'Content-Type': TYPES[name],
-    'Content-Length': file.bytes.length,
-    'Cache-Control': 'no-cache',
-    'X-Content-Type-Options': 'nosniff',
-    // The page's progress bar counts unpacked bytes.
-    'X-Unpacked-Length': file.raw,
+    ...SECURITY,
+    'Content-Type': entry.type,
+    'Cache-Control': entry.immutable ? 'public, max-age=31536000, immutable' : 'no-cache',
+    ETag: file.etag,
+    Vary: 'Accept-Encoding',
   };
-  if (gzip) headers['Content-Encoding'] = 'gzip';
+  if (encoding) headers['Content-Encoding'] = encoding;
+  if (req.headers['if-none-match'] === file.etag) {
+    res.writeHead(304, headers);
+    return res.end();
+  }
+  headers['Content-Length'] = file.bytes.length;
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : file.bytes);
+}
+
+// No request may stop the server: whatever a handler throws becomes a 500 for that request alone.
+const server = createServer((req, res) => {
+  try {
+    respond(req, res);
+  } catch (e) {
+    console.error(`serve: ${req.method} ${JSON.stringify(req.url)}: ${e.message}`);
+    if (!res.headersSent) answer(res, 500, 'internal error\n');
+    else res.destroy();
+  }
 });
 
 server.on('error', (e) => {

@@ -7,9 +7,8 @@
 //   ./run build && ./run web --no-serve && ./run test   (once: the page, the native game, playwright-core)
 //   node bench/web/measure.mjs [--shots DIR]
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
 
 import { address, config, launch, serve, source } from '../../tests/web/harness.mjs';
 
@@ -18,16 +17,18 @@ const release = join(source, 'build', 'release', 'quorral');
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
 const FPS_LEVEL = 'level_01';
 
-// Sizes as sent: raw, and gzipped as the server sends them.
-let rawTotal = 0, gzTotal = 0;
-for (const name of ['index.html', 'page.js', 'quorral.js', 'quorral.wasm', 'quorral.data']) {
-  const bytes = readFileSync(join(config.web, name));
-  const gz = gzipSync(bytes, { level: 6 }).length;
-  rawTotal += bytes.length;
+// Sizes as sent: raw, and the build's gzip and Brotli copies (what a browser gets from serve.mjs).
+const listing = JSON.parse(readFileSync(join(config.web, 'files.json'), 'utf8')).files;
+let rawTotal = 0, gzTotal = 0, brTotal = 0;
+for (const [name, entry] of Object.entries(listing)) {
+  const size = (file) => (file ? statSync(join(config.web, file)).size : statSync(join(config.web, name)).size);
+  const raw = size(), gz = size(entry.encodings.gzip), br = size(entry.encodings.br);
+  rawTotal += raw;
   gzTotal += gz;
-  console.log(`size ${name}: ${mb(bytes.length)} raw, ${mb(gz)} gzip`);
+  brTotal += br;
+  if (raw > 65536) console.log(`size ${name}: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} Brotli`);
 }
-console.log(`size total: ${mb(rawTotal)} raw, ${mb(gzTotal)} gzip`);
+console.log(`size total (${Object.keys(listing).length} files): ${mb(rawTotal)} raw, ${mb(gzTotal)} gzip, ${mb(brTotal)} Brotli`);
 
 // Each level of the index with the input that plays it: its winning script where it has one, else the bot.
 const levels = JSON.parse(readFileSync(join(source, 'data', 'levels', 'index.json'), 'utf8')).levels
@@ -39,17 +40,25 @@ const levels = JSON.parse(readFileSync(join(source, 'data', 'levels', 'index.jso
 
 const server = await serve();
 try {
-  // Time to the first frame, from the start of navigation, over fresh profiles (nothing cached).
-  const firsts = [];
+  // Time to the first frame, from the start of navigation: a first visit in a fresh profile (nothing
+  // cached), then a second once the service worker keeps the build.
+  const firsts = [], seconds = [];
+  const firstFrame = async (page) => {
+    await page.goto(address(server.url, { seed: 1 }));
+    await page.waitForFunction(() => window.quorralFrames >= 1, null, { timeout: 60000 });
+    return page.evaluate(() => window.quorralFirstFrameMs);
+  };
   for (let i = 0; i < 3; ++i) {
     const b = await launch();
     const page = await b.context.newPage();
-    await page.goto(address(server.url, { seed: 1 }));
-    await page.waitForFunction(() => window.quorralFrames >= 1, null, { timeout: 60000 });
-    firsts.push(await page.evaluate(() => window.quorralFirstFrameMs));
+    firsts.push(await firstFrame(page));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+    await page.waitForTimeout(1000);
+    seconds.push(await firstFrame(page));
     await b.close();
   }
-  console.log(`first frame: ${firsts.map((t) => t.toFixed(0)).join(', ')} ms after navigation`);
+  console.log(`first frame: ${firsts.map((t) => t.toFixed(0)).join(', ')} ms after navigation on a first visit; ` +
+              `${seconds.map((t) => t.toFixed(0)).join(', ')} ms on the second (from the service worker's cache)`);
 
   // Frame rate in real time, the canvas at 540x960 CSS pixels, at pixel ratios 1 and 2, while the bot
   // plays the first level: 6 s from its start tap on, the character running and the camera following.

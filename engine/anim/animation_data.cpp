@@ -1,5 +1,6 @@
 #include "engine/anim/animation_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -244,7 +245,14 @@ void readLayer(DataReader& l, std::size_t li, const ClipResolver& clips, Control
     if (s.has("clip")) {
       const std::string clip = s.text("clip", "");
       std::string err;
-      if (s.raw()["clip"].is_string() && !(state.clip = clips(clip, err))) s.fail("clip", err);
+      if (s.raw()["clip"].is_string() && !(state.clip = clips(clip, err))) {
+        // Every problem of the clip, each on a line of its own.
+        if (err.empty()) s.fail("clip", "the clip cannot be read");
+        for (std::size_t start = 0, end = 0; start < err.size(); start = end + 1) {
+          end = std::min(err.find('\n', start), err.size());
+          s.fail("clip", err.substr(start, end - start));
+        }
+      }
     }
     state.speed = s.number("speed", state.speed, kStateSpeed);
     layer.states.push_back(std::move(state));
@@ -349,6 +357,13 @@ std::shared_ptr<const Clip> AnimationLibrary::clip(const std::string& path, std:
 }
 
 std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, std::string& error) {
+  Problems problems;
+  auto c = controller(path, problems);
+  if (!c) error = problems.text();
+  return c;
+}
+
+std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, Problems& found) {
   if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
   Problems problems;
   auto doc = loadDataFile(path, problems);
@@ -360,9 +375,10 @@ std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string
     if (!file) return nullptr;
     return clip(file->string(), err);
   };
-  std::shared_ptr<const Controller> c =
-      orError(doc ? readController(*doc, resolve, problems) : nullptr, problems, error);
-  if (c) controllers_.emplace(path, c);
+  std::shared_ptr<const Controller> c = doc ? readController(*doc, resolve, problems) : nullptr;
+  for (const Problem& p : problems.list()) found.add(p);
+  if (!c || problems.any()) return nullptr;
+  controllers_.emplace(path, c);
   return c;
 }
 

@@ -27,10 +27,14 @@ using ClipResolver = std::function<std::shared_ptr<const Clip>(const std::string
 std::shared_ptr<Controller> parseController(const std::string& text, const std::string& source,
                                             const ClipResolver& clips, std::string& error);
 
+class Problems;
+
 class AnimationLibrary {
 public:
   std::shared_ptr<const Clip> clip(const std::string& path, std::string& error);
   std::shared_ptr<const Controller> controller(const std::string& path, std::string& error);
+  // The same, adding the file's problems (each naming its own file and place) to `problems`.
+  std::shared_ptr<const Controller> controller(const std::string& path, Problems& problems);
 
 private:
   std::map<std::string, std::shared_ptr<const Clip>> clips_;

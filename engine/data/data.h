@@ -22,6 +22,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <initializer_list>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -38,20 +39,32 @@ struct Problem {
   std::string message;
   int line = 0;         // syntax errors: 1-based line and column; 0 otherwise
   int column = 0;
+  std::size_t unlisted = 0;  // > 0: this line stands for that many more problems of the file, not listed
   std::string text() const;  // "file: /pointer: message" or "file:line:column: message"
 };
+
+// A file's problems past this many are counted, not kept, as a compiler stops listing errors: a file
+// that is not what it claims (every field unknown) would otherwise fill memory and every screen.
+constexpr std::size_t kMaxProblemsListed = 100;
 
 class Problems {
 public:
   void add(std::string file, std::string pointer, std::string message);
-  void add(Problem p) { list_.push_back(std::move(p)); }
-  bool any() const { return !list_.empty(); }
-  std::size_t count() const { return list_.size(); }
+  void add(Problem p);  // an `unlisted` line of another list adds its count
+  bool any() const { return total_ > 0; }
+  std::size_t count() const { return total_; }  // every problem, listed or not
+  // The first kMaxProblemsListed of each file, in the order found, then one line counting the rest.
   const std::vector<Problem>& list() const { return list_; }
-  std::string text() const;  // every problem, one a line, no final newline
+  std::string text() const;  // the list, one a line, no final newline
 
 private:
+  struct FileTally {
+    std::size_t listed = 0;
+    std::size_t unlistedLine = SIZE_MAX;  // index of its line in list_, once there is one
+  };
   std::vector<Problem> list_;
+  std::map<std::string, FileTally, std::less<>> files_;
+  std::size_t total_ = 0;
 };
 
 // Bigger than any data file a designer writes by hand; anything larger is refused unread.
@@ -68,6 +81,9 @@ struct DataDocument {
 // one JSON object.
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems);
 std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems);
+// Any JSON value, parsed as data files are (syntax errors with line and column, numbers out of range,
+// keys given twice, nesting too deep); nullopt with problems added when it cannot be taken.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file, Problems& problems);
 
 // A file named by a data file (relative to `folder`); nullopt with `why` set when it would lead out of
 // the folder (absolute, "..", a link pointing outside).

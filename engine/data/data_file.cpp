@@ -1,9 +1,11 @@
 // Loading a data file: safe opening, a size cap, parsing that reports where and why.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/file_read.h"
+#include "engine/core/printable.h"
 #include "engine/data/data.h"
 
 namespace engine {
@@ -11,13 +13,33 @@ namespace engine {
 using nlohmann::json;
 
 std::string Problem::text() const {
-  if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-  if (pointer.empty()) return file + ": " + message;
-  return file + ": " + pointer + ": " + message;
+  // Names and keys come from the file: a broken byte or a control character is shown, not sent.
+  if (line > 0) return printable(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+  if (pointer.empty()) return printable(file.empty() ? message : file + ": " + message);
+  return printable(file + ": " + pointer + ": " + message);
 }
 
 void Problems::add(std::string file, std::string pointer, std::string message) {
-  list_.push_back(Problem{std::move(file), std::move(pointer), std::move(message)});
+  add(Problem{std::move(file), std::move(pointer), std::move(message)});
+}
+
+void Problems::add(Problem p) {
+  FileTally& tally = files_[p.file];
+  const std::size_t more = std::max<std::size_t>(p.unlisted, 1);
+  total_ += more;
+  if (p.unlisted == 0 && tally.listed < kMaxProblemsListed) {
+    ++tally.listed;
+    list_.push_back(std::move(p));
+    return;
+  }
+  if (tally.unlistedLine == SIZE_MAX) {
+    tally.unlistedLine = list_.size();
+    list_.push_back(Problem{p.file, "", ""});
+  }
+  Problem& line = list_[tally.unlistedLine];
+  line.unlisted += more;
+  line.message = std::to_string(line.unlisted) + (line.unlisted == 1 ? " more problem" : " more problems") +
+                 ", not listed (a file lists its first " + std::to_string(kMaxProblemsListed) + ")";
 }
 
 std::string Problems::text() const {
@@ -166,17 +188,22 @@ private:
 
 }  // namespace
 
-std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems) {
+std::optional<json> parseJsonText(std::string_view text, const std::string& file, Problems& problems) {
   const std::size_t before = problems.count();
   Builder builder(text, file, problems);
   json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false);
-  if (builder.failed) return std::nullopt;
-  if (!builder.root.is_object()) {
+  if (builder.failed || problems.count() != before) return std::nullopt;  // or keys given twice
+  return std::move(builder.root);
+}
+
+std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems) {
+  auto root = parseJsonText(text, file, problems);
+  if (!root) return std::nullopt;
+  if (!root->is_object()) {
     problems.add(file, "", "the file must hold one JSON object");
     return std::nullopt;
   }
-  if (problems.count() != before) return std::nullopt;  // keys given twice
-  return DataDocument{file, std::move(builder.root)};
+  return DataDocument{file, std::move(*root)};
 }
 
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {

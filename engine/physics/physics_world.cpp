@@ -164,7 +164,7 @@ void PhysicsWorld::physicsStep(float dt) {
     }
   }
   w.writeBack();
-  w.deliverEvents();
+  w.deliverEvents(onContact);
 }
 
 void PhysicsWorld::endOfFrame() { world_->correctDrawing(engine_->fixedStepFraction()); }

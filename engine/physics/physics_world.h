@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/event.h"
+#include "engine/physics/collision.h"
 
 namespace engine {
 
@@ -97,6 +99,10 @@ public:
   void syncFromScene();
 
   PhysicsStats stats() const;
+
+  // Every solid contact that begins, once a pair, seen from the collider made first, before the
+  // components of either are told (those who listen to all play, such as sounds).
+  Event<const Collision&> onContact;
 
   // Engine phases. After the frame, every moving dynamic body's node is given the correction that
   // draws it between its last two steps, at the frame's fixed-step fraction.

@@ -232,10 +232,20 @@ bool listening(const Component* c) {
 
 }  // namespace
 
-void WorldRecord::deliverEvents() {
+void WorldRecord::deliverEvents(Event<const Collision&>& heard) {
   std::vector<Contacts::Event> batch;
   batch.swap(contacts.events);
   for (Contacts::Event& e : batch) {
+    if (!e.trigger && heard.hasListeners() && e.a.get() && e.b.get()) {
+      Collision col;
+      col.collider = e.a.get();
+      col.rigidbody = e.bodyA.get();
+      col.otherCollider = e.b.get();
+      col.otherRigidbody = e.bodyB.get();
+      col.relativeVelocity = e.velocityA - e.velocityB;
+      col.contacts = e.pointsForA;
+      heard.raise(col);
+    }
     for (int side = 0; side < 2; ++side) {
       Collider* self = (side == 0 ? e.a : e.b).get();
       Collider* other = (side == 0 ? e.b : e.a).get();

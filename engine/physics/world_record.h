@@ -148,7 +148,7 @@ struct WorldRecord {
   // Contacts (world_contacts.cpp).
   void refreshMaterials();
   void gatherEvents();
-  void deliverEvents();
+  void deliverEvents(Event<const Collision&>& heard);  // `heard`: the world's onContact
   void forgetPairsOf(std::uint32_t serial);
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
   static glm::vec3 stepVelocityOf(const Collider* c);

@@ -1,7 +1,8 @@
 // Window app: runs an Engine on the platform's screen with an OpenGL ES 3 context (WebGL 2 in the
 // browser), in real time at the display's rate. Fills the Input system from the platform's events
-// before each frame, plays haptics on the platform's motor, draws the scene and the UI overlay after
-// each frame, and can write a screenshot or run a drawing benchmark. The build picks the backend:
+// before each frame, plays haptics on the platform's motor and sounds on its audio device (muted while
+// the window has no focus), draws the scene and the UI overlay after each frame, and can write a
+// screenshot or run a drawing benchmark. The build picks the backend:
 // engine/platform/sdl/ (an SDL window) or engine/platform/browser/ (a canvas in a web page).
 #pragma once
 
@@ -32,6 +33,9 @@ struct WindowOptions {
   // After the frame is drawn, before it is shown, with the GL context current (a developer's checks).
   std::function<void(Renderer&, glm::ivec2 drawable)> afterDraw;
   std::function<void(int status)> onClosed;  // once, when the window's loop has ended, with its exit status
+  // The page went out of sight (true) or came back (false); its frames stop meanwhile. Whatever must
+  // stop with them and is not the engine's (sound) stops here. Only the browser's window calls it.
+  std::function<void(bool hidden)> onHidden;
   Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
 };
 

@@ -25,10 +25,10 @@ constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 std::string errnoText() { return std::strerror(errno); }
 
-// The locks this process holds, by lock file: file locks belong to the process, so a second Store of the
-// same file in one process shares the first one's lock instead of taking it for another game.
+// The locks this process holds, by progress file: file locks belong to the process, so a second Store of
+// the same file in one process shares the first one's lock instead of taking it for another game.
 struct HeldLock {
-  int fd = -1;
+  int fd = -1;  // open on the file the progress path names
   int users = 0;
 };
 std::map<std::string, HeldLock>& heldLocks() {
@@ -36,9 +36,9 @@ std::map<std::string, HeldLock>& heldLocks() {
   return locks;
 }
 
-std::string lockKey(const std::filesystem::path& lockPath) {
+std::string lockKey(const std::filesystem::path& file) {
   std::error_code ec;
-  return std::filesystem::absolute(lockPath, ec).lexically_normal().string();
+  return std::filesystem::absolute(file, ec).lexically_normal().string();
 }
 
 void releaseLock(const std::string& key) {
@@ -46,6 +46,13 @@ void releaseLock(const std::string& key) {
   if (it == heldLocks().end() || --it->second.users > 0) return;
   ::close(it->second.fd);
   heldLocks().erase(it);
+}
+
+// Whether the path names the very file open on `fd` (links followed, as opening does).
+bool names(const std::filesystem::path& path, int fd) {
+  struct stat atPath {}, open {};
+  return ::stat(path.c_str(), &atPath) == 0 && ::fstat(fd, &open) == 0 && atPath.st_dev == open.st_dev &&
+         atPath.st_ino == open.st_ino;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -120,10 +127,6 @@ std::filesystem::path Store::tempPathFor(const std::filesystem::path& file) {
   return tmp;
 }
 
-std::filesystem::path Store::lockPathFor(const std::filesystem::path& file) {
-  return file.parent_path() / ("." + file.filename().string() + ".lock");
-}
-
 int Store::getInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
@@ -193,32 +196,74 @@ bool Store::refuseOrStop(const FileRead& f) {
   return true;
 }
 
+// The lock is on the progress file itself, which no other game can take from under this one: every
+// save locks its new file before the rename gives it the name. With nothing saved yet, an empty progress
+// file is put there to hold it.
 bool Store::lock() {
-  const std::filesystem::path lockPath = lockPathFor(path_);
-  const std::string key = lockKey(lockPath);
+  const std::string key = lockKey(path_);
   if (auto it = heldLocks().find(key); it != heldLocks().end()) {
     ++it->second.users;
     lockKey_ = key;
     return true;
   }
   std::error_code ec;
-  if (!lockPath.parent_path().empty()) std::filesystem::create_directories(lockPath.parent_path(), ec);
-  // Never follow a link planted at the lock's name, never block on it.
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return true;  // a folder we cannot write: the saves will say so
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return true;
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  if (!path_.parent_path().empty()) std::filesystem::create_directories(path_.parent_path(), ec);
+  // A save of another game can give the name a new file between the open and the lock: look again.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = createLocked();
+    if (fd == -2) continue;  // another game created it first
+    if (fd < 0) return true;  // a folder we cannot write: the saves will say so
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      break;
+    }
+    if (!names(path_, fd)) {
+      ::close(fd);
+      continue;
+    }
     heldLocks()[key] = HeldLock{fd, 1};
     lockKey_ = key;
     return true;
   }
-  ::close(fd);
   stopSaving("saved progress " + path_.string() + " is in use by another game; this one plays without saving");
   return false;
+}
+
+// An empty progress file, locked before it takes the name: its descriptor; -2 when another game got
+// there first (a file at the name, or the temporary file cleared away by the game that holds it); -1
+// when it cannot be made at all (a folder we cannot write, a file system without links).
+int Store::createLocked() {
+  std::string tmp = tempPathFor(path_).string() + "-XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  ::fchmod(fd, 0644);
+  // Synced before it has the name, so a power cut never leaves an empty file there.
+  const bool made = writeAll(fd, store_format::format({})) && ::fsync(fd) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool linked = made && ::link(tmp.c_str(), path_.c_str()) == 0;
+  const int linkError = errno;
+  ::unlink(tmp.c_str());
+  if (linked) return fd;
+  ::close(fd);
+  return made && (linkError == EEXIST || linkError == ENOENT) ? -2 : -1;
+}
+
+// Before a save: is the name still this game's file? A file put there by someone else is taken over
+// unless another game holds it.
+bool Store::stillHolding() {
+  if (lockKey_.empty()) return true;
+  HeldLock& held = heldLocks()[lockKey_];
+  if (names(path_, held.fd)) return true;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;  // gone: this save puts it back
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
 }
 
 void Store::removeStaleTemporaries() {
@@ -250,6 +295,12 @@ void Store::setAside(const std::string& reason) {
     aside += ".damaged-" + timestamp() + "-" + std::to_string(n);
   }
   std::filesystem::rename(path_, aside, ec);
+  if (!ec && !lockKey_.empty()) {
+    // The lock went aside with the file: a new, empty one takes the name, locked.
+    releaseLock(lockKey_);
+    lockKey_.clear();
+    lock();
+  }
   const std::string kept = values_.empty() ? "starting from defaults" : "keeping the values that could be read";
   if (ec)
     complain("saved progress " + path_.string() + " " + reason + "; could not move it aside (" + ec.message() +
@@ -272,6 +323,12 @@ bool Store::save() {
     return false;
   }
 
+  if (!stillHolding()) {
+    stopSaving("saved progress " + path_.string() +
+               " was replaced while this game ran and another game holds it now; this one plays on without saving");
+    return false;
+  }
+
   // A name of our own, created here and now: never a file or link someone else put there.
   std::string tmp = tempPathFor(path_).string() + "-XXXXXX";
   const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -282,16 +339,25 @@ bool Store::save() {
   ::fchmod(fd, 0644);
   const bool written = writeAll(fd, store_format::format(values_)) && ::fsync(fd) == 0;
   const std::string writeError = errnoText();
+  // The new file is locked before the rename gives it the name, so the name never stands unlocked.
+  const int lockFd = lockKey_.empty() ? -1 : ::dup(fd);
+  const bool locked = lockKey_.empty() || (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) == 0);
+  const std::string lockError = errnoText();
   const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    complain("cannot save progress: cannot write " + tmp + " (" + writeError + ")");
+  auto drop = [&](const std::string& why) {
+    complain(why);
+    if (lockFd >= 0) ::close(lockFd);
     ::unlink(tmp.c_str());
     return false;
-  }
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    complain("cannot save progress: cannot replace " + path_.string() + " (" + errnoText() + ")");
-    ::unlink(tmp.c_str());
-    return false;
+  };
+  if (!written || !closed) return drop("cannot save progress: cannot write " + tmp + " (" + writeError + ")");
+  if (!locked) return drop("cannot save progress: cannot lock " + tmp + " (" + lockError + ")");
+  if (::rename(tmp.c_str(), path_.c_str()) != 0)
+    return drop("cannot save progress: cannot replace " + path_.string() + " (" + errnoText() + ")");
+  if (lockFd >= 0) {
+    HeldLock& held = heldLocks()[lockKey_];
+    ::close(held.fd);
+    held.fd = lockFd;
   }
   if (!persist_) {
     if (!syncFolder(folder)) {

@@ -11,9 +11,9 @@
 // saved once that hook reports: unsaved() stays true and onSaved waits until then. A damaged progress
 // file is moved aside under a timestamped name with one line on stderr, and the values that could be
 // read are kept; anything that is not recognisably a progress file (a folder, a device, a pipe,
-// someone else's file at a path the user gave) is refused and left as it is. A lock beside the file
-// keeps a second game from saving over the first: it is told, and plays without saving, as does a game
-// that cannot read the file. Keys nobody asked for survive the next save. A Store made without a path
+// someone else's file at a path the user gave) is refused and left as it is. A lock on the file itself
+// (an empty one is put there when nothing is saved yet) keeps a second game from saving over the first:
+// it is told, and plays without saving, as does a game that cannot read the file. Keys nobody asked for survive the next save. A Store made without a path
 // lives in memory only.
 #pragma once
 
@@ -69,14 +69,15 @@ public:
   void setPersist(Persist persist) { persist_ = std::move(persist); }  // null restores the default
 
   // Start of the names of the temporary files a save writes before it replaces the real one (a save
-  // adds a unique ending); and the lock file held for the run.
+  // adds a unique ending).
   static std::filesystem::path tempPathFor(const std::filesystem::path& file);
-  static std::filesystem::path lockPathFor(const std::filesystem::path& file);
 
 private:
   void load();
   bool refuseOrStop(const FileRead& f);  // true when the file is not to be used or saved over
   bool lock();
+  int createLocked();
+  bool stillHolding();
   void removeStaleTemporaries();
   void setAside(const std::string& reason);
   void stopSaving(const std::string& why);

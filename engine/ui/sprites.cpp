@@ -220,6 +220,40 @@ Painted phone(bool on) {
   return make(p);
 }
 
+// The speaker of the sound switch, with waves to its right (on) or struck through (off), drawn like
+// the phone beside it.
+Painted speaker(bool on) {
+  Picture p(192, 192);
+  const glm::vec4 body = on ? glm::vec4(1) : glm::vec4(0.82f, 0.82f, 0.85f, 1);
+  const glm::vec4 grille = on ? glm::vec4(0.3f, 0.72f, 1.0f, 1) : glm::vec4(0.55f, 0.57f, 0.62f, 1);
+  const glm::vec4 rim(0.12f, 0.16f, 0.28f, 1);
+  const float x0 = on ? 40 : 58;  // off, without waves, it stands in the middle
+  auto cone = [x0](glm::vec2 q) {  // the flare: a quad from the box's side out to a tall mouth
+    const glm::vec2 a(x0 + 26, 78), b(x0 + 26, 114), c(x0 + 66, 150), d(x0 + 66, 42);
+    auto edge = [&](glm::vec2 e0, glm::vec2 e1) {
+      const glm::vec2 n = glm::normalize(glm::vec2(e1.y - e0.y, e0.x - e1.x));
+      return glm::dot(q - e0, n);
+    };
+    return std::max({edge(a, d), edge(d, c), edge(c, b), edge(b, a)}) - 4;
+  };
+  auto shape = [&](glm::vec2 q) {
+    float d = std::min(roundBox(q, {x0 + 14, 96}, {16, 22}, 6), cone(q));
+    if (!on) return d;
+    const glm::vec2 v = q - glm::vec2(x0 + 70, 96);
+    for (float r : {26.0f, 46.0f}) {
+      const float arc = std::abs(glm::length(v) - r) - 5;
+      const float wedge = (std::abs(v.y) - 0.9f * v.x) / 1.35f;  // within 42 degrees of the right
+      d = std::min(d, std::max(arc, wedge));
+    }
+    return d;
+  };
+  p.shadow([&](glm::vec2 q) { return shape(q - glm::vec2(0, 6)); }, 6, 0.35f);
+  p.outlined(shape, body, rim, 5);
+  p.layer([&](glm::vec2 q) { return roundBox(q, {x0 + 14, 96}, {8, 13}, 4); }, grille);
+  if (!on) p.outlined([](glm::vec2 q) { return segment(q, {48, 40}, {144, 152}, 9); }, glm::vec4(1, 0.25f, 0.25f, 1), glm::vec4(1), 5);
+  return make(p);
+}
+
 // A circular arrow: an open ring with an arrowhead at its upper end, pointing clockwise.
 Painted restart() {
   Picture p(160, 160);
@@ -251,13 +285,14 @@ Painted restart() {
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture) {
   // Painted once per process: the pictures never change, and every engine (each test) asks again.
   static const std::vector<Painted> painted{panel(), button(), bar(),  roundedRect(), disc(),     ring(),
-                                            softShadow(), coin(), hand(), phone(true), phone(false), restart()};
+                                            softShadow(), coin(), hand(), phone(true), phone(false), restart(),
+                                            speaker(true), speaker(false)};
   std::vector<Sprite> s;
   for (const Painted& p : painted) {
     s.push_back(p.sprite);
     s.back().texture = addTexture(p.texture);
   }
-  return BuiltinSprites{s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11]};
+  return BuiltinSprites{s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12], s[13]};
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The UI's built-in pictures, painted at start from distance fields (soft shadows, rounded corners,
-// anti-aliased edges): no image files. White parts take the image's tint; the coin, hand and vibration
-// icons carry their own colours (tint them white).
+// anti-aliased edges): no image files. White parts take the image's tint; the coin, hand, vibration and
+// sound icons carry their own colours (tint them white).
 #pragma once
 
 #include <functional>
@@ -23,6 +23,8 @@ struct BuiltinSprites {
   Sprite vibrationOn;   // phone with vibration waves
   Sprite vibrationOff;  // grey phone, struck through
   Sprite restart;       // white circular arrow (restart buttons)
+  Sprite soundOn;       // speaker with sound waves
+  Sprite soundOff;      // grey speaker, struck through
 };
 
 // Paints every sprite; each becomes one texture, registered through addTexture (which returns its id).

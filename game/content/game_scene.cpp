@@ -3,6 +3,7 @@
 #include "engine/render/render.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/loader.h"
+#include "game/sound/game_sounds.h"
 
 namespace Quorral::content {
 
@@ -78,6 +79,8 @@ void light(engine::Scene& scene) {
 
 void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Loader>(); }
 
+void addGameSounds(engine::Scene& scene) { scene.createNode("Sounds")->addComponent<GameSounds>(); }
+
 void keepTimeManager(engine::Scene& scene) {
   if (TimeManager::Instance()) return;
   engine::Node* time = scene.createNode("TimeManager");
@@ -87,6 +90,7 @@ void keepTimeManager(engine::Scene& scene) {
 
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
+  addGameSounds(scene);
   keepTimeManager(scene);
   light(scene);
   CameraController* camera = cameraRig(scene, settings.camera);

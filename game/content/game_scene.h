@@ -43,6 +43,9 @@ struct GameSceneSettings {
 
 void buildBootScene(engine::Scene& scene);
 
+// The game's sounds (game/sound/game_sounds.h): made first in a scene, so it hears all that starts after.
+void addGameSounds(engine::Scene& scene);
+
 // Time runs at this scale while the tutorial holds its hints up: slow enough to read the hint, quick
 // enough that the loop, the pull and the swing still move.
 inline constexpr float HELD_SLOWDOWN = 0.2f;

@@ -9,6 +9,7 @@
 #include "game/ui/losing_window.h"
 #include "game/ui/my_button.h"
 #include "game/ui/victory_window.h"
+#include "game/ui/sound_button.h"
 #include "game/ui/vibro_button.h"
 
 namespace Quorral::content {
@@ -77,6 +78,18 @@ engine::Image* icon(engine::Node& parent, const engine::Sprite& sprite, glm::vec
   return image;
 }
 
+// A switch of a setting: a white button whose icon shows the setting on or off.
+template <class Switch>
+void settingSwitch(engine::UiSystem& ui, engine::Node& parent, const std::string& name, const RectSpec& at, glm::vec2 iconSize,
+                   const engine::Sprite& on, const engine::Sprite& off) {
+  engine::Node& node = engine::createUiNode(parent, name, at)->node();
+  node.addComponent<engine::Image>(ui.sprites().button, kWhite);
+  auto* sw = node.addComponent<Switch>();
+  sw->targetImage = icon(node, on, iconSize);
+  sw->onImage = on;
+  sw->offImage = off;
+}
+
 // A disc with a number: the level numbers at the two ends of the progress bar.
 engine::Text* levelBadge(engine::UiSystem& ui, engine::Node& parent, const std::string& name, glm::vec2 at, glm::vec4 fill,
                          glm::vec4 ink) {
@@ -96,23 +109,22 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas, const HudLayo
   auto* w = root.addComponent<GameWindow>();
   panelGroup(root, *w);
 
-  // Top row: restart on the left, the vibration switch on the right, each in its corner.
+  // Top row: restart in the left corner; in the right corner the vibration switch, and the sound
+  // switch beside it.
   const float inset = hud.cornerMargin + hud.cornerButton / 2;
   const glm::vec2 plate(hud.cornerButton), iconSize(hud.cornerButton * hud.iconShare);
   w->restartButton = button(ui, root, "RestartButton", pinned({0, 1}, {inset, -inset}, plate), kWhite);
   icon(w->restartButton->node(), sp.restart, iconSize, kInk);
-  engine::Node& vibro = engine::createUiNode(root, "VibroButton", pinned({1, 1}, {-inset, -inset}, plate))->node();
-  vibro.addComponent<engine::Image>(sp.button, kWhite);
-  auto* sw = vibro.addComponent<VibroButton>();
-  sw->targetImage = icon(vibro, sp.vibrationOn, iconSize);
-  sw->onImage = sp.vibrationOn;
-  sw->offImage = sp.vibrationOff;
+  settingSwitch<VibroButton>(ui, root, "VibroButton", pinned({1, 1}, {-inset, -inset}, plate), iconSize, sp.vibrationOn,
+                             sp.vibrationOff);
+  settingSwitch<SoundButton>(ui, root, "SoundButton", pinned({1, 1}, {-inset - hud.cornerButton - hud.switchGap, -inset}, plate),
+                             iconSize, sp.soundOn, sp.soundOff);
 
   // The progress bar between the current and the next level's numbers, with a marker on it, in the top
   // row between the two buttons: below them it would hide the far end of the field, where the enemies
-  // of an encounter stand. It leaves the buttons clear down to a canvas 940 units wide (a 9:20 phone).
+  // of an encounter stand. Short enough that its far badge keeps clear of the sound switch.
   const float barY = -inset;
-  constexpr float barWidth = 330, badgeX = 225, markerSize = 66;
+  constexpr float barWidth = 270, badgeX = 195, markerSize = 66;
   engine::Node& bar = engine::createUiNode(root, "ProgressBar", top({0, barY}, {barWidth, 44}))->node();
   bar.addComponent<engine::Image>(sp.bar, kBarBack)->raycastTarget = false;
   auto* fill = engine::createUiNode(bar, "Fill", RectSpec{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-12, -12}})

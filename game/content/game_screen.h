@@ -20,13 +20,15 @@ struct GameScreenTiming {
 };
 
 // The row that stays on screen through play: a button in each top corner (restart on the left, the
-// vibration switch on the right) and the progress bar between them. Canvas units, 1080 across. A
-// button takes every press on its plate, so the plates are small and pushed into the corners, over
-// the sky rather than the far end of the field; still a sure thumb's width on a 390-point phone.
+// vibration switch on the right, the sound switch beside it) and the progress bar between them.
+// Canvas units, 1080 across. A button takes every press on its plate, so the plates are small and
+// pushed into the corners, over the sky rather than the far end of the field; still a sure thumb's
+// width on a 390-point phone.
 struct HudLayout {
   float cornerButton = 124;  // the side of each corner button's plate
   float cornerMargin = 20;   // from the screen's top and side edges to the plate
   float iconShare = 0.72f;   // the icon's side as a share of the plate's
+  float switchGap = 12;      // between the two switches' plates
 };
 
 SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing = {}, const HudLayout& hud = {});

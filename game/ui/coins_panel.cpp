@@ -57,7 +57,11 @@ void CoinsPanel::FlyCoin(int index) {
       },
       1.0f, COIN_FLIGHT)
       .setEase(engine::Ease::InOutQuad)
-      .onComplete([this, coin] { scene().destroy(coin); });
+      .onComplete([this, coin, index] {
+        scene().destroy(coin);
+        OnCoinLanded.raise(index);
+      });
+  OnCoinFlying.raise(index);
 }
 
 }  // namespace Quorral

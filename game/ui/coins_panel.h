@@ -26,6 +26,10 @@ public:
   engine::Ref<engine::RectTransform> endPos;
   engine::NodeTemplate coinImageExample;  // a UI node with an Image, placed like endPos in the panel
 
+  // For those who watch (the sounds): a coin of the claim (0..FLYING_COINS-1) sets off, and lands.
+  engine::Event<int> OnCoinFlying;
+  engine::Event<int> OnCoinLanded;
+
   using CanvasGroupBased::Enable;
   void Enable(bool enabled) override;
   engine::Routine ClaimCoins(int from, int coins);

@@ -1,10 +1,12 @@
 #include "game/ui/my_button.h"
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/settings.h"
+#include "game/ui/switch_sound.h"
 
 namespace Quorral {
 
@@ -28,6 +30,7 @@ void MyButton::onTap() {
   if (!interactable) return;
   OnClick.raise();
   if (Settings::VibrationEnabled()) engine().system<engine::Haptics>().play(engine::HapticPreset::LightImpact);
+  engine().system<engine::Audio>().play(TAP_SOUND);
 }
 
 bool MyButton::HeldOnButton() const {

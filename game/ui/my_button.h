@@ -1,6 +1,6 @@
 // MyButton: a tappable panel. A tap raises OnClick and, with vibration on, gives a light haptic tick
-// after the listeners have run. While the finger is held on it the button sinks a little, so a
-// player sees the press land.
+// after the listeners have run; then it sounds its tap. While the finger is held on it the button
+// sinks a little, so a player sees the press land.
 //
 //   window.StartButton()->OnClick.subscribe(this, &MainController::StartButton_OnClick);
 #pragma once

@@ -101,6 +101,7 @@ void TutorialViewer::ShowHint() {
   holdSlowmotion();
   zoomTo(targetFOV, targetFOVDuration);
   if (container) engine::tween::fade(*container, 1, targetFOVDuration);
+  OnHintShown.raise();
 }
 
 void TutorialViewer::HideHint() {
@@ -116,6 +117,7 @@ void TutorialViewer::Lasso_OnRotating(bool rotating) {
     holdSlowmotion();
     zoomTo(targetFOV, targetFOVDuration);
     if (container) engine::tween::fade(*container, 1, targetFOVDuration);
+    OnHintShown.raise();
   } else if (!rotating && firstStepCompleted && !secondStepCompleted) {
     secondStepCompleted = true;
     HideHint();

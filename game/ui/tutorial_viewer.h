@@ -42,6 +42,9 @@ public:
   float targetFOVDuration = 0.5f;  // seconds
   std::vector<engine::Ref<StaticEnemy>> staticEnemies;
 
+  // For those who watch (the sounds): a hint comes up.
+  engine::Event<> OnHintShown;
+
   bool Begined() const { return begined; }
   bool FirstStepCompleted() const { return firstStepCompleted; }
   bool SecondStepCompleted() const { return secondStepCompleted; }

@@ -1,28 +1,15 @@
-// VibroButton: the vibration switch. A tap turns the stored setting over and shows it with one of two
-// pictures; it gives no haptic tick and raises no event.
+// VibroButton: the vibration switch (setting_switch.h), over the stored vibration setting.
 #pragma once
 
-#include "engine/core/core.h"
-#include "engine/ui/button.h"
-#include "engine/ui/sprite.h"
-
-namespace engine {
-class Image;
-}
+#include "game/flow/settings.h"
+#include "game/ui/setting_switch.h"
 
 namespace Quorral {
 
-class VibroButton : public engine::Component, public engine::TapReceiver {
-public:
-  // Scene settings.
-  engine::Ref<engine::Image> targetImage;
-  engine::Sprite onImage;
-  engine::Sprite offImage;
-
-  void ChangeImage();
-
-  void start() override { ChangeImage(); }
-  void onTap() override;
+class VibroButton final : public SettingSwitch {
+protected:
+  bool Setting() const override { return Settings::VibrationEnabled(); }
+  void Setting(bool value) override { Settings::VibrationEnabled(value); }
 };
 
 }  // namespace Quorral

@@ -53,6 +53,8 @@ TEST(Autoplay, OneSeedPlaysTheSameGameTwiceAndAnotherSeedDiffers) {
 
 namespace {
 
+const glm::vec2 kScreen(540, 960);
+
 struct Press {
   double at;
   glm::vec2 where;
@@ -66,6 +68,7 @@ std::vector<Press> pressesAt(const app::PlayStyle& style, const std::vector<app:
   for (int frame = 0; frame < seconds * 60; ++frame) {
     const double t = frame / 60.0;
     app::Sight sight;
+    sight.screen = kScreen;
     sight.playing = true;
     if (t >= from) sight.things = things;
     const engine::InputSnapshot s = bot.decide(sight, t);
@@ -130,6 +133,19 @@ INSTANTIATE_TEST_SUITE_P(Styles, AutoplayStyle,
                                                    30.0f, 0.04, 0.25}),
                          [](const testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });
 
+TEST(AutoplayStyle, APressAtAMarkOnTheEdgeLandsOnTheScreen) {
+  // The aim's spread around a mark in a corner falls off the screen half the time or more.
+  for (const glm::vec2 corner : {glm::vec2(0.5f, 0.5f), kScreen - 0.5f}) {
+    const auto presses = pressesAt(app::PlayStyle::human(), {enemy(5, corner, 3)}, 0, 30);
+    ASSERT_GE(presses.size(), 20u);
+    for (const Press& p : presses) {
+      EXPECT_TRUE(p.where.x >= 0 && p.where.y >= 0 && p.where.x <= kScreen.x && p.where.y <= kScreen.y)
+          << p.where.x << ", " << p.where.y;
+      EXPECT_LE(glm::length(p.where - corner), 30.0f);
+    }
+  }
+}
+
 TEST(AutoplayStyle, AHumanSeesAWarningBeforeItGoesForTheGunner) {
   // A gunner's sign comes up while a nearer enemy stands in reach: the first press after the sign
   // still goes to the nearer one, the threat is taken once the reaction time has passed.
@@ -142,6 +158,7 @@ TEST(AutoplayStyle, AHumanSeesAWarningBeforeItGoesForTheGunner) {
     const double t = frame / 60.0;
     gunner.threat = t >= 2.0;
     app::Sight sight;
+    sight.screen = kScreen;
     sight.playing = true;
     sight.things = {near, gunner};
     const engine::InputSnapshot s = bot.decide(sight, t);

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -28,14 +29,14 @@ std::string slurp(const std::string& path) {
   return ss.str();
 }
 
-RunResult run(const std::string& args) {
+RunResult run(const std::string& args, const std::string& environment = "") {
   // One stderr file per test: ctest runs them side by side.
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : tag)
     if (c == '/') c = '_';
   const std::string errPath = testing::TempDir() + "quorral_cli_" + tag + ".err";
-  const std::string cmd = std::string(QUORRAL_BINARY) + " " + args + " 2>" + errPath;
+  const std::string cmd = environment + std::string(QUORRAL_BINARY) + " " + args + " 2>" + errPath;
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -75,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, BadFlag,
     testing::Values(BadFlagCase{"Unknown", "--bogus", "--bogus"},
                     BadFlagCase{"FramesNotANumber", "--headless --frames abc", "frames"},
-                    BadFlagCase{"FramesNegative", "--headless --frames -3", "frames"},
+                    BadFlagCase{"FramesNegative", "--headless --frames -3", "from 0 to 60000000, got '-3'"},
+                    BadFlagCase{"FramesPast64Bits", "--headless --frames 99999999999999999999", "from 0 to 60000000"},
+                    BadFlagCase{"FramesInHex", "--headless --frames 0x10", "got '0x10'"},
+                    BadFlagCase{"BenchFramesNone", "--bench-frames 0", "from 1 to 60000000"},
                     BadFlagCase{"WindowWithoutHeight", "--window 12", "--window"},
                     BadFlagCase{"WindowHeightMissing", "--window 540x", "--window"},
                     BadFlagCase{"SeedNotANumber", "--seed x", "seed"},
@@ -183,10 +187,11 @@ TEST(Cli, AnUnreadableScriptStopsBeforeTheRunWithStatusThree) {
 }
 
 // What a designer runs all day: the check of the shipped files, and a level refused or played.
-TEST(LevelCli, EveryShippedLevelAndArchetypePassesTheCheck) {
+TEST(LevelCli, EveryShippedLevelArchetypeAndSoundPassesTheCheck) {
   RunResult levels = run("check");
   EXPECT_EQ(levels.status, 0) << levels.out;
-  EXPECT_NE(levels.out.find(" levels, 0 problems"), std::string::npos) << levels.out;
+  EXPECT_NE(levels.out.find(" levels, "), std::string::npos) << levels.out;
+  EXPECT_NE(levels.out.find(" sounds, 0 problems"), std::string::npos) << levels.out;
   // Warnings name what a designer may mean (a target only a hurled body reaches); they fail nothing.
   std::istringstream out(levels.out);
   std::vector<std::string> shown;
@@ -220,6 +225,29 @@ TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {
   EXPECT_NE(game.err.find("was not started"), std::string::npos) << game.err;
 }
 
+TEST(LevelCli, AnIndexIsCheckedWithTheLevelsItNames) {
+  const std::string dir = testing::TempDir() + "quorral_index_cli/";
+  std::filesystem::create_directories(dir);
+  const std::string level = slurp(std::string(QUORRAL_DATA_DIR) + "/levels/level_01.json");
+  std::ofstream(dir + "whole.json") << level;
+  std::ofstream(dir + "cut.json") << level.substr(0, level.size() / 2);
+  struct Case {
+    const char* listed;
+    const char* problem;  // "" when the index is sound
+  };
+  for (const Case& c : {Case{"\"whole.json\"", ""}, Case{"\"whole.json\", \"cut.json\"", "cut.json:"},
+                        Case{"\"whole.json\", \"index.json\"", "/levels/1: the index names itself"}}) {
+    std::ofstream(dir + "index.json") << "{\"format\": \"quorral-level-index\", \"version\": 1, \"levels\": [" << c.listed
+                                      << "]}";
+    RunResult check = run("check " + dir + "index.json");
+    EXPECT_EQ(check.status, *c.problem ? 2 : 0) << c.listed << "\n" << check.out;
+    EXPECT_NE(check.out.find(c.problem), std::string::npos) << c.listed << "\n" << check.out;
+    // The folder holds the same levels: each is checked once.
+    RunResult folder = run("check " + dir);
+    EXPECT_NE(folder.out.find("2 levels, "), std::string::npos) << c.listed << "\n" << folder.out;
+  }
+}
+
 TEST(LevelCli, ALevelByNameIsSetUpAndPlayed) {
   const std::string dir = testing::TempDir();
   const std::string trace = dir + "quorral_level_trace.jsonl";
@@ -232,4 +260,44 @@ TEST(LevelCli, ALevelByNameIsSetUpAndPlayed) {
     if (line.find("\"event\":\"scene\"") != std::string::npos) scene = line;
   for (const char* name : {"\"Pit Edge\"", "\"Enemy 5\"", "\"Character\"", "\"Waypoint\""})
     EXPECT_NE(scene.find(name), std::string::npos) << name << " in " << scene;
+}
+
+// A sound file broken in a copy of the data: the check names it by file and place, and the game
+// says so once at start and plays on, that sound silent and every other one heard (the broken one is
+// the first the folder lists, so the ones after it are read too).
+TEST(SoundCli, ABrokenSoundIsNamedByFileAndPlaceAndOnlyItGoesSilent) {
+  const std::string dir = testing::TempDir() + "quorral_sound_cli/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy(QUORRAL_DATA_DIR, dir + "data", std::filesystem::copy_options::recursive);
+  const std::string broken = dir + "data/sounds/body_land.json";
+  std::string text = slurp(broken);
+  const std::string good = "\"wave\": \"sine\"", bad = "\"wave\": \"thud\"";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), bad);
+  std::ofstream(broken) << text;
+  const std::string line = broken + ": /layers/0/wave: expected \"sine\", \"square\", \"triangle\", \"saw\" or \"noise\"";
+
+  RunResult check = run("check " + dir + "data/sounds");
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find(line + "\n0 levels, 26 sounds, 1 problem\n"), std::string::npos) << check.out;
+
+  const std::string trace = dir + "trace.jsonl";
+  RunResult game = run("--headless --sandbox --frames 300 --save " + dir + "progress --input " + QUORRAL_DATA_DIR +
+                       "/scripts/sandbox_catch_and_hurl.jsonl --trace " + trace, "QUORRAL_DATA=" + dir + "data ");
+  EXPECT_EQ(game.status, 0) << game.err;
+  EXPECT_EQ(game.err, line + "\n");
+  std::ifstream in(trace);
+  std::string l;
+  std::vector<std::string> sounds;
+  bool landed = false;
+  while (std::getline(in, l)) {
+    auto e = nlohmann::json::parse(l);
+    if (e["event"] == "Audio.Played") sounds.push_back(e["sound"]);
+    landed = landed || e["event"] == "Destroyer.OnRemoved";  // the struck body has fallen by then
+  }
+  EXPECT_TRUE(landed);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "body_land"), 0);
+  for (const char* heard : {"lasso_throw", "lasso_catch", "lasso_release", "impact"})
+    EXPECT_GE(std::count(sounds.begin(), sounds.end(), heard), 1) << heard;
 }

@@ -1,7 +1,8 @@
 // The shipped levels of each fighting kind and hazard, played headless from their scripts: each is won,
-// the character never dies, and the trace holds what a designer looks for in that kind.
+// the character never dies, and the trace holds what a designer looks for in that kind, and hears.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@ Events play(const std::string& level) {
   o.level = level;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + level + "_win.jsonl";
   o.savePath = testing::TempDir() + "quorral_" + level + "_progress";
+  std::filesystem::remove(o.savePath);  // a fresh save: settings left by an earlier run (sound off) would change what is heard
   o.untilEvent = "Level.OnLevelCompleted";  // the win ends the run; the trace stays in memory
   app::Session session(o);
   std::string error;
@@ -62,6 +64,13 @@ int built(const Events& events, const std::string& kind) {
     return n;
   }
   return -1;
+}
+
+// How many times a sound was played.
+int played(const Events& events, const std::string& sound) {
+  int n = 0;
+  for (const auto& e : all(events, "Audio.Played")) n += e["sound"] == sound;
+  return n;
 }
 
 struct LevelScript {
@@ -112,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_EQ(stuck.size(), 1u);
                       EXPECT_EQ(stuck[0]["on"], "Ground");
                       EXPECT_TRUE(all(e, "Bullet.HitCharacter").empty());
+                      for (const char* sound : {"gunner_warning", "gunner_shot", "bullet_bounce"}) EXPECT_GT(played(e, sound), 0) << sound;
                     }},
         LevelScript{"level_bombs",
                     [](const Events& e) {
@@ -131,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                       std::sort(knocked.begin(), knocked.end());
                       EXPECT_EQ(knocked, (std::vector<std::string>{"Chaser 1", "Enemy 1", "Enemy 2", "Enemy 3"}));
+                      // Each bomb's fuse sputters from the level's start; the blasts are heard.
+                      EXPECT_GE(played(e, "bomb_fuse"), 13);
+                      EXPECT_GT(played(e, "bomb_blast"), 0);
                     }},
         LevelScript{"level_boss",
                     [](const Events& e) {
@@ -147,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       for (const auto& b : all(e, "Bomb.Exploded")) ++blasts[b["bomb"]];
                       EXPECT_EQ(blasts["Bomb 1"], 1);
                       EXPECT_EQ(blasts["Bomb 2"], 1);
+                      EXPECT_GT(played(e, "boss_hit"), 0);
+                      EXPECT_GT(played(e, "boss_fall"), 0);
                     }},
         LevelScript{"level_helicopter",
                     [](const Events& e) {
@@ -165,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                         if (k["enemy"] == "Enemy 4") lastOfYard = k["t"];
                       EXPECT_LT(started[0]["t"].get<double>(), lastOfYard);
                       EXPECT_EQ(returning[0]["t"].get<double>(), lastOfYard);
+                      EXPECT_GE(played(e, "helicopter_rotor"), 3);  // each of the three, from the level's start
                     }}),
     [](const testing::TestParamInfo<LevelScript>& info) { return std::string(info.param.level); });
 

@@ -89,6 +89,12 @@ std::string dataWith(const fs::path& dir, const std::string& file, const std::st
   return "QUORRAL_DATA=" + (dir / "data").string();
 }
 
+// A named pipe nobody reads, to be given as an output.
+std::string pipeIn(const fs::path& dir) {
+  ::mkfifo((dir / "pipe").c_str(), 0600);
+  return (dir / "pipe").string();
+}
+
 std::pair<std::string, std::string> headless(const std::string& args) { return {"", "--headless --frames 5 " + args}; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_directory(d / "data" / "physics_layers.json");
                       return std::pair{env, "--headless --frames 5" + save(d)};
                     },
-                    2, "physics_layers.json: is a folder, not a data file"},
+                    1, "physics_layers.json: is a folder, not a data file"},
+        HostileCase{"DataFileIsBroken",
+                    [](const fs::path& d) {
+                      return std::pair{dataWith(d, "physics_layers.json", "{\"layers\": {"), "--headless --level level_01" + save(d)};
+                    },
+                    1, "data/physics_layers.json: the game's physics layers have problems; the game was not started"},
         HostileCase{"TraceCannotBeWritten",
                     [](const fs::path& d) {
                       // A disk that fills up: writes past 1 block fail (EFBIG) instead of stopping the game.
@@ -165,7 +176,83 @@ INSTANTIATE_TEST_SUITE_P(
                           "--headless --sandbox --frames 120 --trace " + (d / "save-trace.jsonl").string() + save(d) + " --input " +
                               QUORRAL_DATA_DIR + "/scripts/sandbox_catch_and_hurl.jsonl"};
                     },
-                    1, "the trace could not be written"}),
+                    1, "the trace could not be written"},
+        HostileCase{"RecordingCannotBeWritten",
+                    [](const fs::path& d) {
+                      return std::pair<std::string, std::string>{
+                          "ulimit -f 1; trap '' XFSZ;",
+                          "--headless --autoplay --frames 1200 --record " + (d / "save-recording.jsonl").string() + save(d)};
+                    },
+                    1, "save-recording.jsonl: the recording could not be written (File too large)"},
+        HostileCase{"TraceIsAPipe", [](const fs::path& d) { return headless("--trace " + pipeIn(d) + save(d)); },
+                    2, "pipe: cannot write the trace (it is a pipe, not a plain file)"},
+        HostileCase{"RecordingIsAPipe", [](const fs::path& d) { return headless("--record " + pipeIn(d) + save(d)); },
+                    2, "pipe: cannot write the recording (it is a pipe, not a plain file)"},
+        HostileCase{"RecordingIsADevice", [](const fs::path& d) { return headless("--record /dev/full" + save(d)); },
+                    2, "/dev/full: cannot write the recording (it is a device or a socket, not a plain file)"},
+        HostileCase{"TraceOverTheProgress",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "progress") << "# Quorral saved progress\nCoins=120\n";
+                      return headless("--save " + (d / "progress").string() + " --trace " + (d / "." / "progress").string());
+                    },
+                    2, "--save and --trace name the same file"},
+        HostileCase{"RecordingOverTheTrace",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "run.jsonl") << "an earlier trace\n";
+                      fs::create_symlink(d / "run.jsonl", d / "latest.jsonl");
+                      return headless("--trace " + (d / "run.jsonl").string() + " --record " + (d / "latest.jsonl").string() + save(d));
+                    },
+                    2, "--trace and --record name the same file"},
+        HostileCase{"RecordingOverTheScript",
+                    [](const fs::path& d) {
+                      std::ofstream(d / "script.jsonl") << "{\"t\": 0.1, \"key\": \"Space\"}\n";
+                      return headless("--input " + (d / "script.jsonl").string() + " --record " + (d / "script.jsonl").string() + save(d));
+                    },
+                    2, "--input and --record name the same file"}),
     [](const testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
+
+// Broken data the game reads on the way to a level: each problem is one line that names each file
+// once and echoes nothing a terminal would misread.
+TEST(BrokenData, EveryLineNamesItsFilesOnceAndShowsOddBytes) {
+  struct Case {
+    const char* name;
+    const char* file;  // under data/
+    std::string text;
+    const char* line;  // a whole line of stderr, after the data folder
+  };
+  const std::string controller = "/animation/enemy.controller.json";
+  for (const Case& c : {
+           Case{"ABrokenClip", "animation/clips/enemy_aim.json", "{\"bogus\": 1",
+                "/animation/enemy.controller.json: /layers/0/states/5/clip: DATA/animation/clips/enemy_aim.json:1:12: not valid "
+                "JSON (unexpected end of input; expected '}')"},
+           Case{"AControllerWithTwoFaults", "animation/enemy.controller.json", "{\"bogus\": 1, \"more\": 2, \"layers\": []}",
+                "/animation/enemy.controller.json: /more: unknown field"},
+           Case{"ABrokenByteInAnArchetype", "archetypes/enemy.json", "{\"a\": \"\xff\"}",
+                "/archetypes/enemy.json:1:8: not valid JSON (invalid string: ill-formed UTF-8 byte; last read: '\"\\xff')"},
+           Case{"AControlCharacterInAKey", "archetypes/enemy.json", "{\"\\u001b[2J\": 1, \"damageLayers\": [9], \"killedColor\": [0, 0, 0]}",
+                "/archetypes/enemy.json: /\\x1b[2J: unknown field"},
+       }) {
+    std::string pattern = (fs::temp_directory_path() / "quorral-broken-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string env = dataWith(dir, c.file, c.text);
+    const std::string data = (dir / "data").string();
+    const Outcome r = runGame(dir, env, "--headless --frames 5 --level level_01" + save(dir));
+    EXPECT_EQ(r.status, 2) << c.name << "\n" << r.err;
+    std::string expected = data + c.line;
+    for (auto at = expected.find("DATA"); at != std::string::npos; at = expected.find("DATA")) expected.replace(at, 4, data);
+    EXPECT_NE(("\n" + r.err).find("\n" + expected + "\n"), std::string::npos) << c.name << "\n" << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+      for (unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.name << ": " << line;
+      for (const std::string file : {controller, std::string("/") + c.file}) {
+        const auto first = line.find(data + file);
+        EXPECT_TRUE(first == std::string::npos || line.find(data + file, first + 1) == std::string::npos)
+            << c.name << ": " << line;
+      }
+    }
+    fs::remove_all(dir);
+  }
+}
 
 }  // namespace

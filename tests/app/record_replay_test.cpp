@@ -17,12 +17,12 @@ struct RecordCase {
   const char* script;  // under data/scripts, or empty
   bool autoplay;       // the bot's presses are recorded like a player's
   bool sandbox;        // the sandbox, else the game with its windows
+  std::uint64_t seed = 7;
+  long long frames = 300;
 };
 
 std::vector<nlohmann::json> run(app::Options o, const std::string& save) {
   o.headless = true;
-  o.frames = 300;
-  o.seed = 7;
   o.savePath = save;
   o.untilEvent = "never";  // a trace in memory only
   std::remove(save.c_str());
@@ -39,6 +39,8 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
   const std::string dir = testing::TempDir(), name = GetParam().name;
   const std::string recording = dir + "quorral_recorded_" + name + ".jsonl";
   app::Options first;
+  first.seed = GetParam().seed;
+  first.frames = GetParam().frames;
   if (*GetParam().script) first.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + GetParam().script;
   first.autoplay = GetParam().autoplay;
   first.sandbox = GetParam().sandbox;
@@ -48,9 +50,12 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
   std::ifstream in(recording);
   std::string header;
   std::getline(in, header);
-  EXPECT_EQ(header, "# recorded input; replay: quorral --headless --input FILE --seed 7 --window 540x960");
+  EXPECT_EQ(header, "# recorded input; replay: quorral --headless --input FILE --seed " + std::to_string(first.seed) +
+                        " --window 540x960");
 
   app::Options second;
+  second.seed = first.seed;
+  second.frames = first.frames;
   second.inputPath = recording;
   second.sandbox = GetParam().sandbox;
   const auto replayed = run(second, dir + "quorral_record_b_" + name);
@@ -65,7 +70,9 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordReplay,
                          testing::Values(RecordCase{"Script", "sandbox_catch_and_hurl.jsonl", false, true},
-                                         RecordCase{"GameByTheBot", "", true, false}),
+                                         RecordCase{"GameByTheBot", "", true, false},
+                                         // The bot aims at an enemy on the screen's left edge at frame 350.
+                                         RecordCase{"BotPressOnTheEdge", "", true, false, 4, 420}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordReplay, AnUnwritableRecordingStopsTheSessionWithTheFileNamed) {
@@ -76,8 +83,8 @@ TEST(RecordReplay, AnUnwritableRecordingStopsTheSessionWithTheFileNamed) {
   app::Session session(o);
   std::string error;
   EXPECT_FALSE(session.prepare(error));
-  EXPECT_EQ(error, "/nonexistent-folder/recording.jsonl: cannot write the recording");
-  EXPECT_EQ(session.exitCode(), 2);
+  EXPECT_EQ(error, "/nonexistent-folder/recording.jsonl: cannot write the recording (No such file or directory)");
+  EXPECT_EQ(session.exitCode(), 1);
 }
 
 }  // namespace

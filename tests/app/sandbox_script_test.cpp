@@ -1,6 +1,8 @@
 // The sandbox played headless from the shipped script: catch an enemy, swing it, hurl it at another.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,13 +12,17 @@
 
 namespace {
 
-std::vector<nlohmann::json> play(const std::string& script, long long frames) {
+// `saved`: the progress file's text before the run (a fresh save when empty).
+std::vector<nlohmann::json> play(const std::string& script, long long frames, const std::string& saved = "") {
   app::Options o;
   o.headless = true;
   o.sandbox = true;
   o.frames = frames;
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/" + script;
-  o.savePath = testing::TempDir() + "quorral_sandbox_progress";
+  // Each test its own file: ctest runs them side by side.
+  o.savePath = testing::TempDir() + "quorral_sandbox_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::remove(o.savePath);
+  if (!saved.empty()) std::ofstream(o.savePath) << saved;
   o.untilEvent = "never";  // a trace in memory only
   app::Session session(o);
   std::string error;
@@ -32,6 +38,7 @@ std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
     if (e.contains("enemy")) n += " " + e["enemy"].get<std::string>();
     if (e.contains("value")) n += e["value"].get<bool>() ? " true" : " false";
     if (e.contains("effect")) n += " " + e["effect"].get<std::string>();
+    if (e.contains("sound")) n += " " + e["sound"].get<std::string>();
     out.push_back(n);
   }
   return out;
@@ -44,22 +51,34 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front()["event"], "run");
   EXPECT_EQ(events[1]["event"], "scene");
+  // Each sound comes with what it sounds: in the same frame, right after the event's own record.
   std::vector<std::string> expected = {"run",
                                        "scene",
                                        "Level.OnLevelLoaded",  // the sandbox is a level file
                                        "Lasso.Pressed",
                                        "Lasso.OnThrowing true",
+                                       "Audio.Played lasso_throw",
                                        "Enemy.OnKilled Enemy 1",
+                                       "Audio.Played enemy_killed",
                                        "Haptics.Played LightImpact",  // the catch
                                        "Lasso.Caught",
+                                       "Audio.Played lasso_catch",
                                        "Lasso.OnRotating true",
+                                       "Audio.Played lasso_swing",  // the loop overhead
                                        "Lasso.Pressed",
                                        "Lasso.OnRotating false",
+                                       "Audio.Stopped lasso_swing",
                                        "Haptics.Played LightImpact",  // the release
                                        "Lasso.Released",
+                                       "Audio.Played lasso_release",
+                                       "Audio.Played impact",  // the blow, heard as the bodies meet
                                        "Enemy.OnKilled Enemy 3",
+                                       "Audio.Played enemy_killed",
                                        "Haptics.Played vibrate 30ms",  // the blow
+                                       "Audio.Played body_land",       // each limp body lands
+                                       "Audio.Played body_land",
                                        "Destroyer.OnRemoved",          // the struck enemy ends in the pit
+                                       "Audio.Played body_land",       // the hurled one lands again
                                        "Destroyer.OnRemoved",  // the hurled one flies off the ground's edge
                                        "end"};
   EXPECT_EQ(names(events), expected);
@@ -91,6 +110,19 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
   EXPECT_EQ(removedBy, (std::map<std::string, std::string>{{"Enemy 3", "Pit"}, {"Enemy 1", "World Bounds"}}));
   EXPECT_EQ(events.back()["frames"], 400);
   EXPECT_EQ(events.back()["reason"], "frame limit");
+}
+
+// With the sound switched off the run sounds nothing and plays exactly as with it on.
+TEST(SandboxScript, WithTheSoundSwitchedOffNothingSoundsAndPlayIsTheSame) {
+  auto withoutSounds = [](std::vector<nlohmann::json> events) {
+    std::erase_if(events, [](const nlohmann::json& e) { return e["event"].get<std::string>().starts_with("Audio."); });
+    return events;
+  };
+  const auto on = play("sandbox_catch_and_hurl.jsonl", 240);
+  const auto off = play("sandbox_catch_and_hurl.jsonl", 240, "Sound=0\n");
+  EXPECT_GT(on.size(), withoutSounds(on).size());
+  ASSERT_EQ(off.size(), withoutSounds(off).size()) << "a sound was heard with the switch off";
+  EXPECT_EQ(withoutSounds(on), off);
 }
 
 TEST(SandboxScript, SameScriptAndSeedGiveTheSameTrace) {

@@ -29,9 +29,9 @@ function findChromium() {
   throw new Error('no chromium on PATH (set QUORRAL_CHROMIUM)');
 }
 
-// The build on 127.0.0.1 at a free port.
-export async function serve() {
-  const server = spawn(process.execPath, [join(source, 'app', 'web', 'serve.mjs'), config.web, '--port', '0'], {
+// The build (or another folder made as it is) on 127.0.0.1 at a free port.
+export async function serve(folder = config.web) {
+  const server = spawn(process.execPath, [join(source, 'app', 'web', 'serve.mjs'), folder, '--port', '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const url = await new Promise((resolve, reject) => {
@@ -47,13 +47,13 @@ export async function serve() {
 }
 
 // Software WebGL: headless Chromium has no GPU here. webgl: false turns WebGL off altogether.
-export async function launch({ webgl = true, touch = false, scale = 1 } = {}) {
+export async function launch({ webgl = true, touch = false, scale = 1, viewport = { width: 540, height: 960 } } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'quorral-chromium-'));
   const args = ['--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-gpu'];
   args.push(...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-webgl']));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, viewport: { width: 540, height: 960 }, deviceScaleFactor: scale,
+    executablePath: findChromium(), headless: true, args, viewport, deviceScaleFactor: scale,
     hasTouch: touch, isMobile: touch,
   });
   return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
@@ -70,6 +70,16 @@ export async function traceAt(page, frames, { timeoutMs = 240000, polling = 50 }
   const failed = await page.evaluate(() => window.quorralFailed);
   if (failed) throw new Error(`the page failed: ${failed}`);
   return (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));
+}
+
+// Waits until the store has written `key` = `value` and then saved it to IndexedDB, as a switch's
+// tap does, so the page may be reloaded.
+export async function savedWrite(page, key, value) {
+  await page.waitForFunction(([k, v]) => {
+    const lines = window.quorralTrace.map((l) => JSON.parse(l));
+    const write = lines.findIndex((e) => e.event === 'Store.Write' && e.key === k && e.value === v);
+    return write >= 0 && lines.slice(write).some((e) => e.event === 'Store.Saved');
+  }, [key, value], { timeout: 60000, polling: 50 });
 }
 
 // Loads the page and waits until it has shown `frames` frames; returns the trace.

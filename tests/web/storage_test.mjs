@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { address, launch, pageTrace, serve, source } from './harness.mjs';
+import { address, launch, pageTrace, savedWrite, serve, source } from './harness.mjs';
 
 const SCRIPT = readFileSync(join(source, 'data', 'scripts', 'sandbox_catch_and_hurl.jsonl'), 'utf8');
 const FRAMES = 200;  // the catch and the blow each vibrate when vibration is on
@@ -88,11 +88,7 @@ test('the vibration switch tapped off in the game stays off after a reload: no h
     await pageTrace(page, address(server.url, { seed: 7, trace: 1 }), 30);
     await page.touchscreen.tap(SWITCH.x, SWITCH.y);
     // The switch's write, and the sync to IndexedDB after it, before the page goes away.
-    await page.waitForFunction(() => {
-      const lines = window.quorralTrace.map((l) => JSON.parse(l));
-      const write = lines.findIndex((e) => e.event === 'Store.Write' && e.key === 'Vibration' && e.value === 0);
-      return write >= 0 && lines.slice(write).some((e) => e.event === 'Store.Saved');
-    }, null, { timeout: 60000, polling: 50 });
+    await savedWrite(page, 'Vibration', 0);
 
     const trace = await pageTrace(page, address(server.url, { seed: 7, fixed: 1, trace: 1, frames: LOSS_FRAMES,
       script: START_AND_LOSE }), LOSS_FRAMES);
@@ -100,5 +96,113 @@ test('the vibration switch tapped off in the game stays off after a reload: no h
     assert.ok(trace.some((e) => e.event === 'LosingWindow.OnEnableAll' && e.value === true), 'the level was lost');
     assert.deepEqual(haptics(trace), []);
     assert.deepEqual(await page.evaluate(() => window.vibrations), []);
+  });
+});
+
+// Damaged records of the browser's storage itself, each planted where the progress file belongs: the
+// record is set aside beside it with what it held, the console says so, the game starts from defaults
+// and its saves last. A file whose folder record is missing keeps its progress: the folder is made again.
+const SAVED = 'Level=5\nCurrentLevelNumber=4\n';
+const WIN_FIRST = '{"t": 0.5, "tap": "StartButton"}\n{"t": 1.0, "key": "Space"}\n';  // a win, so a save
+const PROGRESS = '/persistent/quorral/progress';
+const RECORDS = [
+  // name, what the set-aside file holds (null: no file set aside), the Level saved after the win
+  ['contents a string', SAVED, 2],
+  ['no contents', /^\{"timestamp":"[^"]+","mode":33206\}$/, 2],
+  ['mode 0', SAVED, 2],
+  ['a bare number', '42', 2],
+  ['a 20 MB record', 20 << 20, 2],
+  ['a folder at the progress path', 'folder', 2],
+  ['a file under a missing folder', null, 6],
+];
+
+// Replaces the whole storage, from a page of the same origin that is not the game.
+async function plant(page, kind) {
+  await page.goto(server.url + 'not-the-game');
+  await page.evaluate(async ({ kind, saved, path }) => {
+    const now = new Date(), bytes = new TextEncoder().encode(saved);
+    const file = (contents) => ({ timestamp: now, mode: 33206, contents });
+    const records = { '/persistent/quorral': { timestamp: now, mode: 16895 } };
+    if (kind === 'contents a string') records[path] = file(saved);
+    if (kind === 'no contents') records[path] = { timestamp: now, mode: 33206 };
+    if (kind === 'mode 0') records[path] = { timestamp: now, mode: 0, contents: bytes };
+    if (kind === 'a bare number') records[path] = 42;
+    if (kind === 'a 20 MB record') records[path] = file(new Uint8Array(20 << 20).fill(65));
+    if (kind === 'a folder at the progress path') {
+      records[path] = { timestamp: now, mode: 16895 };
+      records[path + '/inside'] = file(bytes);
+    }
+    if (kind === 'a file under a missing folder') {
+      delete records['/persistent/quorral'];
+      records[path] = file(new Int8Array(bytes.buffer));  // as a file the game wrote is stored
+    }
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persistent', 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    store.clear();
+    for (const [key, value] of Object.entries(records)) store.put(value, key);
+    await new Promise((resolve, reject) => { transaction.oncomplete = resolve; transaction.onerror = () => reject(transaction.error); });
+    db.close();
+  }, { kind, saved: SAVED, path: PROGRESS });
+}
+
+// What the storage holds: path -> 'folder', the text of a file, or the size of a file over 1 kB.
+async function stored(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persistent', 21);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const out = {};
+      open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor().onsuccess = (e) => {
+        const cursor = e.target.result;
+        if (!cursor) return resolve(out);
+        const v = cursor.value;
+        out[cursor.primaryKey] = (v.mode & 0o170000) === 0o040000 ? 'folder'
+          : v.contents.length > 1024 ? v.contents.length : new TextDecoder().decode(v.contents);
+        cursor.continue();
+      };
+    };
+  }));
+}
+
+test('a damaged record of the browser storage is set aside, said on the console, and saving goes on', async () => {
+  await withPage(async (page) => {
+    await pageTrace(page, address(server.url, { seed: 7, frames: 5 }), 5);
+    for (const [kind, held, level] of RECORDS) {
+      await plant(page, kind);
+      const warnings = [];
+      const listen = (m) => { if (m.type() === 'warning') warnings.push(m.text()); };
+      page.on('console', listen);
+      await page.goto(address(server.url, { seed: 7, fixed: 1, trace: 1, script: WIN_FIRST }));
+      await page.waitForFunction(() => window.quorralFailed ||
+        window.quorralTrace.some((l) => l.includes('"Store.Saved"')), null, { timeout: 120000, polling: 50 });
+      page.off('console', listen);
+      assert.equal(await page.evaluate(() => window.quorralFailed), undefined, kind);
+      const trace = (await page.evaluate(() => window.quorralTrace)).map((l) => JSON.parse(l));
+      const levels = trace.filter((e) => e.event === 'Store.Write' && e.key === 'Level').map((e) => e.value);
+      assert.deepEqual(levels, [level], `${kind}: the win is stored from ${level === 2 ? 'defaults' : 'the kept progress'}`);
+      assert.ok(!warnings.some((w) => /no persistent storage/.test(w)), `${kind}: ${warnings.join('\n')}`);
+
+      const files = await stored(page);
+      assert.match(files[PROGRESS], new RegExp(`^Level=${level}$`, 'm'), `${kind}: the saved progress`);
+      const asides = Object.keys(files).filter((k) => k.startsWith(PROGRESS + '.damaged-') && !k.slice(PROGRESS.length).includes('/'));
+      if (held === null) {
+        assert.deepEqual(asides, [], kind);
+        assert.ok(warnings.some((w) => w.includes('/persistent/quorral was missing; made it again')), `${kind}: ${warnings.join('\n')}`);
+        continue;
+      }
+      assert.equal(asides.length, 1, `${kind}: one record set aside: ${Object.keys(files).join(' ')}`);
+      assert.ok(warnings.some((w) => w.includes(`${PROGRESS} is damaged`) && w.includes(`moved it to ${asides[0]}`)),
+                `${kind}: ${warnings.join('\n')}`);
+      const aside = files[asides[0]];
+      if (held instanceof RegExp) assert.match(aside, held, kind);
+      else assert.equal(aside, held, kind);
+      if (held === 'folder') assert.equal(files[asides[0] + '/inside'], SAVED, `${kind}: the folder moves whole`);
+    }
   });
 });

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/pointer_tracker.h"
 #include "engine/platform/browser/browser_haptics.h"
@@ -39,8 +40,8 @@ EM_JS(void, quorral_canvas_origin, (double* x, double* y), {
 });
 
 // Tells the page about each frame (its loading screen, the tests' frame counter).
-EM_JS(void, quorral_frame_shown, (double frames, double frameMs, int width, int height), {
-  if (Module.onFrame) Module.onFrame(frames, frameMs, width, height);
+EM_JS(void, quorral_frame_shown, (double frames, double frameMs, int width, int height, double realSeconds), {
+  if (Module.onFrame) Module.onFrame(frames, frameMs, width, height, realSeconds);
 });
 
 struct BrowserWindow {
@@ -56,6 +57,8 @@ struct BrowserWindow {
   long long frames = 0;
   double slowCheckStart = 0;
   int slowCheckFrames = 0;
+  bool hidden = false;
+  bool resumed = false;  // the next frame is the first since the page came back into sight
 
   glm::vec2 toDrawable(long clientX, long clientY) const {
     double left = 0, top = 0;
@@ -99,7 +102,23 @@ struct BrowserWindow {
   // A display faster than the game asks for (120 Hz phones) shows every second animation frame.
   bool tooSoon(double now) const {
     const int rate = engine->targetFrameRate();
-    return frames > 0 && !options.fixedFrames && rate > 0 && now - last < 1000.0 / rate - 3.0;
+    return frames > 0 && !resumed && !options.fixedFrames && rate > 0 && now - last < 1000.0 / rate - 3.0;
+  }
+
+  // A hidden page stops its frames, and the time it stays hidden is no time of the game's: the first
+  // frame back lasts one frame, so no wait (real-time ones included) counts the absence. The time
+  // scale is left as it was.
+  void setHidden(bool now) {
+    if (now == hidden) return;
+    hidden = now;
+    if (hidden) {
+      emscripten_pause_main_loop();
+      slowCheckFrames = 0;
+    } else {
+      resumed = true;
+      emscripten_resume_main_loop();
+    }
+    if (options.onHidden) options.onHidden(hidden);
   }
 
   void tick() {
@@ -119,13 +138,14 @@ struct BrowserWindow {
     const double frameSeconds = 1.0 / (options.targetFrameRate > 0 ? options.targetFrameRate : 60);
     const double now = emscripten_get_now();
     const double start = now;
-    engine->frame(frames == 0 || options.fixedFrames ? frameSeconds : (now - last) / 1000.0);
+    engine->frame(frames == 0 || resumed || options.fixedFrames ? frameSeconds : (now - last) / 1000.0);
+    resumed = false;
     const double frameMs = emscripten_get_now() - start;
     last = now;
     renderer->draw(*engine, drawable);
     if (options.afterDraw) options.afterDraw(*renderer, drawable);
     ++frames;
-    quorral_frame_shown(static_cast<double>(frames), frameMs, drawable.x, drawable.y);
+    quorral_frame_shown(static_cast<double>(frames), frameMs, drawable.x, drawable.y, engine->time().unscaledTime);
     watchFrameRate(now);
     if (options.maxFrames > 0 && frames >= options.maxFrames) close(0);
   }
@@ -182,6 +202,11 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
   return EM_TRUE;
 }
 
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  window(user).setHidden(e->hidden != 0);
+  return EM_FALSE;
+}
+
 void frameLoop(void* user) { window(user).tick(); }
 
 }  // namespace
@@ -212,6 +237,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
   engine.system<UiSystem>().setSink(w->renderer.get());
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
+  engine.system<Audio>().openDevice();  // heard from the player's first touch (browsers hold it till then)
   if (options.store) useBrowserStorage(*options.store);
 
   emscripten_set_mousedown_callback(CANVAS, w, EM_FALSE, onMouse);
@@ -222,6 +248,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   emscripten_set_touchend_callback(CANVAS, w, EM_FALSE, onTouch);
   emscripten_set_touchcancel_callback(CANVAS, w, EM_FALSE, onTouch);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_FALSE, onKey);
+  emscripten_set_visibilitychange_callback(w, EM_FALSE, onVisibility);
 
   w->fitCanvas();
   // fps 0: the browser's animation frames; the engine keeps its own fixed physics steps inside them.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl/sdl_haptics.h"
@@ -103,6 +104,8 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   if (SDL_GL_SetSwapInterval(bench ? 0 : 1) != 0 && !bench) SDL_GL_SetSwapInterval(0);
 
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
+  auto& audio = engine.system<Audio>();
+  audio.openDevice();
   auto renderer = std::make_unique<Renderer>();
   renderer->setEdgeSmoothing(options.edgeSmoothing);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
@@ -121,7 +124,12 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   for (;;) {
     sdlInput.beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) sdlInput.handle(e, gl.window());
+    while (SDL_PollEvent(&e)) {
+      sdlInput.handle(e, gl.window());
+      // Sounds go quiet while the player is in another window.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.setFocused(false);
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.setFocused(true);
+    }
     InputSnapshot snap = sdlInput.snapshot();
     if (options.beforeFrame) options.beforeFrame(snap);
     if (snap.quitRequested) break;

@@ -164,14 +164,21 @@ std::vector<std::string> ArchetypeShelf::check(const std::string& path) {
 
 CharacterArchetype ArchetypeShelf::readHero(const engine::DataDocument& doc, engine::Problems& problems) {
   CharacterArchetype a = readCharacterArchetype(doc, problems);
-  std::string error;
-  if (!problems.any() && !(a.controller = controller(a.controllerPath, error)))
-    problems.add(doc.file, "/character/controller", error);
+  std::string why;
+  if (!problems.any() && !(a.controller = controller(a.controllerPath, problems, why)))
+    problems.add(doc.file, "/character/controller", why);
   return a;
 }
 
-std::shared_ptr<const engine::Controller> ArchetypeShelf::controller(const std::string& path, std::string& error) {
-  return animations_.controller(path, error);
+std::shared_ptr<const engine::Controller> ArchetypeShelf::controller(const std::string& path, engine::Problems& problems,
+                                                                     std::string& why) {
+  if (auto broken = brokenControllers_.find(path); broken != brokenControllers_.end()) {
+    why = broken->second;
+    return nullptr;
+  }
+  if (auto c = animations_.controller(path, problems)) return c;
+  why = brokenControllers_[path] = "the controller " + path + " has problems";
+  return nullptr;
 }
 
 }  // namespace Quorral::content

@@ -44,8 +44,10 @@ public:
   // problems, one a line, or nothing.
   std::vector<std::string> check(const std::string& path);
 
-  // A controller by its full path, read once; null with `error` set.
-  std::shared_ptr<const engine::Controller> controller(const std::string& path, std::string& error);
+  // A controller by its full path, read once: null with `why` set (naming the file) when it is broken,
+  // whose own problems go to `problems` the first time it is read.
+  std::shared_ptr<const engine::Controller> controller(const std::string& path, engine::Problems& problems,
+                                                       std::string& why);
 
 private:
   CharacterArchetype readHero(const engine::DataDocument& doc, engine::Problems& problems);  // with its controller
@@ -71,6 +73,7 @@ private:
   std::map<std::string, Entry<BombArchetype>> bombs_;
   std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
+  std::map<std::string, std::string> brokenControllers_;  // path -> why
 };
 
 }  // namespace Quorral::content

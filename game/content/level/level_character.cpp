@@ -24,8 +24,9 @@ void read(LevelReading& reading, engine::DataReader& r) {
   readCharacterFields(r, c.tuning, true);
   r.child("lasso", [&](engine::DataReader& l) { readLassoFields(l, c.tuning.lasso, true); });
   if (c.tuning.controllerPath != controllerPath) {
-    std::string error;
-    if (!(c.tuning.controller = reading.archetypes.controller(c.tuning.controllerPath, error))) r.fail("controller", error);
+    std::string why;
+    if (!(c.tuning.controller = reading.archetypes.controller(c.tuning.controllerPath, r.problems(), why)))
+      r.fail("controller", why);
   }
 }
 

@@ -99,9 +99,9 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
   }
   reading.checkReferences();
 
-  std::string error;
-  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), error);
-  if (!level.enemyController) problems.add(dataPath(ENEMY_CONTROLLER), "", error);
+  std::string why;
+  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), problems, why);
+  if (!level.enemyController) problems.add(doc.file, "", "its enemies cannot be animated: " + why);
   if (problems.count() != before) return std::nullopt;
   return level;
 }
@@ -139,6 +139,7 @@ std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, 
     if (!file) item.fail(why);
     else if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
     else if (!fs::is_regular_file(*file)) item.fail("no level file \"" + *name + "\" in " + folder.string());
+    else if (std::error_code ec; fs::equivalent(*file, path, ec)) item.fail("the index names itself, not a level file");
     else levels.push_back(file->string());
   });
   r.finish();

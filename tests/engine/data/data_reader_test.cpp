@@ -211,4 +211,34 @@ TEST_F(DataFiles, AReferenceThroughALinkOutOfTheFolderIsRefused) {
   EXPECT_EQ(why, "\"animation/link.json\" leads out of the data folder");
 }
 
+// A file of nothing but unknown fields: the first problems of each file are listed, the rest counted,
+// and a list copied into another (as an archetype's into its level's) keeps its count.
+TEST(DataReader, AFileListsItsFirstProblemsAndCountsTheRest) {
+  struct Case {
+    std::size_t fields;
+    std::size_t lines;
+    const char* last;  // the list's last line, after "f.json: "
+  };
+  for (const Case& c : {Case{100, 100, "/k99: unknown field"}, Case{101, 101, "1 more problem, not listed (a file lists its first 100)"},
+                        Case{25000, 101, "24900 more problems, not listed (a file lists its first 100)"}}) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < c.fields; ++i) text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    text += "}";
+    engine::Problems problems;
+    auto doc = engine::parseDataText(text, "f.json", problems);
+    ASSERT_TRUE(doc);
+    DataReader(*doc, problems).finish();
+    engine::Problems level;
+    level.add("level.json", "/a", "before");
+    for (const auto& p : problems.list()) level.add(p);
+    level.add("level.json", "/b", "after");
+    for (const engine::Problems* list : {&problems, &level}) {
+      EXPECT_EQ(list->count(), c.fields + (list == &level ? 2 : 0)) << c.fields;
+      const auto got = lines(*list);
+      ASSERT_EQ(got.size(), c.lines + (list == &level ? 2 : 0)) << c.fields;
+      EXPECT_EQ(got[got.size() - (list == &level ? 2 : 1)], std::string("f.json: ") + c.last) << c.fields;
+    }
+  }
+}
+
 }  // namespace

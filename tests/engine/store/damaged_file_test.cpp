@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/store/store.h"
+#include "engine/store/store_format.h"
 #include "tests/engine/store/temp_folder.h"
 
 namespace {
@@ -33,8 +34,9 @@ TEST_P(DamagedFile, IsMovedAsideWithOneLineAndPlayKeepsWhatCouldBeRead) {
   for (const auto& [key, value] : c.readable) EXPECT_EQ(s.getInt(key, -1), value) << key;
   for (const auto& key : c.lost) EXPECT_FALSE(s.hasKey(key)) << key;
 
-  // The damaged bytes are kept, under a timestamped name beside the file.
-  EXPECT_FALSE(std::filesystem::exists(path));
+  // The damaged bytes are kept, under a timestamped name beside the file; an empty progress file, which
+  // holds this game's lock, takes the name.
+  EXPECT_EQ(read(path), engine::store_format::format({}));
   const auto aside = filesStartingWith("progress.damaged-");
   ASSERT_EQ(aside.size(), 1u);
   const std::string stamp = aside[0].filename().string().substr(std::string("progress.damaged-").size());

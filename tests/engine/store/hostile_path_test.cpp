@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/store/store.h"
+#include "engine/store/store_format.h"
 #include "tests/engine/store/saver_process.h"
 #include "tests/engine/store/temp_folder.h"
 
@@ -146,6 +147,34 @@ TEST_F(ForeignUse, ASecondGameOnTheSameFileIsToldAndDoesNotSave) {
   auto later = store_test::SaverProcess::start({progress.string(), "hold"});
   EXPECT_EQ(later.firstLine(), "saving");
   later.stop(false);
+}
+
+// The lock is on the progress file itself: nothing beside it can be cleared away to let a second game
+// in, and a second game started after the file itself was deleted is the only one that saves.
+TEST_F(ForeignUse, NoFileASecondGameCouldRemoveLetsItSaveToo) {
+  const fs::path progress = dir / "progress";
+  Store first(progress);
+  first.setInt("Coins", 10);
+  ASSERT_TRUE(first.save());
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path() != progress) fs::remove_all(entry.path());  // a lock file, had there been one
+  auto second = store_test::SaverProcess::start({progress.string(), "soak", "3"});
+  EXPECT_EQ(second.firstLine(), "not saving");
+  ::usleep(20000);
+  second.stop(true);
+  EXPECT_EQ(Store(progress).getInt("Coins", 0), 10);
+
+  fs::remove(progress);
+  auto third = store_test::SaverProcess::start({progress.string(), "hold"});
+  EXPECT_EQ(third.firstLine(), "saving");
+  first.setInt("Coins", 11);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(first.save());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("another game holds it now"), std::string::npos) << err;
+  EXPECT_FALSE(first.saving());
+  EXPECT_EQ(read(progress), engine::store_format::format({}));  // the third game's, untouched
+  third.stop(false);
 }
 
 TEST_F(ForeignUse, AFileThatCannotBeReadIsNotDamageAndIsNotSavedOver) {

@@ -18,7 +18,8 @@ protected:
   // Checks the file is one whole save no older than the last one seen; returns its generation.
   int expectWholeSave(int lastGeneration, int kill) {
     const std::string text = read(dir / "progress");
-    if (text.empty() && lastGeneration == 0) return 0;  // killed before its first save
+    // Killed before its first save: nothing there, or the empty file a game takes its lock on.
+    if ((text.empty() || text == engine::store_format::format({})) && lastGeneration == 0) return 0;
     const auto parsed = engine::store_format::parse(text);
     EXPECT_EQ(parsed.problem, "") << "after kill " << kill;
     EXPECT_EQ(parsed.values.size(), static_cast<std::size_t>(kKeys)) << "after kill " << kill;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "engine/store/store.h"
+#include "engine/store/store_format.h"
 #include "game/flow/constants.h"
 #include "game/flow/progress_store.h"
 #include "game/flow/settings.h"
@@ -43,7 +47,7 @@ private:
   std::unique_ptr<Quorral::ProgressStore> bound_;
 };
 
-TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndWritesNothing) {
+TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndSavesNothing) {
   EXPECT_EQ(Statistics::Level(), 1);
   EXPECT_EQ(Statistics::CurrentLevelNumber(), 0);
   EXPECT_EQ(Statistics::Coins(), 0);
@@ -51,7 +55,9 @@ TEST_F(SavedProgress, AFreshInstallReadsTheStartingValuesAndWritesNothing) {
   EXPECT_FALSE(Statistics::AllLevelsCompleted());
   EXPECT_TRUE(Settings::VibrationEnabled());
   EXPECT_FALSE(store().unsaved());
-  EXPECT_FALSE(std::filesystem::exists(path()));
+  // Only the empty file the game holds its lock on.
+  std::ifstream in(path());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), engine::store_format::format({}));
 }
 
 struct YesNoCase {

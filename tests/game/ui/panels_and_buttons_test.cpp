@@ -69,7 +69,7 @@ struct ButtonCase {
 
 class ButtonTap : public Panels, public testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(ButtonTap, RaisesOnClickWhenInteractableAndTicksOnlyWithVibrationOn) {
+TEST_P(ButtonTap, RaisesOnClickAndSoundsWhenInteractableAndTicksOnlyWithVibrationOn) {
   const ButtonCase& c = GetParam();
   Settings::VibrationEnabled(c.vibration);
   game().Enable(true);
@@ -83,6 +83,8 @@ TEST_P(ButtonTap, RaisesOnClickWhenInteractableAndTicksOnlyWithVibrationOn) {
   });
   tap("StartButton");
   EXPECT_EQ(clicks, c.clicks);
+  // The button sounds its own tap, vibration or not.
+  EXPECT_EQ(sounded, std::vector<std::string>(static_cast<std::size_t>(c.clicks), TAP_SOUND));
   ASSERT_EQ(played().size(), static_cast<std::size_t>(c.ticks));
   if (c.ticks) {
     EXPECT_EQ(played()[0].preset, engine::HapticPreset::LightImpact);
@@ -109,20 +111,51 @@ TEST_F(Panels, AButtonSinksWhileHeldAndComesBackOnRelease) {
   EXPECT_FLOAT_EQ(button.localScale().x, 1.0f);
 }
 
-TEST_F(Panels, TheVibrationSwitchTurnsOverSavesAtOnceAndTwoTapsRestoreIt) {
+// The two switches of the top row, each over its own stored setting.
+struct SwitchCase {
+  const char* name;     // the switch's node
+  const char* key;      // its stored key
+  bool (*setting)();    // its setting
+  engine::Sprite engine::BuiltinSprites::*on;
+  engine::Sprite engine::BuiltinSprites::*off;
+};
+
+class SwitchTap : public Panels, public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTap, TurnsOverSavesAtOnceClicksAndTwoTapsRestoreIt) {
+  const SwitchCase& c = GetParam();
   game().Enable(true);
-  auto* sw = element("VibroButton").getComponent<VibroButton>();
-  const engine::Sprite on = sw->targetImage->sprite;
-  EXPECT_EQ(on, ui.sprites().vibrationOn);
-  tap("VibroButton");
-  EXPECT_FALSE(Settings::VibrationEnabled());
-  EXPECT_EQ(sw->targetImage->sprite, ui.sprites().vibrationOff);
-  EXPECT_EQ(saved.onDisk("Vibration", -1), 0) << "a kill right after the tap must not lose the choice";
-  EXPECT_TRUE(played().empty());
-  tap("VibroButton");
-  EXPECT_TRUE(Settings::VibrationEnabled());
-  EXPECT_EQ(sw->targetImage->sprite, on);
-  EXPECT_EQ(saved.onDisk("Vibration", -1), 1);
+  engine::Image* picture = element(c.name).getComponent<Quorral::SettingSwitch>()->targetImage.get();
+  EXPECT_EQ(picture->sprite, ui.sprites().*c.on);
+  tap(c.name);
+  EXPECT_FALSE(c.setting());
+  EXPECT_EQ(picture->sprite, ui.sprites().*c.off);
+  EXPECT_EQ(saved.onDisk(c.key, -1), 0) << "a kill right after the tap must not lose the choice";
+  EXPECT_TRUE(played().empty()) << "no haptic tick";
+  tap(c.name);
+  EXPECT_TRUE(c.setting());
+  EXPECT_EQ(picture->sprite, ui.sprites().*c.on);
+  EXPECT_EQ(saved.onDisk(c.key, -1), 1);
+  // Each tap clicks, except the one that switches the sound off: nothing sounds then.
+  const bool sound = std::string(c.key) == "Sound";
+  EXPECT_EQ(sounded, std::vector<std::string>(sound ? 1 : 2, SWITCH_SOUND));
+  EXPECT_TRUE(audio.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SwitchTap,
+    testing::Values(SwitchCase{"VibroButton", "Vibration", &Settings::VibrationEnabled, &engine::BuiltinSprites::vibrationOn,
+                               &engine::BuiltinSprites::vibrationOff},
+                    SwitchCase{"SoundButton", "Sound", &Settings::SoundEnabled, &engine::BuiltinSprites::soundOn,
+                               &engine::BuiltinSprites::soundOff}),
+    screen_test::CaseName());
+
+TEST_F(Panels, TheSoundSwitchOffSilencesTheAudioServiceAndTheButtons) {
+  game().Enable(true);
+  tap("SoundButton");
+  EXPECT_FALSE(audio.enabled());
+  tap("StartButton");
+  EXPECT_TRUE(sounded.empty());
 }
 
 TEST_F(Panels, HidingTheVictoryWindowHidesItsCoinsPanel) {

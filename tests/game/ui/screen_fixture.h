@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
@@ -23,6 +24,8 @@
 #include "game/ui/game_window.h"
 #include "game/ui/losing_window.h"
 #include "game/ui/my_button.h"
+#include "game/ui/sound_button.h"
+#include "game/ui/switch_sound.h"
 #include "game/ui/victory_window.h"
 #include "game/ui/vibro_button.h"
 
@@ -54,9 +57,19 @@ struct ScreenFixture : ::testing::Test {
   engine::UiSystem& ui = engine.system<engine::UiSystem>();
   engine::Input& input = engine.system<engine::Input>();
   engine::Haptics& haptics = engine.system<engine::Haptics>();
+  engine::Audio& audio = engine.system<engine::Audio>();
+  std::vector<std::string> sounded;  // the sounds played, by name
+  engine::Subscription listening = audio.onPlayed.listen([this](const engine::SoundReport& r) { sounded.push_back(r.sound); });
 
   explicit ScreenFixture(Quorral::content::GameScreenTiming timing = {0, 0}) {
     engine.setScreenSize({540, 960});
+    // The controls' own sounds, as short tones.
+    for (const char* name : {Quorral::TAP_SOUND, Quorral::SWITCH_SOUND}) {
+      engine::Sound s;
+      s.name = name;
+      s.synth.layers = {engine::Tone{}};
+      audio.add(s);
+    }
     sceneUI = Quorral::content::buildGameScreen(engine.scene(), timing);
   }
 

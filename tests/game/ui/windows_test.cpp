@@ -75,13 +75,14 @@ TEST_P(PlayTimeHud, TheCornerButtonsKeepToTheirCornersAndTheBarToTheRowBetweenTh
     for (const auto& c : corners) b.lo = glm::min(b.lo, glm::vec2(c)), b.hi = glm::max(b.hi, glm::vec2(c));
     return b;
   };
-  const Box restart = box("GameWindow/RestartButton"), vibro = box("GameWindow/VibroButton");
+  const Box restart = box("GameWindow/RestartButton"), sound = box("GameWindow/SoundButton"),
+            vibro = box("GameWindow/VibroButton");
   // Each corner button is the layout's plate, no larger, tucked into its corner; a thumb's width (44
   // points) even on the narrow phone. Pixels here, from the bottom-left.
   const content::HudLayout layout;
   const float scale = static_cast<float>(GetParam().size.x) / 1080.0f;
   const glm::vec2 screen(GetParam().size);
-  for (const Box& b : {restart, vibro}) {
+  for (const Box& b : {restart, vibro, sound}) {
     EXPECT_NEAR(b.hi.x - b.lo.x, layout.cornerButton * scale, 0.5f);
     EXPECT_NEAR(b.hi.y - b.lo.y, layout.cornerButton * scale, 0.5f);
     EXPECT_GE(b.hi.x - b.lo.x, 44.0f);
@@ -89,12 +90,13 @@ TEST_P(PlayTimeHud, TheCornerButtonsKeepToTheirCornersAndTheBarToTheRowBetweenTh
   }
   EXPECT_NEAR(restart.lo.x, layout.cornerMargin * scale, 0.5f);
   EXPECT_NEAR(screen.x - vibro.hi.x, layout.cornerMargin * scale, 0.5f);
+  EXPECT_NEAR(vibro.lo.x - sound.hi.x, layout.switchGap * scale, 0.5f) << "the sound switch beside the vibration switch";
   for (const char* path : {"GameWindow/ProgressBar", "GameWindow/CurrentLevelBadge", "GameWindow/NextLevelBadge",
                            "GameWindow/ProgressIndicator"}) {
     const Box b = box(path);
     EXPECT_GE(b.lo.y, restart.lo.y) << path << " reaches below the top row";
     EXPECT_GT(b.lo.x, restart.hi.x) << path << " runs into the restart button";
-    EXPECT_LT(b.hi.x, vibro.lo.x) << path << " runs into the vibration switch";
+    EXPECT_LT(b.hi.x, sound.lo.x) << path << " runs into the sound switch";
   }
 }
 

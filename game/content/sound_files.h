@@ -1,0 +1,17 @@
+// The game's sounds: every file of data/sounds/ (docs/audio.md), read into the audio service once at
+// start. A broken file is named on stderr with every problem, the lines `quorral check` gives, and
+// that sound stays silent; the rest play.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Audio;
+}
+
+namespace Quorral::content {
+
+std::string soundsDirectory();
+void loadSounds(engine::Audio& audio);
+
+}  // namespace Quorral::content
