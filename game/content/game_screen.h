@@ -29,6 +29,22 @@ struct HudLayout {
   float cornerMargin = 20;   // from the screen's top and side edges to the plate
   float iconShare = 0.72f;   // the icon's side as a share of the plate's
   float switchGap = 12;      // between the two switches' plates
+  // The level label, from the top edge to its middle, and its size.
+  float levelLabelY = -235;
+  float levelLabelSize = 96;
+  float startButtonY = 230;  // from the bottom edge to the start button's middle
+  // The coin pop-up's width: its text shrinks to it, and at the punch's greatest scale (1 + 3 x 0.87)
+  // it stays inside the 1080 units across.
+  float popupWidth = 270;
+  // The result windows: the title's middle from the top edge; the card (text and button) at the foot.
+  // Between them the middle of the screen stays clear: on a 9:16 picture the finish view shows the
+  // character from 30% to 70% of its height (heroBandTop, heroBandBottom, shares of the 9:16 picture,
+  // which a taller phone keeps at its bottom edge; see engine::Camera::narrowestAspect).
+  float resultTitleY = -330;
+  float cardBottom = 40;
+  float cardHeight = 380;
+  float heroBandTop = 0.30f;
+  float heroBandBottom = 0.70f;
 };
 
 SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing = {}, const HudLayout& hud = {});

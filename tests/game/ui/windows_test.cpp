@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/flow/statistics.h"
 #include "tests/game/ui/screen_fixture.h"
 
@@ -229,6 +231,37 @@ TEST_P(CoinsClaim, TheTotalIsStoredOnceWithTheWinThenTenCoinsFlyWhileTheCountRun
   EXPECT_FALSE(victory().CoinsAdding());
   seconds(0.6);
   for (auto& c : panel.node().children()) EXPECT_NE(c->name(), "FlyingCoin") << "a coin outlived its flight";
+}
+
+// Every coin sets out from the start mark and none crosses the counter's digits on its way to the icon, so
+// the total stays readable while it runs up.
+TEST_F(Windows, TheFlyingCoinsLeaveFromTheStartMarkAndNeverCrossTheDigits) {
+  victory().AddCoins(100);
+  victory().Enable(true);
+  CoinsPanel& panel = *victory().coinsPanel;
+  auto box = [](engine::Node& n) {
+    auto corners = n.getComponent<engine::RectTransform>()->worldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const auto& c : corners) lo = glm::min(lo, glm::vec2(c)), hi = glm::max(hi, glm::vec2(c));
+    return std::pair{lo, hi};
+  };
+  engine::Text& digits = *panel.coinsText;
+  std::set<engine::Node*> seen;
+  for (int f = 0; f < 100; ++f) {
+    frame();
+    const auto [dlo, dhi] = box(digits.node());
+    const float textLeft = dlo.x;  // the count is left-aligned in its box
+    for (auto& c : panel.node().children()) {
+      if (c->name() != "FlyingCoin") continue;
+      if (seen.insert(c.get()).second)
+        EXPECT_LT(glm::distance(glm::vec2(c->position()), glm::vec2(panel.startPos->node().position())), 40.0f)
+            << "a coin's first frame is near the start mark, frame " << f;
+      const auto [lo, hi] = box(*c);
+      const bool overDigits = hi.x > textLeft && lo.x < dhi.x && hi.y > dlo.y && lo.y < dhi.y;
+      EXPECT_FALSE(overDigits) << "a coin over the count at frame " << f;
+    }
+  }
+  EXPECT_EQ(seen.size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CoinsClaim,
