@@ -201,11 +201,9 @@ void backdrop(engine::Node& root, glm::vec4 colour) {
   engine::createUiNode(root, "Backdrop", engine::stretchFull())->node().addComponent<engine::Image>(engine::Sprite{}, colour);
 }
 
-// A result card at the foot of the screen: its line of text and its button. The title stands at the
-// top, so the middle of the screen, where the finish view shows the character, stays clear.
-engine::Node& resultCard(engine::UiSystem& ui, engine::Node& root, const HudLayout& hud) {
-  engine::Node& card = engine::createUiNode(root, "Panel", pinned({0.5f, 0}, {0, hud.cardBottom + hud.cardHeight / 2},
-                                                               {820, hud.cardHeight}))->node();
+// A result card: its line of text and its button, pinned to a point of the screen.
+engine::Node& resultCard(engine::UiSystem& ui, engine::Node& root, const HudLayout& hud, glm::vec2 anchor, float y) {
+  engine::Node& card = engine::createUiNode(root, "Panel", pinned(anchor, {0, y}, {820, hud.cardHeight}))->node();
   card.addComponent<engine::Image>(ui.sprites().panel);
   return card;
 }
@@ -217,10 +215,11 @@ VictoryWindow* victoryWindow(engine::UiSystem& ui, engine::Node& canvas, float d
   w->showDuration = delay;
   backdrop(root, glm::vec4(0.05f, 0.06f, 0.18f, 0.2f));
   title(root, "VictoryTitle", top({0, hud.resultTitleY}, {900, 150}), "VICTORY!", 130, kGold, glm::vec4(0.55f, 0.3f, 0.0f, 1));
-  engine::Node& card = resultCard(ui, root, hud);
-  w->completedLevelNumberText = label(card, "CompletedLevelText", centred({0, 105}, {760, 80}), "LEVEL 1 COMPLETED", 60, kInk);
+  // At the foot: the finish view shows the character in the middle.
+  engine::Node& card = resultCard(ui, root, hud, {0.5f, 0}, hud.cardBottom + hud.cardHeight / 2);
+  w->completedLevelNumberText = label(card, "CompletedLevelText", centred({0, 100}, {760, 80}), "LEVEL 1 COMPLETED", 60, kInk);
   w->completedLevelNumberText->shrinkToFit = true;
-  w->continueButton = captionButton(ui, card, "ContinueButton", centred({0, -55}, {560, 170}), kGreen, "CONTINUE");
+  w->continueButton = captionButton(ui, card, "ContinueButton", centred({0, -50}, {560, 170}), kGreen, "CONTINUE");
   w->coinsPanel = coinsPanel(ui, root);
   return w;
 }
@@ -232,9 +231,10 @@ LosingWindow* losingWindow(engine::UiSystem& ui, engine::Node& canvas, float del
   w->showDuration = delay;
   backdrop(root, glm::vec4(0.2f, 0.02f, 0.04f, 0.3f));
   title(root, "LosingTitle", top({0, hud.resultTitleY}, {900, 150}), "FAILED", 130, kRed, glm::vec4(0.35f, 0.03f, 0.05f, 1));
-  engine::Node& card = resultCard(ui, root, hud);
-  w->fadedText = label(card, "FadedText", centred({0, 105}, {760, 80}), "TRY AGAIN!", 64, kInk);
-  w->restartButton = captionButton(ui, card, "RestartButton", centred({0, -55}, {560, 170}), kOrange, "RESTART");
+  // Above the middle: the fallen character lies in the lower part of the picture.
+  engine::Node& card = resultCard(ui, root, hud, {0.5f, 1 - hud.lossCardY}, 0);
+  w->fadedText = label(card, "FadedText", centred({0, 100}, {760, 80}), "TRY AGAIN!", 64, kInk);
+  w->restartButton = captionButton(ui, card, "RestartButton", centred({0, -50}, {560, 170}), kOrange, "RESTART");
   return w;
 }
 

@@ -6,6 +6,8 @@
 //   ui->GameWindow()->StartButton()->OnClick.subscribe(...);
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/scene.h"
 
 namespace Quorral {
@@ -36,15 +38,18 @@ struct HudLayout {
   // The coin pop-up's width: its text shrinks to it, and at the punch's greatest scale (1 + 3 x 0.87)
   // it stays inside the 1080 units across.
   float popupWidth = 270;
-  // The result windows: the title's middle from the top edge; the card (text and button) at the foot.
-  // Between them the middle of the screen stays clear: on a 9:16 picture the finish view shows the
-  // character from 30% to 70% of its height (heroBandTop, heroBandBottom, shares of the 9:16 picture,
-  // which a taller phone keeps at its bottom edge; see engine::Camera::narrowestAspect).
+  // The result windows: each title's middle from the top edge; the cards (a line of text and a button)
+  // leave the character in sight. The finish view shows it from 30% to 72% of the 9:16 picture's
+  // height (winBand), so the victory card stands at the foot; a lost level leaves it fallen from 55%
+  // to 92% (lossBand), so the losing card's middle stands at lossCardY of the screen's height from the
+  // top. A taller phone keeps the 9:16 picture, 1920 units tall, at its bottom edge
+  // (engine::Camera::narrowestAspect); a wider screen shows the picture over its whole height.
   float resultTitleY = -330;
-  float cardBottom = 40;
-  float cardHeight = 380;
-  float heroBandTop = 0.30f;
-  float heroBandBottom = 0.70f;
+  float cardBottom = 30;
+  float cardHeight = 360;
+  float lossCardY = 0.42f;
+  glm::vec2 winBand{0.30f, 0.72f};   // top, bottom: shares of the picture from its top edge
+  glm::vec2 lossBand{0.55f, 0.92f};
 };
 
 SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing = {}, const HudLayout& hud = {});
