@@ -50,6 +50,8 @@ public:
 
 std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
 
+std::string LevelRun::feedbackPath() { return dataPath("archetypes/feedback.json"); }
+
 LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, std::string& problems) {
   paths_ = std::move(paths);
   layers_ = loadPhysicsLayers(layersPath(), problems);
@@ -66,6 +68,7 @@ bool LevelRun::read(engine::Problems& found) {
   for (const auto& path : paths_) stamps.push_back(stampOf(path));
   stamps_ = stamps;
   ArchetypeShelf archetypes;  // fresh, so an edited archetype is read again too
+  std::optional<FeedbackArchetype> feedback = loadFeedbackArchetype(feedbackPath(), found);
   Levels levels;
   for (const auto& path : paths_)
     if (auto level = readLevel(path, archetypes, found))
@@ -76,16 +79,19 @@ bool LevelRun::read(engine::Problems& found) {
     return false;
   }
   levels_ = std::move(levels);
+  feedback_ = *feedback;
   return true;
 }
 
 void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::function<void(engine::Scene&)> alsoBuild) {
   buildIndex_ = buildIndex;
   alsoBuild_ = std::move(alsoBuild);
-  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_, also = alsoBuild_](engine::Scene& scene) {
+  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, feedback = feedback_, mode = mode_,
+                                    also = alsoBuild_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
     if (mode == Mode::Sandbox) {
       addGameSounds(scene);
+      addGameFeedback(scene, feedback.feedback);
       const LevelDescription& level = *levels.front();
       buildLevelView(scene, level);
       engine::Node* root = levelTemplate(levels.front()).instantiate(scene);
@@ -96,6 +102,8 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
       std::vector<engine::NodeTemplate> templates;
       for (const auto& level : levels) templates.push_back(levelTemplate(level));
       GameSceneSettings settings;
+      settings.timing = feedback.timing;
+      settings.feedback = feedback.feedback;
       settings.debug = mode == Mode::OneLevel;
       buildGameScene(scene, std::move(templates), settings);
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/content/feedback_archetype.h"
 #include "game/content/level/archetype_shelf.h"
 #include "game/content/level/level_description.h"
 #include "game/content/physics_layers.h"
@@ -29,6 +30,7 @@ public:
   enum class Loaded { Read, BrokenLayers, BrokenLevels };
   Loaded load(std::vector<std::string> paths, std::string& problems);
   static std::string layersPath();  // the physics layer file every level plays on
+  static std::string feedbackPath();  // the result windows' delays and the picture's answers, read with the levels
 
   enum class Mode {
     Game,       // the game flow over the levels in turn, from the stored template index
@@ -54,6 +56,7 @@ private:
   Mode mode_ = Mode::Game;
   std::optional<Quorral::content::PhysicsLayers> layers_;
   Levels levels_;
+  Quorral::content::FeedbackArchetype feedback_;
   std::vector<std::filesystem::file_time_type> stamps_;
   double nextLook_ = 0;
   int buildIndex_ = -1;

@@ -8,6 +8,7 @@
 #include "game/flow/level.h"
 #include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
+#include "game/feedback/game_feedback.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/canvas_group_based.h"
 #include "game/ui/my_button.h"
@@ -71,6 +72,11 @@ void bindFlowAndScreen(engine::Component& c, Trace& tr) {
   }
   on(c, tr, &LevelManager::OnLevelCompleted, "LevelManager.OnLevelCompleted", none);
   on(c, tr, &LevelManager::OnLevelNotPassed, "LevelManager.OnLevelNotPassed", none);
+  on(c, tr, &GameFeedback::OnShown, "GameFeedback.OnShown", [](FeedbackKind kind, engine::Node* about) {
+    nlohmann::json j{{"kind", describe(kind)}};
+    if (about) j["about"] = bodyName(*about);
+    return j;
+  });
   if (auto* panel = dynamic_cast<CanvasGroupBased*>(&c)) {
     const std::string name = Trace::gameKind(c) + ".OnEnableAll", node = c.node().name();
     tr.keep(panel->OnEnableAll.listen([&tr, name, node](bool v) { tr.emit(name, {{"value", v}, {"node", node}}); }));
@@ -100,7 +106,7 @@ const std::vector<std::string>& traceEventNames() {
       "StaticEnemy.OnWarning", "BossStaticEnemy.OnWarning", "BossStaticEnemy.OnHit", "MovingEnemy.OnCaughtCharacter",
       "TargetingMovingEnemy.OnCaughtCharacter", "Bullet.Launched", "Bullet.HitCharacter", "Bullet.Bounced",
       "Bullet.Harmless", "Bullet.Stuck", "Bullet.Expired", "Bomb.Exploded", "HelicopterAction.OnRouteStarted",
-      "HelicopterAction.OnReturning"};
+      "HelicopterAction.OnReturning", "GameFeedback.OnShown"};
   return names;
 }
 

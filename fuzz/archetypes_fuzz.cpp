@@ -3,6 +3,7 @@
 #include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/feedback_archetype.h"
 #include "game/content/hazard_archetypes.h"
 #include "game/content/physics_layers.h"
 
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadBulletArchetype(path, error);
     loadBombArchetype(path, error);
     loadHelicopterArchetype(path, error);
+    engine::Problems problems;
+    loadFeedbackArchetype(path, problems);
   });
   return 0;
 }

@@ -161,7 +161,7 @@ struct Builder {
       glm::mat4 model = r->node().drawMatrix();  // simulated bodies between their last two steps
       glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1));
       float radius = mesh.boundsRadius() * maxScale(model);
-      DrawItem item{&mesh, model, r->material().color, r->material().smoothness, r->material().emission,
+      DrawItem item{&mesh, model, r->material().drawnColor(), r->material().smoothness, r->material().drawnEmission(),
                     depthOf(center), radius};
       if (out.shadows && r->castShadows && item.color.a >= 1 && shadowBox.sees(center, radius)) cast(item, center, radius);
       if (!frustum.sees(center, radius)) return;
@@ -175,8 +175,8 @@ struct Builder {
       glm::vec3 center;
       float radius = 0;
       skinnedBounds(*r->mesh(), palette, center, radius);
-      DrawItem item{r->mesh().get(), glm::mat4(1), r->material().color, r->material().smoothness,
-                    r->material().emission, depthOf(center), radius, static_cast<int>(out.bones.size()),
+      DrawItem item{r->mesh().get(), glm::mat4(1), r->material().drawnColor(), r->material().smoothness,
+                    r->material().drawnEmission(), depthOf(center), radius, static_cast<int>(out.bones.size()),
                     static_cast<int>(palette.size())};
       bool casts = out.shadows && r->castShadows && item.color.a >= 1 && shadowBox.sees(center, radius);
       bool seen = frustum.sees(center, radius);

@@ -191,16 +191,18 @@ void CameraController::Apply(const CameraTuning& t) {
   moveSpeed = t.moveSpeed;
   holdWhileStill = t.holdWhileStill;
   holdMargin = t.holdMargin;
+  lossShake = t.lossShake;
   if (camera) camera->narrowestAspect = t.narrowestAspect;
 }
 
 engine::Routine CameraController::StartShake() {
-  co_await engine::waitSeconds(0.05);
+  const CameraTuning::LossShake s = lossShake;
+  co_await engine::waitSeconds(s.delay);
   if (!character || !camera || !tempCameraTransform) co_return;
   lookAtSafely(*tempCameraTransform, character->node().position());
   engine::Node& cam = camera->node();
-  engine::tween::move(cam, cam.position() + tempCameraTransform->forward() * 6.0f, 0.5f);
-  engine::tween::shakeRotation(cam, 1.0f, 5.0f, 5, 15, true);
+  engine::tween::move(cam, cam.position() + tempCameraTransform->forward() * s.push, s.pushSeconds);
+  engine::tween::shakeRotation(cam, s.seconds, s.degrees, s.vibrato, s.randomness, true);
 }
 
 }  // namespace Quorral

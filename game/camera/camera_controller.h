@@ -39,6 +39,15 @@ struct CameraTuning {
   bool holdWhileStill = false;
   float holdMargin = 0.1f;
   float narrowestAspect = 0;  // given to the camera (engine::Camera::narrowestAspect)
+  struct LossShake {
+    float delay = 0.05f;       // seconds of game time before it starts
+    float push = 6;            // metres toward the character
+    float pushSeconds = 0.5f;
+    float seconds = 1;         // of the rotation shake
+    float degrees = 5;
+    int vibrato = 5;
+    float randomness = 15;
+  } lossShake;
 };
 
 class CameraController : public engine::Component {
@@ -61,6 +70,7 @@ public:
   // under a player who is aiming. It eases again once a target leaves that frame or the character moves.
   bool holdWhileStill = false;
   float holdMargin = 0.1f;
+  CameraTuning::LossShake lossShake;  // the lost level's push-in and shake (StartShake)
   bool debug = false;
 
   void Setup(Character* character);

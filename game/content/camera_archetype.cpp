@@ -18,6 +18,16 @@ CameraArchetype readCameraArchetype(engine::DataReader& r, CameraArchetype a) {
   a.holdWhileStill = r.boolean("holdWhileStill", a.holdWhileStill);
   a.holdMargin = r.number("holdMargin", a.holdMargin, {0, 0.45});
   a.narrowestAspect = r.number("narrowestAspect", a.narrowestAspect, {0, 4});
+  r.child("lossShake", [&](engine::DataReader& s) {
+    CameraTuning::LossShake& l = a.lossShake;
+    l.delay = s.number("delay", l.delay, {0, 5});
+    l.push = s.number("push", l.push, OFFSET);
+    l.pushSeconds = s.number("pushSeconds", l.pushSeconds, {0, 10});
+    l.seconds = s.number("seconds", l.seconds, {0, 10});
+    l.degrees = s.number("degrees", l.degrees, {0, 90});
+    l.vibrato = s.integer("vibrato", l.vibrato, {0, 100});
+    l.randomness = s.number("randomness", l.randomness, {0, 180});
+  });
   return a;
 }
 

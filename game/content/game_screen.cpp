@@ -4,6 +4,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/flow/scene_ui.h"
+#include "game/feedback/screen_flash.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
 #include "game/ui/losing_window.h"
@@ -17,6 +18,8 @@ namespace Quorral::content {
 namespace {
 
 using engine::RectSpec;
+
+constexpr const char* LOSS_FLASH = "LossFlash";
 
 const glm::vec4 kWhite(1), kInk(0.12f, 0.15f, 0.32f, 1), kGreen(0.28f, 0.8f, 0.34f, 1), kOrange(1.0f, 0.55f, 0.12f, 1),
     kGold(1.0f, 0.78f, 0.16f, 1), kRed(0.93f, 0.27f, 0.25f, 1), kBarBack(0.08f, 0.1f, 0.24f, 0.55f);
@@ -245,10 +248,20 @@ SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing, c
   engine::Canvas* canvas = engine::createCanvas(scene, "SceneUI", {.matchWidthOrHeight = 0});
   engine::Node& root = canvas->node();
   auto* sceneUI = root.addComponent<SceneUI>();
+  // Under the windows, over the level: the red of a loss.
+  engine::Node& flash = engine::createUiNode(root, LOSS_FLASH, engine::stretchFull())->node();
+  auto* image = flash.addComponent<engine::Image>(engine::Sprite{}, glm::vec4(0));
+  image->raycastTarget = false;
+  flash.addComponent<ScreenFlash>()->image = image;
   sceneUI->gameWindow = gameWindow(ui, root, hud);
   sceneUI->victoryWindow = victoryWindow(ui, root, timing.victoryDelay, hud);
   sceneUI->losingWindow = losingWindow(ui, root, timing.losingDelay, hud);
   return sceneUI;
+}
+
+ScreenFlash* lossFlashOf(SceneUI& ui) {
+  engine::Node* flash = ui.node().findChild(LOSS_FLASH);
+  return flash ? flash->getComponent<ScreenFlash>() : nullptr;
 }
 
 }  // namespace Quorral::content

@@ -13,12 +13,13 @@
 namespace Quorral {
 
 class SceneUI;
+class ScreenFlash;
 
 namespace content {
 
 struct GameScreenTiming {
   float victoryDelay = 1.0f;  // seconds between the win and the victory window: the finish and fireworks show
-  float losingDelay = 1.0f;   // seconds between the loss and the losing window: the shake plays out
+  float losingDelay = 1.2f;   // seconds between the loss and the losing window: the flash, the fall and the shake show
 };
 
 // The row that stays on screen through play: a button in each top corner (restart on the left, the
@@ -53,6 +54,9 @@ struct HudLayout {
 };
 
 SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing = {}, const HudLayout& hud = {});
+
+// The full-screen flash under the windows that a loss shows (GameFeedback drives it).
+ScreenFlash* lossFlashOf(SceneUI& ui);
 
 }  // namespace content
 }  // namespace Quorral

@@ -10,10 +10,9 @@
 #include "game/enemies/bullet.h"
 #include "game/enemies/helicopter_action.h"
 #include "game/enemies/shooting_enemy.h"
-#include "game/flow/constants.h"
+#include "game/feedback/blows.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/settings.h"
-#include "game/player/dynamic_object.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
 #include "game/ui/tutorial_viewer.h"
@@ -21,8 +20,6 @@
 namespace Quorral {
 
 namespace {
-
-constexpr std::size_t PRUNE_AT = 256;  // bindings kept before those of destroyed components are dropped
 
 float coinPitch(int index) { return 1.0f + GameSounds::COIN_PITCH_STEP * static_cast<float>(index); }
 
@@ -45,9 +42,7 @@ void GameSounds::onDestroy() {
 
 template <class F>
 void GameSounds::keep(engine::Component& owner, F&& listen) {
-  if (bound.size() >= PRUNE_AT)
-    std::erase_if(bound, [](const Bound& b) { return !b.owner.present(); });
-  bound.push_back({&owner, listen()});
+  bound.keep(owner, listen());
 }
 
 void GameSounds::playAt(const char* sound, const engine::Node& at) { audio().play(sound, {.at = at.position()}); }
@@ -145,49 +140,16 @@ void GameSounds::Lasso_OnRotating(Lasso& lasso, bool rotating) {
   swingMeasured = false;
 }
 
-// A blow between bodies, or a body or prop hitting the ground, loud by its speed. The parts of one
-// figure against each other are not heard, nor bullets (they have their own bounce) and the hero.
+// A blow between bodies, or a body or prop hitting the ground, loud by its speed (game/feedback/blows.h
+// tells which contacts mean something).
 void GameSounds::Physics_OnContact(const engine::Collision& c) {
-  using Ids = Constants::LayersIds;
-  engine::Node& a = c.collider->node();
-  engine::Node& b = c.otherNode();
-  for (const engine::Node* n : {&a, &b})
-    if (n->layer() == Ids::BULLET_ID || n->layer() == Ids::CHARACTER_ID) return;
-  const float speed = glm::length(c.relativeVelocity);
-  if (speed < IMPACT_SPEED) return;
-  Enemy* ea = a.getComponentInParent<Enemy>();
-  Enemy* eb = b.getComponentInParent<Enemy>();
-  if (ea && ea == eb) return;
-  auto bodyOf = [](engine::Node& n, Enemy* e) -> engine::Node* {
-    if (e) return &e->node();
-    if (auto* prop = n.getComponentInParent<DynamicObject>()) return &prop->node();
-    return nullptr;
-  };
-  engine::Node* bodyA = c.rigidbody ? bodyOf(a, ea) : nullptr;
-  engine::Node* bodyB = c.otherRigidbody ? bodyOf(b, eb) : nullptr;
-  if (!bodyA && !bodyB) return;  // nothing the player threw or struck
-  engine::Node* heard = bodyA ? bodyA : bodyB;
-  // A limp figure on still scenery is a body landing; anything else a blow.
-  const bool onScenery = !c.rigidbody || !c.otherRigidbody;
-  Enemy* figure = bodyA ? ea : eb;
-  const bool landing = onScenery && figure && figure->Killed();
-  if (landing && speed < LANDING_SPEED) return;
-  const float gap = landing ? LANDING_GAP : IMPACT_GAP;
-  if (heardLately(*heard, gap)) return;
-  if (bodyA && bodyB && heardLately(*(heard == bodyA ? bodyB : bodyA), gap)) return;
-  const float loudness = std::clamp((speed - IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
-  const glm::vec3 at = c.contacts.empty() ? heard->position() : c.contacts.front().point;
-  audio().play(landing ? "body_land" : "impact", {.volume = loudness, .at = at});
-}
-
-// Whether the body was heard too lately to be heard again; if not, it is now, and keeps quiet for `gap`.
-bool GameSounds::heardLately(engine::Node& body, float gap) {
-  const double now = time().time;
-  std::erase_if(quietUntil, [now](const auto& e) { return !e.first.present() || now >= e.second; });
-  for (const auto& e : quietUntil)
-    if (e.first.get() == &body) return true;
-  quietUntil.push_back({&body, now + gap});
-  return false;
+  const std::optional<Blow> blow = readBlow(c, IMPACT_SPEED);
+  if (!blow || (blow->landing && blow->speed < LANDING_SPEED)) return;
+  const float gap = blow->landing ? LANDING_GAP : IMPACT_GAP;
+  if (heard.lately(*blow->body, time().time, gap)) return;
+  if (blow->other && heard.lately(*blow->other, time().time, gap)) return;
+  const float loudness = std::clamp((blow->speed - IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
+  audio().play(blow->landing ? "body_land" : "impact", {.volume = loudness, .at = blow->at});
 }
 
 void GameSounds::afterUpdate() {

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "game/feedback/blows.h"
 
 namespace engine {
 struct Collision;
@@ -46,13 +47,8 @@ private:
   void endLoopOn(engine::Node& node);
   void Lasso_OnRotating(Lasso& lasso, bool rotating);
   void Physics_OnContact(const engine::Collision& collision);
-  bool heardLately(engine::Node& body, float gap);
 
-  struct Bound {
-    engine::Ref<engine::Component> owner;
-    engine::Subscription subscription;
-  };
-  std::vector<Bound> bound;
+  engine::OwnedSubscriptions bound;
   struct Loop {
     engine::Ref<engine::Node> node;
     const char* sound;
@@ -66,7 +62,7 @@ private:
   bool swingMeasured = false;
   std::string music;  // the tune wanted now ("" for none)
   engine::Voice musicVoice;
-  std::vector<std::pair<engine::Ref<engine::Node>, double>> quietUntil;  // a body heard, and the game time it may be again
+  RecentBodies heard;  // bodies heard lately, by game time
 };
 
 }  // namespace Quorral

@@ -7,6 +7,7 @@
 #include "game/content/hazard_archetypes.h"
 
 #include "game/content/data_folder.h"
+#include "game/content/feedback_archetype.h"
 
 namespace Quorral::content {
 
@@ -33,7 +34,8 @@ const KindNames& namesOf(ArchetypeKind k) {
                                     {ArchetypeKind::Gunner, "a gunner or boss", "a gunner's or boss's"},
                                     {ArchetypeKind::Bullet, "a bullet", "a bullet's"},
                                     {ArchetypeKind::Bomb, "a bomb", "a bomb's"},
-                                    {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"}};
+                                    {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"},
+                                    {ArchetypeKind::Feedback, "the feedback", "the feedback's"}};
   for (const auto& n : names)
     if (n.kind == k) return n;
   return names[2];
@@ -49,7 +51,8 @@ ArchetypeKind ArchetypeShelf::kindOf(const std::string& name) {
   static const std::map<std::string, ArchetypeKind, std::less<>> byWord{
       {"hero", ArchetypeKind::Character}, {"camera", ArchetypeKind::Camera},   {"walker", ArchetypeKind::Mover},
       {"chaser", ArchetypeKind::Mover},   {"gunner", ArchetypeKind::Gunner},   {"boss", ArchetypeKind::Gunner},
-      {"bullet", ArchetypeKind::Bullet},  {"bomb", ArchetypeKind::Bomb},       {"helicopter", ArchetypeKind::Helicopter}};
+      {"bullet", ArchetypeKind::Bullet},  {"bomb", ArchetypeKind::Bomb},       {"helicopter", ArchetypeKind::Helicopter},
+      {"feedback", ArchetypeKind::Feedback}};
   auto it = byWord.find(std::string_view(name).substr(0, name.find_first_of("_-")));
   return it == byWord.end() ? ArchetypeKind::Enemy : it->second;
 }
@@ -149,7 +152,12 @@ std::vector<std::string> ArchetypeShelf::check(const std::string& path) {
       {ArchetypeKind::Character, with(loadCharacterArchetype)}, {ArchetypeKind::Camera, with(loadCameraArchetype)},
       {ArchetypeKind::Enemy, with(loadEnemyArchetype)},         {ArchetypeKind::Mover, with(loadMoverArchetype)},
       {ArchetypeKind::Gunner, with(loadGunnerArchetype)},       {ArchetypeKind::Bullet, with(loadBulletArchetype)},
-      {ArchetypeKind::Bomb, with(loadBombArchetype)},           {ArchetypeKind::Helicopter, with(loadHelicopterArchetype)}};
+      {ArchetypeKind::Bomb, with(loadBombArchetype)},           {ArchetypeKind::Helicopter, with(loadHelicopterArchetype)},
+      {ArchetypeKind::Feedback, [](const std::string& file) {
+         engine::Problems problems;
+         loadFeedbackArchetype(file, problems);
+         return problems.text();
+       }}};
   const std::string error = loaders.at(kindOf(std::filesystem::path(path).stem().string()))(path);
   std::vector<std::string> lines;
   std::size_t start = 0;

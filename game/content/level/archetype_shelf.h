@@ -2,7 +2,8 @@
 // checked once however many levels or objects use it. An archetype is named by its file in
 // data/archetypes without ".json"; its kind is told by the name's first word (up to a '_' or '-'):
 // "hero", "camera", "walker" and "chaser", "gunner" and "boss", "bullet", "bomb", "helicopter"
-// ("gunner_fast" is a gunner's); every other name is an idle enemy's.
+// ("gunner_fast" is a gunner's), "feedback" (the game's one, checked here, read with the levels); every
+// other name is an idle enemy's.
 #pragma once
 
 #include <map>
@@ -20,7 +21,7 @@
 
 namespace Quorral::content {
 
-enum class ArchetypeKind { Character, Camera, Enemy, Mover, Gunner, Bullet, Bomb, Helicopter };
+enum class ArchetypeKind { Character, Camera, Enemy, Mover, Gunner, Bullet, Bomb, Helicopter, Feedback };
 
 class ArchetypeShelf {
 public:
