@@ -65,6 +65,8 @@ void readGunnerFields(engine::DataReader& r, GunnerArchetype& a, bool overriding
   a.shootForce = r.number("shootForce", given(a.shootForce), {0.1, BIG});
   a.shootDeviation = r.number("shootDeviation", given(a.shootDeviation), {0, 10});
   if (withHealth) a.health = r.integer("health", a.health, {1, 1000});
+  a.signPixels = r.number("signPixels", a.signPixels, {0, 400});
+  a.aimLineWidth = r.number("aimLineWidth", a.aimLineWidth, {0, 1});
 }
 
 static void readGunner(engine::DataReader& r, GunnerArchetype& a) {

@@ -35,6 +35,8 @@ struct GunnerArchetype {
   float shootForce = 16.0f;           // world units per second given to each bullet
   float shootDeviation = 0.25f;       // world units, greatest aiming error per axis
   int health = 3;                     // the boss only: hits it takes
+  float signPixels = 56;              // the warning sign's least height on screen (game/feedback/shot_cues.h)
+  float aimLineWidth = 0.06f;         // metres: the line from the muzzle to the mark while the warning is up
 };
 
 struct BulletArchetype {
