@@ -131,11 +131,13 @@ Sight look(engine::Engine& engine) {
     return &sight.things.back();
   };
   for (auto* e : scene.findAll<Quorral::Enemy>()) {
-    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted()) continue;
+    // A figure growing into view cannot be caught yet: the bot waits for it, as a player would.
+    if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted() || !e->FullSize()) continue;
     SeenThing* t = see(SeenThing::Kind::Enemy, e->node());
     if (!t) continue;
     auto* boss = dynamic_cast<Quorral::BossStaticEnemy*>(e);
     t->boss = boss != nullptr;
+    for (auto* bonus : scene.findAll<Quorral::BonusGame>()) t->bonus = t->bonus || bonus->Enemy() == e;
     if (boss) t->hits = boss->HitsNumber();
     if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
       t->gunner = !t->boss;
@@ -259,7 +261,7 @@ std::optional<glm::vec2> Autoplay::chooseHurl(const Sight& sight, double seconds
   for (const SeenThing& t : sight.things) {
     if (!noticed(t, seconds) || underButton(sight, t.screen, kButtonMargin)) continue;
     if (t.kind == SeenThing::Kind::BonusTarget) return scatter(t.screen);
-    if (t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) continue;
+    if ((t.kind != SeenThing::Kind::Enemy && t.kind != SeenThing::Kind::Bomb) || t.bonus) continue;
     int count = 0;
     for (const SeenThing& o : sight.things)
       if (o.kind == SeenThing::Kind::Enemy && groundDistance(o.world, t.world) <= kGroupRadius) ++count;

@@ -35,6 +35,7 @@ struct SeenThing {
   bool boss = false;    // the big one with the bar: the loop cannot hold it, bodies hurled at it can
   bool gunner = false;  // holds a gun (a boss is not one)
   int hits = 0;         // a boss's bar: the hits it shows taken
+  bool bonus = false;   // the bonus game's enemy on its pillar: to be caught and hurled at the target, not knocked down
   const void* id = nullptr;  // which one it is, frame to frame, as an eye follows a figure
 };
 

@@ -50,12 +50,20 @@ std::string bodyName(const engine::Node& n) {
 nlohmann::json killed(Quorral::Enemy* e) {
   nlohmann::json j{{"enemy", e ? e->node().name() : std::string()}};
   if (!e) return j;
-  const Quorral::KillCause& cause = e->CauseOfDeath();
-  j["cause"] = Quorral::describe(cause.kind);
+  j.update(describeBlow(e->CauseOfDeath()));
+  return j;
+}
+
+}  // namespace
+
+nlohmann::json describeBlow(const Quorral::KillCause& cause) {
+  nlohmann::json j{{"cause", Quorral::describe(cause.kind)}};
   if (cause.by) j["by"] = bodyName(*cause.by);
   if (cause.speed > 0) j["speed"] = std::round(static_cast<double>(cause.speed) * 100.0) / 100.0;
   return j;
 }
+
+namespace {
 
 // The level manager's reports, each loaded level followed by a "scene" event of the new level's
 // nodes; every panel's showing and hiding under its own kind (GameWindow.OnEnableAll, ...), and the

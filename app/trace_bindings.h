@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/trace.h"
+#include "game/enemies/enemy.h"
 
 namespace app {
 
@@ -15,6 +16,10 @@ void bindGameEvents(Trace& trace, engine::Engine& engine);
 // catches, each bullet's launch, bounces, end as harmless or stuck, and expiry, each bomb's blast
 // with what it knocked down, the helicopter's route (app/trace_hazards.cpp).
 void bindHazardEvents(Trace& trace);
+
+// A blow as the trace writes it: "cause", and "by" (the striking body as designers name it: the enemy
+// a bone belongs to) and "speed" when a body struck.
+nlohmann::json describeBlow(const Quorral::KillCause& cause);
 
 // The name of every record a run can write (what --until may wait for).
 const std::vector<std::string>& traceEventNames();

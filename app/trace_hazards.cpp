@@ -31,7 +31,9 @@ void bindHazardEvents(Trace& trace) {
       return nlohmann::json{{"bullet", b->name()}, {"by", e.node().name()}, {"position", traceVec(b->position())}, {"velocity", traceVec(v)}};
     });
     bindEvent(c, tr, &BossStaticEnemy::OnHit, ".OnHit", [](BossStaticEnemy& e, int hits) {
-      return nlohmann::json{{"enemy", e.node().name()}, {"hits", hits}, {"health", e.health}};
+      nlohmann::json j{{"enemy", e.node().name()}, {"hits", hits}, {"health", e.health}};
+      j.update(describeBlow(e.LastBlow()));
+      return j;
     });
     bindEvent(c, tr, &MeleeEnemy::OnCaughtCharacter, ".OnCaughtCharacter",
          [](MeleeEnemy& e) { return nlohmann::json{{"enemy", e.node().name()}}; });

@@ -83,6 +83,7 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
     else collider = node->addComponent<CapsuleCollider>(r, std::max(entry.height * s, 2 * r), entry.direction, entry.centre * s);
     collider->setMaterial(material);
     collider->setEnabled(false);
+    // The joints take their frames from the rest pose the figure is in now.
     if (entry.joint == BoneSpec::Cone) {
       auto* j = node->addComponent<ConeTwistJoint>();
       j->setConnectedBody(bodies[static_cast<std::size_t>(entry.parentBody)]);
@@ -90,6 +91,7 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
       j->setSecondaryAxis(glm::vec3(1, 0, 0));
       j->setLimits(entry.a, entry.b, entry.c);
       j->setSolverIterations(config.jointIterations);
+      j->captureConnectedFrame();
     } else if (entry.joint == BoneSpec::Hinge) {
       auto* j = node->addComponent<HingeJoint>();
       j->setConnectedBody(bodies[static_cast<std::size_t>(entry.parentBody)]);
@@ -97,6 +99,7 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
       j->setSecondaryAxis(glm::vec3(0, -1, 0));
       j->setLimits(entry.a, entry.b);
       j->setSolverIterations(config.jointIterations);
+      j->captureConnectedFrame();
     }
     bodies.push_back(body);
     rig.bonesRigidbodies.emplace_back(body);
@@ -106,8 +109,6 @@ RagdollRig buildRagdoll(Humanoid& figure, Animator* animator, const RagdollConfi
   }
   rig.bodyRigidbody = bodies.front();
   rig.bodyCollider = rig.bonesColliders.front();
-  // The joints take their frames from the rest pose the figure is in now.
-  figure.root->scene().engine().system<PhysicsWorld>().syncFromScene();
   return rig;
 }
 

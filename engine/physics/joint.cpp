@@ -62,7 +62,10 @@ void Joint::setSolverIterations(int passes) {
   rebuild();
 }
 
-void Joint::rebuild() { record_->dirty = true; }
+void Joint::rebuild() {
+  record_->dirty = true;
+  record_->keepFrameB = false;  // a captured frame belongs to the settings it was taken with
+}
 
 float Joint::anchorGap() const {
   const JointRecord& jr = *record_;

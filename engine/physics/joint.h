@@ -51,6 +51,11 @@ public:
   // Solver passes over this joint per step; 0 takes the world's (10). Long chains under load (a
   // ragdoll's limbs) need more to hold their limits; contacts keep the world's count.
   void setSolverIterations(int passes);
+  // Takes the connected side's frame from where the two nodes are now instead of where they are when
+  // the joint is built at the next step: a figure joined in its rest pose and then animated (or
+  // placed) before it is stepped keeps the rest pose as the joint's neutral. Call it last: any later
+  // change of the joint's settings drops it.
+  void captureConnectedFrame();
 
   PhysicsWorld& world() const { return *world_; }
   JointKind kind() const { return kind_; }
@@ -138,7 +143,7 @@ public:
   float upperLimit() const { return upper_; }
   void setLimits(float lowerDegrees, float upperDegrees) { lower_ = lowerDegrees; upper_ = upperDegrees; useLimits_ = true; rebuild(); }
   void clearLimits() { useLimits_ = false; rebuild(); }
-  float angle() const;  // degrees from the pose the joint was built in
+  float angle() const;  // degrees from the pose the joint was built (or captured) in
 
 private:
   bool useLimits_ = false;

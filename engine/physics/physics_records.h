@@ -1,5 +1,5 @@
 // Private to engine/physics: the Bullet objects behind the components, and the conversions.
-// Nothing outside this folder includes it.
+// Nothing outside this folder includes it but the test of Bullet's lists (tests/engine/physics).
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -66,6 +66,8 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> object;              // standalone: static scenery or a trigger
   ObjectTag tag;
   RigidBody* owner = nullptr;      // body it is attached to at the last sync
+  std::size_t ownedSlot = 0;       // its index in the owner's list of colliders
+  std::uint32_t presence = 0;      // how often it has left the simulation: pairs from before are forgotten
   btTransform inNode = btTransform::getIdentity();  // trigger riding a body: its node's pose in the body's node frame
   std::size_t slot = 0;            // index in the world's list
   glm::vec3 scale{1.0f};           // the node's lossy scale its shapes were built with
@@ -82,6 +84,8 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;     // several solid colliders
   std::vector<Collider*> solids;                 // solid colliders in its shape
   std::vector<Collider*> triggers;               // trigger colliders riding with it
+  std::vector<Collider*> owned;                  // every collider whose owner it is, in the world or not
+  std::vector<Joint*> joints;                    // joints whose constraint is built on it
   ObjectTag tag;
   Chain chain;                     // this sync's walk up from its node
   std::size_t slot = 0;            // index in the world's list
@@ -117,7 +121,7 @@ struct BodyRecord {
 
 struct JointRecord {
   std::unique_ptr<btTypedConstraint> constraint;
-  RigidBody* own = nullptr;     // the body on the joint's node, looked up when the scene changes
+  Ref<RigidBody> own;           // the body on the joint's node, looked up when the scene changes
   std::size_t slot = 0;
   RigidBody* builtA = nullptr;
   RigidBody* builtB = nullptr;  // none: the world
@@ -126,7 +130,8 @@ struct JointRecord {
   bool warned = false;  // told once that the node has no body
   bool pullLimited = false;  // a configurable joint: its pull speed is capped every step
   // The connected side's frame in its node's space. A rebuild caused only by a change of the bodies'
-  // shapes (a collider switched on or off) keeps it, so the joint keeps the pose it was made in.
+  // shapes (a collider switched on or off) keeps it, so the joint keeps the pose it was made in; so
+  // does the first build after Joint::captureConnectedFrame().
   btTransform frameInNodeB = btTransform::getIdentity();
   bool keepFrameB = false;
   btVector3 anchorOnA{0, 0, 0}, anchorOnB{0, 0, 0};  // the joint's point in each Bullet body's frame

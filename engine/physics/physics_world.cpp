@@ -108,7 +108,7 @@ void PhysicsWorld::forget(Collider* c) {
   WorldRecord& w = *world_;
   ColliderRecord& cr = *c->record_;
   w.detachCollider(c);
-  w.forgetPairsOf(cr.serial);
+  w.setOwner(c, nullptr);
   w.colliders.all[cr.slot] = nullptr;
   w.listsHaveHoles = w.structureChanged = true;
 }
@@ -121,10 +121,7 @@ void PhysicsWorld::forget(RigidBody* b) {
   w.dropJointsOf(b);
   for (Collider* c : std::vector<Collider*>(r.solids)) w.detachCollider(c);
   for (Collider* c : std::vector<Collider*>(r.triggers)) w.detachCollider(c);
-  for (Collider* c : w.colliders.all)
-    if (c && c->record_->owner == b) c->record_->owner = nullptr;
-  for (Joint* j : w.joints.all)
-    if (j && j->record_->own == b) j->record_->own = nullptr;
+  while (!r.owned.empty()) w.setOwner(r.owned.back(), nullptr);
   w.bodies.all[r.slot] = nullptr;
   if (b->substeps_ > 1) --w.bodies.askingForSubsteps;
   w.listsHaveHoles = w.structureChanged = w.bodies.orderDirty = true;
@@ -133,8 +130,7 @@ void PhysicsWorld::forget(RigidBody* b) {
 void PhysicsWorld::forget(Joint* j) {
   WorldRecord& w = *world_;
   JointRecord& jr = *j->record_;
-  if (jr.constraint) w.world.removeConstraint(jr.constraint.get());
-  jr.constraint.reset();
+  w.dropConstraint(j);
   w.joints.all[jr.slot] = nullptr;
   w.listsHaveHoles = true;
 }

@@ -52,6 +52,12 @@ void RigidBody::setUseGravity(bool use) {
   record_->configDirty = true;
 }
 
+void RigidBody::setKeepUpright(bool upright) {
+  if (upright == upright_) return;
+  upright_ = upright;
+  record_->configDirty = true;
+}
+
 void RigidBody::setCollisionDetection(CollisionDetection mode) {
   if (mode == detection_) return;
   detection_ = mode;

@@ -61,6 +61,10 @@ public:
   void setUseGravity(bool use);
   CollisionDetection collisionDetection() const { return detection_; }
   void setCollisionDetection(CollisionDetection mode);
+  // Turns about the vertical axis only: no contact or torque tips it over (a figure's living body
+  // moved by physics). Its angular velocity as set is kept.
+  bool keepsUpright() const { return upright_; }
+  void setKeepUpright(bool upright);
 
   glm::vec3 velocity() const;  // metres per second
   void setVelocity(const glm::vec3& v);
@@ -111,6 +115,7 @@ private:
   bool useGravity_ = true;
   int substeps_ = 1;
   bool movesByJumps_ = false;
+  bool upright_ = false;
   CollisionDetection detection_ = CollisionDetection::Discrete;
 };
 

@@ -137,6 +137,7 @@ void WorldRecord::configureBody(RigidBody* rb) {
     if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
     b.activate(true);
   }
+  b.setAngularFactor(rb->upright_ ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
   b.updateInertiaTensor();
   b.setDamping(dampingFor(rb->drag_, owner.engine().time().baseFixedDeltaTime),
                dampingFor(rb->angularDrag_, owner.engine().time().baseFixedDeltaTime));

@@ -75,6 +75,22 @@ void WorldRecord::detachCollider(Collider* c) {
   cr.inWorld = false;
 }
 
+void WorldRecord::setOwner(Collider* c, RigidBody* body) {
+  ColliderRecord& cr = *c->record_;
+  if (cr.owner == body) return;
+  if (cr.owner) {
+    std::vector<Collider*>& list = cr.owner->record_->owned;
+    list[cr.ownedSlot] = list.back();
+    list[cr.ownedSlot]->record_->ownedSlot = cr.ownedSlot;
+    list.pop_back();
+  }
+  cr.owner = body;
+  if (body) {
+    cr.ownedSlot = body->record_->owned.size();
+    body->record_->owned.push_back(c);
+  }
+}
+
 void WorldRecord::syncStandalone(Collider* c) {
   ColliderRecord& cr = *c->record_;
   RigidBody* body = cr.owner;
@@ -123,9 +139,9 @@ void WorldRecord::syncColliders() {
     if (!want) {
       if (cr.inWorld) {
         detachCollider(c);
-        forgetPairsOf(cr.serial);
+        forgetPairsOf(c);
       }
-      cr.owner = body;
+      setOwner(c, body);
       cr.signature = ch.signature;
       continue;
     }
@@ -136,7 +152,7 @@ void WorldRecord::syncColliders() {
     const bool rebuild = !cr.inWorld || cr.dirty || body != cr.owner || scale != cr.scale || layer != cr.layer;
     if (rebuild) {
       detachCollider(c);
-      cr.owner = body;
+      setOwner(c, body);
       cr.layer = layer;
       buildPrimitives(c, scale);
       if (body && !c->isTrigger()) {

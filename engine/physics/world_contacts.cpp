@@ -136,11 +136,17 @@ glm::vec3 WorldRecord::stepVelocityOf(const Collider* c) {
   return c->record_->owner ? c->record_->owner->record_->stepVelocity : glm::vec3(0.0f);
 }
 
-void WorldRecord::forgetPairsOf(std::uint32_t serial) {
-  for (auto it = contacts.touching.begin(); it != contacts.touching.end();) {
-    if ((it->first >> 32) == serial || (it->first & 0xffffffffu) == serial) it = contacts.touching.erase(it);
-    else ++it;
-  }
+void WorldRecord::forgetPairsOf(Collider* c) { ++c->record_->presence; }
+
+WorldRecord::Contacts::Touch* WorldRecord::knownTouch(std::uint64_t key, const Collider* c0, const Collider* c1,
+                                                      bool trigger) {
+  auto known = contacts.touching.find(key);
+  if (known == contacts.touching.end() || known->second.trigger != trigger) return nullptr;
+  const bool c0First = c0->record_->serial < c1->record_->serial;
+  const Contacts::Touch& t = known->second;
+  if (t.presenceA != (c0First ? c0 : c1)->record_->presence || t.presenceB != (c0First ? c1 : c0)->record_->presence)
+    return nullptr;
+  return &known->second;
 }
 
 void WorldRecord::gatherEvents() {
@@ -156,9 +162,9 @@ void WorldRecord::gatherEvents() {
     const bool trigger = t0->trigger || t1->trigger;
     if (t0->collider && t1->collider && t0->collider != t1->collider) {
       // One collider on each side: the whole manifold is one pair, and usually a known one.
-      auto known = contacts.touching.find(pairKey(t0->collider->record_->serial, t1->collider->record_->serial));
-      if (known != contacts.touching.end() && known->second.trigger == trigger) {
-        known->second.seen = stepCount;
+      const std::uint64_t key = pairKey(t0->collider->record_->serial, t1->collider->record_->serial);
+      if (Contacts::Touch* known = knownTouch(key, t0->collider, t1->collider, trigger)) {
+        known->seen = stepCount;
         continue;
       }
     }
@@ -170,20 +176,19 @@ void WorldRecord::gatherEvents() {
       const std::uint64_t key = pairKey(c0->record_->serial, c1->record_->serial);
       auto f = fresh.find(key);
       if (f == fresh.end()) {
-        auto known = contacts.touching.find(key);
-        if (known != contacts.touching.end() && known->second.trigger == trigger) {
-          known->second.seen = stepCount;
+        if (Contacts::Touch* known = knownTouch(key, c0, c1, trigger)) {
+          known->seen = stepCount;
           continue;
         }
         // Begins when the shapes overlap or, for solids, when the solver had to push them apart.
         const bool begins = p.getDistance() <= 0 || (!trigger && p.getAppliedImpulse() > 0);
         if (!begins) continue;
-        contacts.touching[key] = {stepCount, trigger};
-        f = fresh.emplace(key, contacts.events.size()).first;
-        Contacts::Event e;
         const bool firstIsA = c0->record_->serial < c1->record_->serial;
         Collider* a = firstIsA ? c0 : c1;
         Collider* b = firstIsA ? c1 : c0;
+        contacts.touching[key] = {stepCount, a->record_->presence, b->record_->presence, trigger};
+        f = fresh.emplace(key, contacts.events.size()).first;
+        Contacts::Event e;
         e.a = a;
         e.b = b;
         e.bodyA = a->record_->owner;

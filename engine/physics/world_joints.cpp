@@ -1,5 +1,6 @@
 // Joints: Bullet constraints built by each joint's kind, rebuilt when their bodies change, and the
 // configurable joint's bounded pull.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -36,14 +37,29 @@ btScalar motionLimit(JointMotion m, float limit, bool& free) {
 }  // namespace
 
 void WorldRecord::dropJointsOf(RigidBody* rb) {
-  for (Joint* j : joints.all) {
-    if (!j) continue;
-    JointRecord& jr = *j->record_;
-    if (!jr.constraint || (jr.builtA != rb && jr.builtB != rb)) continue;
-    world.removeConstraint(jr.constraint.get());
-    jr.constraint.reset();
-    jr.builtA = jr.builtB = nullptr;
-  }
+  // In the joints' creation order: Bullet's list of constraints, which the solver takes in order,
+  // comes out the same whatever order they were built in.
+  std::vector<Joint*> built = rb->record_->joints;
+  std::sort(built.begin(), built.end(), [](Joint* x, Joint* y) { return x->record_->slot < y->record_->slot; });
+  for (Joint* j : built) dropConstraint(j);
+}
+
+void WorldRecord::dropConstraint(Joint* j) {
+  JointRecord& jr = *j->record_;
+  if (!jr.constraint) return;
+  world.removeConstraint(jr.constraint.get());
+  jr.constraint.reset();
+  for (RigidBody* rb : {jr.builtA, jr.builtB})
+    if (rb) std::erase(rb->record_->joints, j);
+  jr.builtA = jr.builtB = nullptr;
+}
+
+void Joint::captureConnectedFrame() {
+  JointRecord& jr = *record_;
+  RigidBody* b = connectedBody();
+  if (!b) return;
+  jr.frameInNodeB = nodePose(b->node()).inverse() * (nodePose(node()) * jointFrame(*this));
+  jr.keepFrameB = true;
 }
 
 void WorldRecord::limitPulls(float dt) {
@@ -62,8 +78,8 @@ void WorldRecord::limitPulls(float dt) {
 void WorldRecord::syncJoints() {
   for (Joint* j : joints.all) {
     JointRecord& jr = *j->record_;
-    if (structureChanged || (jr.own && !jr.own->alive())) jr.own = j->node().getComponent<RigidBody>();
-    RigidBody* a = jr.own;
+    if (structureChanged || !jr.own) jr.own = j->node().getComponent<RigidBody>();
+    RigidBody* a = jr.own.get();
     RigidBody* b = j->connectedBody();
     if (!a && !jr.warned) {
       std::fprintf(stderr, "quorral: joint on node '%s' has no rigid body on its node; it holds nothing\n",
@@ -77,11 +93,9 @@ void WorldRecord::syncJoints() {
                          jr.versionA != a->record_->frameVersion || (b && jr.versionB != b->record_->frameVersion);
       if (!stale) continue;
       jr.keepFrameB = want && !jr.dirty && jr.builtA == a && jr.builtB == b && b;
-      world.removeConstraint(jr.constraint.get());
-      jr.constraint.reset();
       if (jr.builtA) jr.builtA->record_->body->activate(true);
       if (jr.builtB) jr.builtB->record_->body->activate(true);
-      jr.builtA = jr.builtB = nullptr;
+      dropConstraint(j);
     }
     if (want) buildJoint(j, a, b);
     jr.dirty = false;
@@ -165,6 +179,8 @@ void WorldRecord::buildJoint(Joint* j, RigidBody* a, RigidBody* b) {
   jr.constraint = std::move(c);
   jr.builtA = a;
   jr.builtB = b;
+  ra.joints.push_back(j);
+  if (b) b->record_->joints.push_back(j);
   jr.versionA = ra.frameVersion;
   jr.versionB = b ? b->record_->frameVersion : 0;
 }

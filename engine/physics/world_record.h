@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/collision.h"
@@ -45,20 +46,45 @@ private:
   bool stillSinceLastPass(const btCollisionObject& o) const;
 };
 
+// Bullet's pair cache finds the pairs of a proxy that leaves by walking every pair in the world, so
+// taking N bodies out cost N x all pairs (a level of 2,000 enemies took minutes to build and clear).
+// This one also keeps each proxy's partners, and takes a leaving proxy's pairs out in the very order
+// Bullet's walk would: the pair array, and with it the order contacts are solved in, is unchanged.
+class PairCache final : public btHashedOverlappingPairCache {
+public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* d) override;
+
+private:
+  const std::vector<int>& pairIndicesOf(btBroadphaseProxy* proxy);  // ascending
+  std::unordered_map<const btBroadphaseProxy*, std::unordered_set<btBroadphaseProxy*>> partners_;
+  std::vector<int> indices_;  // scratch
+};
+
 // Bullet keeps the speculative contacts of continuous bodies until the next step begins, and they
 // name their bodies by pointer, also once a body has been removed between two steps: whatever reads
 // the contacts between steps must pass over them.
+// Bullet finds a leaving body or constraint by a search of its whole list; here each knows its place
+// (a body in its user index 2, a constraint in its user id) and leaves as Bullet's removal would have
+// it leave, the last entry taking its place, so the lists keep Bullet's order.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   bool speculative(btPersistentManifold* m) const {
     return m_predictiveManifolds.findLinearSearch(m) < m_predictiveManifolds.size();
   }
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void addConstraint(btTypedConstraint* c, bool disableCollisionsBetweenLinkedBodies) override;
+  void removeConstraint(btTypedConstraint* c) override;
 };
 
 // The world's record, by concept as the files that work on it: the bodies (world_bodies.cpp), their
 // colliders (world_colliders.cpp), the joints between them (world_joints.cpp), the contacts and
-// their events (world_contacts.cpp) and the queries (world_queries.cpp); physics_world.cpp keeps
-// the registry and runs a step over them in order.
+// their events (world_contacts.cpp), the queries (world_queries.cpp) and Bullet's lists
+// (world_lists.cpp); physics_world.cpp keeps the registry and runs a step over them in order.
 struct WorldRecord {
   explicit WorldRecord(PhysicsWorld& owner);
   ~WorldRecord();
@@ -66,7 +92,8 @@ struct WorldRecord {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  PairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   LayerFilter filter;
@@ -91,9 +118,12 @@ struct WorldRecord {
   } joints;
 
   struct Contacts {
-    // Collider pairs in contact: key of the two serials, and the step that last saw them touch.
+    // Collider pairs in contact: key of the two serials, and the step that last saw them touch. A
+    // pair is known only while both colliders have the presence they had when it began; the rest go
+    // at the end of the next step.
     struct Touch {
       std::uint64_t seen = 0;
+      std::uint32_t presenceA = 0, presenceB = 0;  // of the lower serial's collider, the higher's
       bool trigger = false;
     };
     std::unordered_map<std::uint64_t, Touch> touching;
@@ -136,6 +166,7 @@ struct WorldRecord {
   // Colliders (world_colliders.cpp).
   void syncColliders();
   void syncStandalone(Collider* c);
+  void setOwner(Collider* c, RigidBody* body);
   void buildPrimitives(Collider* c, const glm::vec3& scale);
   void detachCollider(Collider* c);
 
@@ -144,12 +175,14 @@ struct WorldRecord {
   void limitPulls(float dt);  // configurable joints close gaps at a bounded speed
   void buildJoint(Joint* j, RigidBody* a, RigidBody* b);
   void dropJointsOf(RigidBody* rb);
+  void dropConstraint(Joint* j);
 
   // Contacts (world_contacts.cpp).
   void refreshMaterials();
   void gatherEvents();
   void deliverEvents(Event<const Collision&>& heard);  // `heard`: the world's onContact
-  void forgetPairsOf(std::uint32_t serial);
+  void forgetPairsOf(Collider* c);
+  Contacts::Touch* knownTouch(std::uint64_t key, const Collider* c0, const Collider* c1, bool trigger);
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
   static glm::vec3 stepVelocityOf(const Collider* c);
 

@@ -117,7 +117,8 @@ Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bulle
   return enemy;
 }
 
-// The boss's bar: a world-space canvas over its head, a dark frame and a red fill, hidden until armed.
+// The boss's bar: a world-space canvas over its head, a dark frame and a red fill, hidden until the boss
+// is armed or first struck.
 BossStaticEnemyHealthIndicator* addHealthBar(engine::Humanoid& figure) {
   engine::Scene& scene = figure.root->scene();
   engine::Canvas* canvas = engine::createCanvas(scene, "Health Bar", {.mode = engine::CanvasMode::World}, figure.root);
@@ -163,6 +164,11 @@ TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::No
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Chaser, controller);
   auto* enemy = addMover<TargetingMovingEnemy>(b, archetype);
   enemy->targetingSpeed = archetype.targetingSpeed;
+  // It runs at the speed it gives its body: friction on the ground would only hold it back.
+  engine::PhysicsMaterial runs;
+  runs.dynamicFriction = runs.staticFriction = 0;
+  runs.frictionCombine = engine::MaterialCombine::Minimum;
+  b.rig.mainCollider->setMaterial(runs);
   return enemy;
 }
 

@@ -26,8 +26,14 @@ void BossStaticEnemy::Stop() { Disarm(); }
 
 void BossStaticEnemy::Kill() {
   ++hitsNumber;
-  if (healthIndicator.present()) healthIndicator->UpdateFillAmount(static_cast<float>(hitsNumber), static_cast<float>(health));
+  if (healthIndicator.present()) {
+    // Every hit shows as it lands, also on a boss not yet armed (struck by a body hurled from an
+    // earlier stop): its bar comes up with the first.
+    if (!Killed() && !healthIndicator->IsShown()) healthIndicator->Enable(true);
+    healthIndicator->UpdateFillAmount(static_cast<float>(hitsNumber), static_cast<float>(health));
+  }
   OnHit.raise(hitsNumber);
+  lastBlow = {};  // a later hit that notes nothing is not taken for this one
   if (hitsNumber < health) return;
   Enemy::Kill();
   if (TimeManager* time = TimeManager::Instance()) time->DoSlowmotion();
@@ -58,6 +64,7 @@ void BossStaticEnemy::onContactBegin(const engine::Collision& collision) {
   const glm::vec3 blow = -collision.relativeVelocity;
   const float speed = glm::length(blow);
   collisionImpulse = speed > 1e-6f ? blow / speed : glm::vec3(0.0f);
+  NoteKillCause({KillCause::Kind::Impact, &collision.otherNode(), speed});
   Kill();
   VibrateOnHit();
 }

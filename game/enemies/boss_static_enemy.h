@@ -22,7 +22,7 @@ public:
   void Kill() override;  // one hit; the last one kills
   void AddForce(const glm::vec3& direction) override;
 
-  // For the trace: every hit counted, with the hits taken so far.
+  // For the trace: every hit counted, with the hits taken so far (LastBlow() says what struck).
   engine::Event<int> OnHit;
 
   int HitsNumber() const { return hitsNumber; }

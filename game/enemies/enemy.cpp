@@ -21,6 +21,7 @@ constexpr float KILLING_SPEED = 3.0f;     // world units per second of relative 
 constexpr float PROP_BLOW_DIVISOR = 3.0f;  // a hurled prop hits harder than any other body
 constexpr float OTHER_BLOW_DIVISOR = 5.0f;
 constexpr int IMPACT_VIBRATION_MS = 30;
+constexpr float FULL_SIZE_SHARE = 0.999f;  // a grow tween's last frame lands on its end value
 }  // namespace
 
 const char* describe(KillCause::Kind kind) {
@@ -51,6 +52,11 @@ void Enemy::wire(const engine::RagdollRig& rig, const glm::vec4& color) {
   animStateCollider = rig.animStateCollider;
   killedColor = color;
   ragdoll = rig.ragdoll;
+  builtScale = node().lossyScale();
+}
+
+bool Enemy::FullSize() const {
+  return glm::all(glm::greaterThanEqual(node().lossyScale(), builtScale * FULL_SIZE_SHARE));
 }
 
 void Enemy::Setup(engine::Node* newTarget) {

@@ -60,11 +60,18 @@ public:
   void SetHeldByLasso(bool held);
   bool HeldByLasso() const { return heldByLasso; }
 
-  // Callers that kill note why just before; only the cause of the death itself is kept.
+  // A figure is in play at the size its rig was built at. One hidden at scale 0 and growing into
+  // view (the bonus enemy) cannot be caught yet: a ragdoll that grows on the rope tears apart.
+  bool FullSize() const;
+
+  // Callers that kill note why just before; the cause of the death itself is kept, and the latest
+  // blow of all (a boss takes several before it dies).
   void NoteKillCause(const KillCause& cause) {
+    lastBlow = cause;
     if (!killed) killCause = cause;
   }
   const KillCause& CauseOfDeath() const { return killCause; }
+  const KillCause& LastBlow() const { return lastBlow; }
 
   // Read by tests and the trace.
   bool Targeting() const { return targeting; }
@@ -105,6 +112,7 @@ protected:
 
 private:
   glm::vec4 killedColor{1.0f};
+  glm::vec3 builtScale{1.0f};
   engine::Ref<engine::Ragdoll> ragdoll;
 
 protected:
@@ -117,6 +125,9 @@ private:
   bool killed = false;
   bool heldByLasso = false;
   KillCause killCause;
+
+protected:
+  KillCause lastBlow;
 };
 
 }  // namespace Quorral

@@ -211,8 +211,9 @@ void Lasso::LassoReceiver_OnEnter(engine::Collider& collider) {
   engine::RigidBody* held = nullptr;
   engine::Node* caught = nullptr;
   if (found) {
-    // Bosses are refused whichever of their colliders the loop touched.
-    if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found)) return;
+    // Bosses are refused whichever of their colliders the loop touched, and so is a figure still
+    // growing into view.
+    if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found) || !found->FullSize()) return;
     found->NoteKillCause({KillCause::Kind::Lasso, nullptr, 0.0f});
     found->Stop();
     found->Kill();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "tests/game/player/player_fixture.h"
 
 namespace {
 
@@ -171,6 +172,48 @@ TEST(AutoplayStyle, AHumanSeesAWarningBeforeItGoesForTheGunner) {
     atGunner += gunnerPressed;
   }
   EXPECT_GE(atGunner, 2);
+}
+
+// The bot sees only figures it can catch: one hidden at scale 0 or growing into view (the bonus
+// enemy during the platform's rise) is not in its sight until it stands at full size.
+class AutoplaySight : public Quorral::testing::PlayerTest, public testing::WithParamInterface<float> {};
+
+TEST_P(AutoplaySight, AFigureIsSeenOnlyAtFullSize) {
+  build();
+  Quorral::IdleEnemy* figure = addEnemy("Figure", glm::vec3(hand().x, 0, -5));
+  figure->node().setLocalScale(glm::vec3(GetParam()));
+  frames(1);
+  const app::Sight sight = app::look(engine_);
+  ASSERT_TRUE(sight.playing);
+  const bool seen = std::any_of(sight.things.begin(), sight.things.end(),
+                                [&](const app::SeenThing& t) { return t.id == &figure->node(); });
+  EXPECT_EQ(seen, GetParam() == 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AutoplaySight, testing::Values(0.0f, 0.5f, 1.0f));
+
+// Holding a body when the bonus enemy comes into view, the bot waits for the target and hurls there:
+// knocked off its pillar, the bonus enemy would fall into the miss volume by itself.
+TEST(AutoplayHand, NeverHurlsAtTheBonusEnemy) {
+  app::SeenThing bonus = enemy(1, {300, 420}, 4);
+  bonus.bonus = true;
+  app::SeenThing target = enemy(2, {270, 200}, 12);
+  target.kind = app::SeenThing::Kind::BonusTarget;
+  app::Autoplay bot(4);
+  std::vector<Press> presses;
+  for (int frame = 0; frame < 120; ++frame) {
+    const double t = frame / 60.0;
+    app::Sight sight;
+    sight.playing = true;
+    sight.holding = true;
+    sight.things = {bonus};
+    if (t >= 1.0) sight.things.push_back(target);
+    const engine::InputSnapshot s = bot.decide(sight, t);
+    if (s.pointer.pressed) presses.push_back({t, s.pointer.position});
+  }
+  ASSERT_FALSE(presses.empty());
+  EXPECT_GE(presses.front().at, 1.0) << "nothing to hurl at before the target shows";
+  for (const Press& p : presses) EXPECT_LT(glm::length(p.where - target.screen), 10.0f);
 }
 
 // The vibration switch's area at 540x960 as it was, with a target under it and one in the open.

@@ -148,11 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
         LevelScript{"level_boss",
                     [](const Events& e) {
                       EXPECT_EQ(built(e, "BossStaticEnemy"), 2);  // the first boss and the one on the high ground
-                      // The first boss: its two bombs and one hurl, a hit each.
-                      std::vector<int> hits;
-                      for (const auto& h : all(e, "BossStaticEnemy.OnHit"))
-                        if (h["enemy"] == "Boss") hits.push_back(h["hits"]);
-                      EXPECT_EQ(hits, (std::vector<int>{1, 2, 3}));
+                      // The first boss: hits counted one by one up to its health, each naming its blow:
+                      // its two bombs once each, the rest by what struck it.
+                      int hits = 0, health = 0;
+                      std::map<std::string, int> bombs;
+                      for (const auto& h : all(e, "BossStaticEnemy.OnHit")) {
+                        if (h["enemy"] != "Boss") continue;
+                        EXPECT_EQ(h["hits"], ++hits);
+                        health = h["health"];
+                        if (h["cause"] == "bomb") ++bombs[h["by"]];
+                        else EXPECT_TRUE(h.contains("by")) << h.dump();
+                      }
+                      EXPECT_EQ(hits, health);
+                      EXPECT_EQ(bombs, (std::map<std::string, int>{{"Bomb 1", 1}, {"Bomb 2", 1}}));
                       auto k = killed(e);
                       EXPECT_EQ(std::count(k.begin(), k.end(), "Boss"), 1);
                       EXPECT_EQ(std::count(k.begin(), k.end(), "Boss 2"), 1);

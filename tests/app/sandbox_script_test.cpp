@@ -79,8 +79,8 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
                                        "Haptics.Played vibrate 30ms",  // the blow
                                        "Audio.Played body_land",       // each limp body lands
                                        "Audio.Played body_land",
-                                       "Destroyer.OnRemoved",          // the struck enemy ends in the pit
                                        "Audio.Played body_land",       // the hurled one lands again
+                                       "Destroyer.OnRemoved",          // the struck enemy ends in the pit
                                        "Destroyer.OnRemoved",  // the hurled one flies off the ground's edge
                                        "end"};
   EXPECT_EQ(names(events), expected);

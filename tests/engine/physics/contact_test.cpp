@@ -163,3 +163,30 @@ TEST_F(PhysicsTest, AKinematicBodyAgainstStillSceneryBeginsAgainOnlyAfterLeaving
     EXPECT_EQ(wallL->contacts.size(), m.begunSoFar) << m.what;
   }
 }
+
+// A collider that leaves the simulation forgets its pairs: switched off where a sync sees it and on
+// again before the next step, it begins its contact anew; switched off and on unseen, it stays in the
+// contact it was in.
+TEST_F(PhysicsTest, AColliderSeenLeavingTheSimulationBeginsItsContactsAgain) {
+  struct Case {
+    const char* what;
+    bool syncBetween;
+    std::size_t begun;
+  };
+  for (const Case& c : {Case{"a sync saw it off", true, 2}, Case{"nothing saw it off", false, 1}}) {
+    engine::Engine e;
+    engine::Node* wall = e.scene().createNode("wall");
+    wall->addComponent<engine::BoxCollider>(glm::vec3(0.5f, 2, 2));
+    engine::Node* post = e.scene().createNode("post");
+    post->setPosition({-0.4f, 0, 0});  // 5 cm into the wall
+    auto* collider = post->addComponent<engine::CapsuleCollider>(0.2f, 1.5f);
+    post->addComponent<engine::RigidBody>()->setKinematic(true);
+    auto* heard = post->addComponent<physics_test::Listener>();
+    for (int i = 0; i < 5; ++i) e.frame(kStep);
+    collider->setEnabled(false);
+    if (c.syncBetween) e.system<engine::PhysicsWorld>().syncFromScene();
+    collider->setEnabled(true);
+    for (int i = 0; i < 5; ++i) e.frame(kStep);
+    EXPECT_EQ(heard->contacts.size(), c.begun) << c.what;
+  }
+}

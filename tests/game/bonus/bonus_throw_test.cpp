@@ -12,6 +12,11 @@ namespace {
 class BonusThrow : public PlayerTest {
 protected:
   void SetUp() override {
+    stage();
+    frames(110);  // 1.2 s rise, then the enemy, the target and the magnet grow
+  }
+  // The stage built and the opening started: the platform begins to rise.
+  void stage() {
     build();
     scene().createNode("Time")->addComponent<TimeManager>();
     content::BonusGameDescription d;
@@ -26,7 +31,6 @@ protected:
     events.clear();
     bonus->Setup(character);
     bonus->StartProcess();
-    frames(110);  // 1.2 s rise, then the enemy, the target and the magnet grow
   }
   glm::vec3 targetCentre() const { return bonus->targetObject->position(); }
   std::vector<engine::Subscription> subs;
@@ -53,6 +57,34 @@ TEST_F(BonusThrow, ABodyHurledAwayFromTheTargetLandsInTheMissVolume) {
   ASSERT_TRUE(runUntil([this] { return bonus->Reported(); }, 400));
   EXPECT_EQ(events.back(), "miss");
   EXPECT_EQ(engine_.time().timeScale, 1.0f);
+}
+
+class BonusRise : public BonusThrow {
+protected:
+  void SetUp() override { stage(); }
+};
+
+TEST_F(BonusRise, TheEnemyCannotBeCaughtUntilItHasGrownAndThenItFliesHome) {
+  Enemy* enemy = bonus->Enemy();
+  // Presses at its feet on the pillar (where the bot aims) all the way up and while it grows, each as
+  // soon as the lasso is back.
+  int presses = 0;
+  for (int frame = 0; frame < 200 && enemy->node().localScale().x < 1.0f; ++frame) {
+    if (ready()) {
+      pressAt(enemy->node().position());
+      ++presses;
+    } else {
+      frames(1);
+    }
+    ASSERT_FALSE(lasso->Attracted()) << "caught at scale " << enemy->node().localScale().x << ", press " << presses;
+  }
+  ASSERT_GE(presses, 3);
+  ASSERT_TRUE(runUntil([this] { return ready(); }, 60));
+  ASSERT_TRUE(catchAndSwing(chestOf(enemy)));
+  ASSERT_TRUE(runUntil([this] { return bonus->targetCollider->enabled(); }, 60));
+  pressAt(targetCentre());
+  ASSERT_TRUE(runUntil([this] { return bonus->Reported(); }, 240));
+  EXPECT_EQ(events.back().rfind("hit ", 0), 0u) << ::testing::PrintToString(events);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // place and the fault.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "game/content/hazard_archetypes.h"
 
 namespace Quorral::content {
@@ -15,7 +18,8 @@ TEST(HazardArchetypeFiles, TheGamesFilesRead) {
   EXPECT_TRUE(gunner) << error;
   auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), error);
   ASSERT_TRUE(boss) << error;
-  EXPECT_EQ(boss->health, 3);
+  std::ifstream bossFile(dataPath("archetypes/boss.json"));
+  EXPECT_EQ(boss->health, nlohmann::json::parse(bossFile)["health"].get<int>()) << "the file's own, not the default";
   auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), error);
   ASSERT_TRUE(bullet) << error;
   EXPECT_EQ(bullet->allowableCollisionsCount, 3);

@@ -1,4 +1,5 @@
-// The boss: three hits to kill, its bar after each, death in slow motion with the ragdoll thrown up,
+// The boss: three hits to kill, its bar after each (shown from the first hit, armed or not), death in
+// slow motion with the ragdoll thrown up,
 // hits from any contact on a damage layer however slow, one hit per bomb, and fire only while the
 // character faces it.
 #include "engine/ui/ui.h"
@@ -41,6 +42,22 @@ TEST_F(Boss, ItsBarShowsTwoThirdsThenOneThirdThenItDiesInSlowMotionOnTheThird) {
     EXPECT_EQ(killedEvents, hit == 2 ? 1 : 0);
     EXPECT_EQ(boss->Killed(), hit == 2);
   }
+}
+
+TEST_F(Boss, EveryHitShowsOnTheBarAsItLandsArmedOrNot) {
+  // A hurled figure's bones land in quick succession: one hit, then two in the next frame, on a boss
+  // not yet armed (the body was hurled from an earlier stop).
+  boss->health = 9;
+  std::vector<float> seen;
+  for (int hits : {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) {
+    for (int i = 0; i < hits; ++i) boss->Kill();
+    if (hits) EXPECT_EQ(barAlpha(), 1.0f) << "shown from the first hit";
+    frames(1);
+    seen.push_back(bar());
+  }
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i], seen[i - 1]) << "frame " << i;
+  EXPECT_NEAR(seen.back(), 6.0f / 9, 1e-4f) << "within the 0.15 s of the last hit's tween";
+  EXPECT_FALSE(boss->Targeting()) << "a hit does not arm it";
 }
 
 TEST_F(Boss, DeathSlowsTimeHidesTheBarAndThrowsTheRagdollUpward) {

@@ -155,6 +155,50 @@ TEST_F(Movers, StopDoesNotHaltAChaserButAKillDoesAndClearsItsTarget) {
   EXPECT_FALSE(chaser->InProcessing());
 }
 
+enum class InTheWay { Nothing, Wall, Ledge };
+
+struct ChaseCase {
+  const char* name;
+  InTheWay between;
+  bool reaches;
+};
+
+class Blocked : public Movers, public ::testing::WithParamInterface<ChaseCase> {};
+
+TEST_P(Blocked, AChaserBehindAWallOrBelowALedgeNeverReachesTheCharacter) {
+  const ChaseCase& k = GetParam();
+  if (k.between == InTheWay::Wall) {
+    // 2 m high, 8 m wide, across the chaser's straight line 4 m short of the character.
+    engine::Node* wall = scene().createNode("Wall");
+    wall->setPosition({0, 1, -4});
+    wall->addComponent<engine::BoxCollider>(glm::vec3(8, 2, 0.3f));
+  } else if (k.between == InTheWay::Ledge) {
+    // The character stands on high ground whose 1.2 m face is 3 m in front of it.
+    engine::Node* ledge = scene().createNode("Ledge");
+    ledge->setPosition({0, 0.6f, 1});
+    ledge->addComponent<engine::BoxCollider>(glm::vec3(12, 1.2f, 8));
+    character->node().setPosition({0, 1.2f, 0});
+  }
+  TargetingMovingEnemy* chaser = addChaser({1, 0, -9});
+  frames(1);
+  chaser->Setup(target());
+  const bool reached = runUntil([&] { return character->Killed(); }, 8 * 60);
+  EXPECT_EQ(reached, k.reaches);
+  if (k.reaches) return;
+  EXPECT_LT(chaser->node().position().z, -3.2f) << "held on its side";
+  EXPECT_LT(chaser->node().position().y, 0.1f) << "not over the top";
+  // Still heading straight for the character, upright.
+  const glm::vec3 to = target()->position() - chaser->node().position();
+  EXPECT_GT(glm::dot(chaser->node().forward(), glm::normalize(glm::vec3(to.x, 0, to.z))), 0.999f);
+  EXPECT_GT(chaser->node().up().y, 0.9999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chases, Blocked,
+                         ::testing::Values(ChaseCase{"OpenGround", InTheWay::Nothing, true},
+                                           ChaseCase{"Wall", InTheWay::Wall, false},
+                                           ChaseCase{"Ledge", InTheWay::Ledge, false}),
+                         [](const ::testing::TestParamInfo<ChaseCase>& p) { return std::string(p.param.name); });
+
 TEST_F(Movers, TheTouchKillsOnlyTheCharacterItselfArmedOrNot) {
   // A body on the character's layer that is not the character walks in first: ignored.
   addChaser({0, 0, -3});

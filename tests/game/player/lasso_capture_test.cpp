@@ -30,7 +30,12 @@ TEST_F(LassoCapture, ACaughtEnemyDiesAtTheCatchBeforeItIsSwung) {
   EXPECT_TRUE(lasso->lassoDestroyer->collider->enabled());
 }
 
-enum class Refused { DeadEnemy, Boss };
+// A dead enemy, a boss, and a figure hidden at scale 0 or half grown into view (the bonus enemy).
+enum class Refused { DeadEnemy, Boss, Hidden, Growing };
+std::string refusedName(const ::testing::TestParamInfo<Refused>& p) {
+  const char* names[] = {"DeadEnemy", "Boss", "Hidden", "Growing"};
+  return names[static_cast<int>(p.param)];
+}
 
 class LassoRefusal : public PlayerTest, public ::testing::WithParamInterface<Refused> {};
 
@@ -45,6 +50,11 @@ TEST_P(LassoRefusal, TheLoopFliesOnThroughARefusedEnemyAndCatchesTheLiveOneBehin
     dead->Kill();
     refused = dead;
     refusedCollider = dead->BodyCollider();
+  } else if (GetParam() == Refused::Hidden || GetParam() == Refused::Growing) {
+    IdleEnemy* small = addEnemy("Small", glm::vec3(x, 0, -3));
+    small->node().setLocalScale(glm::vec3(GetParam() == Refused::Hidden ? 0.0f : 0.5f));
+    refused = small;
+    refusedCollider = small->BodyCollider();
   } else {
     // A boss touched through a collider below its root: refused all the same.
     engine::Node* bossNode = scene().createNode("Boss");
@@ -70,13 +80,14 @@ TEST_P(LassoRefusal, TheLoopFliesOnThroughARefusedEnemyAndCatchesTheLiveOneBehin
   EXPECT_EQ(lasso->HeldOrTouchedEnemy(), live);
   EXPECT_TRUE(live->Killed());
   EXPECT_FALSE(refused->Attracted());
-  if (GetParam() == Refused::Boss) {
+  if (GetParam() != Refused::DeadEnemy) {
     EXPECT_FALSE(refused->Killed());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LassoRefusal, ::testing::Values(Refused::DeadEnemy, Refused::Boss),
-                         [](const auto& p) { return p.param == Refused::DeadEnemy ? "DeadEnemy" : "Boss"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, LassoRefusal,
+                         ::testing::Values(Refused::DeadEnemy, Refused::Boss, Refused::Hidden, Refused::Growing),
+                         refusedName);
 
 TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveAtTheThrowSpeedWhateverItsMass) {
   build();
