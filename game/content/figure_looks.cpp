@@ -122,7 +122,7 @@ WarningSign addWarningSign(engine::Humanoid& figure, float foot) {
   // The countdown: twelve marks round the rim, lit one after another from the top, clockwise.
   constexpr int MARKS = 12;
   for (int i = 0; i < MARKS; ++i) {
-    const float a = glm::radians(90.0f - 30.0f * static_cast<float>(i));
+    const float a = glm::radians(90.0f + 30.0f * static_cast<float>(i));  // clockwise as the player sees it
     const glm::vec3 at = centre + glm::vec3(std::cos(a), std::sin(a), 0) * (1.2f * r);
     engine::Node* mark = glowing(prop(sign.face, "Countdown", engine::boxMesh({0.1f * s, 0.05f * s, 0.07f * s}), red, at));
     mark->setLocalEulerDegrees({0, 0, glm::degrees(a) - 90.0f});

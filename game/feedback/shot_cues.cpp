@@ -8,6 +8,10 @@
 
 namespace Quorral {
 
+namespace {
+constexpr float REFERENCE_HEIGHT = 960;  // signPixels are pixels of a screen this tall
+}  // namespace
+
 float ShotCues::Progress() const {
   const ShootingEnemy* s = shooter.get();
   if (!s || s->Killed() || !s->DangerPanelIsActive()) return 0;
@@ -35,13 +39,16 @@ void ShotCues::afterUpdate() {
   const float progress = Progress();
   const bool warning = s && !s->Killed() && s->DangerPanelIsActive();
 
-  // The sign at least signPixels tall where the camera sees it.
+  // The sign at least signPixels tall as drawn: measured on screen, so a view from above, which
+  // shortens upright things, still gets its size.
   if (engine::Camera* camera = engine::Camera::main(scene()); camera && face) {
-    const float depth = camera->worldToScreenPoint(face->position()).z;
-    if (depth > 0) {
-      const float pixelsPerMetre = camera->screenSize().y / (2 * depth * std::tan(glm::radians(camera->verticalFieldOfView()) * 0.5f));
-      const float scale = std::clamp(signPixels / std::max(faceHeight * pixelsPerMetre, 1.0f), 1.0f, 3.0f);
-      face->setLocalScale(glm::vec3(scale));
+    const glm::vec3 foot = face->position();
+    const glm::vec3 a = camera->worldToScreenPoint(foot);
+    const glm::vec3 b = camera->worldToScreenPoint(foot + glm::vec3(0, faceHeight, 0));
+    if (a.z > 0 && b.z > 0) {
+      const float pixels = glm::length(glm::vec2(b) - glm::vec2(a));
+      const float wanted = signPixels * camera->screenSize().y / REFERENCE_HEIGHT;
+      face->setLocalScale(glm::vec3(std::clamp(wanted / std::max(pixels, 1.0f), 1.0f, 3.0f)));
     }
   }
   const std::size_t lit = static_cast<std::size_t>(std::floor(progress * static_cast<float>(ring.size()) + 1e-4f));
