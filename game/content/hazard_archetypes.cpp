@@ -92,6 +92,8 @@ static void readBullet(engine::DataReader& r, BulletArchetype& a) {
   a.afterCollisionBounciness = r.number("afterCollisionBounciness", a.afterCollisionBounciness, {0, 1});
   a.afterCollisionFriction = r.number("afterCollisionFriction", a.afterCollisionFriction, {0, 10});
   a.colour = r.colour("colour", a.colour);
+  a.tracerSeconds = r.number("tracerSeconds", a.tracerSeconds, {0, 2});
+  a.slugScale = r.number("slugScale", a.slugScale, {0.1, 10});
 }
 
 BulletArchetype readBulletArchetype(const engine::DataDocument& doc, engine::Problems& problems) {

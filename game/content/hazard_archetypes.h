@@ -49,6 +49,8 @@ struct BulletArchetype {
   float afterCollisionBounciness = 0.0f;  // 0..1 once harmless
   float afterCollisionFriction = 1.0f;    // once harmless
   glm::vec4 colour{1.0f, 0.85f, 0.25f, 1.0f};
+  float tracerSeconds = 0.12f;            // how long its trail stays behind it
+  float slugScale = 1.0f;                 // the drawn slug against its collider, so it shows at phone size
 };
 
 struct BombArchetype {
