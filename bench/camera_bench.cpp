@@ -5,7 +5,7 @@
 //     living targets that has not moved in the world) from the frame a body is caught to the frame it
 //     is hurled or dropped. Goal: under 30 px.
 //   camera drift: once the hero has stopped at an encounter and nothing moves (no target walks or is
-//     pushed, the lasso is idle), how fast such an enemy still slides across the screen, the mean over
+//     pushed, the lasso is idle, no hard blow is kicking the view), how fast such an enemy still slides across the screen, the mean over
 //     each still stretch from SETTLE_SECONDS after the hero stopped; the largest. Goal: under 5 px/s.
 //
 // A row per level, then the two lines.
@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
 #include "game/content/level/level_reader.h"
+#include "game/feedback/camera_kick.h"
 #include "game/player/character.h"
 #include "game/player/lasso.h"
 
@@ -110,6 +111,7 @@ struct Watch {
     stoppedFor = heroStill ? stoppedFor + dt : 0;
     heroWas = heroAt;
     bool still = heroStill && lasso.Phase() == Quorral::LassoPhase::Ready && !lasso.Attracted() && !now.empty();
+    for (auto* kick : scene.findAll<Quorral::CameraKick>()) still = still && !kick->Kicking();
     double slide = 0;
     for (auto& [e, p] : now) {
       auto was = lastFrame.find(e);

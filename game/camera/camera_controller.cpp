@@ -147,6 +147,8 @@ bool CameraController::holds() {
   const bool still = characterWas && glm::distance(*characterWas, at) < STILL_METRES;
   characterWas = at;
   if (!holdWhileStill || !still || targetingType != TargetingType::Target || !camera || !targetsEnemies) return false;
+  // A swinging body is being aimed: the picture keeps still under the aim even if a target walks off.
+  if (throwing) return true;
   const glm::vec2 screen = camera->screenSize();
   const glm::vec2 lo = screen * holdMargin, hi = screen * (1 - holdMargin);
   bool any = false;

@@ -67,7 +67,8 @@ public:
   // In Target mode, while the character stands still and every living target stands inside the
   // screen less holdMargin (a share of its width and of its height) at each edge, the camera keeps
   // its pose: a kill that narrows the framing, or a swing's pull-back, does not turn the picture
-  // under a player who is aiming. It eases again once a target leaves that frame or the character moves.
+  // under a player who is aiming. While a body swings it keeps its pose whatever the targets do. It
+  // eases again once a target leaves that frame (no body swinging) or the character moves.
   bool holdWhileStill = false;
   float holdMargin = 0.1f;
   CameraTuning::LossShake lossShake;  // the lost level's push-in and shake (StartShake)

@@ -8,6 +8,7 @@
 #include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/game_controller.h"
+#include "game/player/lasso.h"
 
 namespace Quorral {
 
@@ -89,6 +90,7 @@ void GameFeedback::bind(engine::Component& c) {
       flash->Flash(tuning.lossFlash);
       OnShown.raise(FeedbackKind::LossFlash, nullptr);
     }));
+  if (auto* held = dynamic_cast<Lasso*>(&c)) lasso = held;
   if (auto* enemy = dynamic_cast<Enemy*>(&c)) bound.keep(c, enemy->OnKilled.listen([this](Enemy* e) { if (e) Enemy_OnKilled(*e); }));
   if (auto* boss = dynamic_cast<BossStaticEnemy*>(&c))
     bound.keep(c, boss->OnHit.listen([this, boss](int) {
@@ -121,7 +123,8 @@ void GameFeedback::strike(Enemy& enemy) {
 }
 
 void GameFeedback::kickView(const FeedbackTuning::Kick& k, float share, engine::Node* about) {
-  if (!kick) return;
+  // A jolt between the catch and the hurl moves the targets the player is aiming at.
+  if (!kick || (lasso && lasso->Attracted())) return;
   kick->Kick({k.metres * share, k.degrees * share}, tuning.kickSeconds, tuning.kickSwings);
   OnShown.raise(FeedbackKind::Kick, about);
 }

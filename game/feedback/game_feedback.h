@@ -2,7 +2,8 @@
 // binds to the game's components as they start and answers their events where the view is drawn.
 //   - the character is killed (the level manager's OnLevelNotPassed): the screen flashes red;
 //   - an enemy is struck down by a hurled or swung body, a held prop or a blast, or a boss is hit: the
-//     figure flashes white and sparks fly from it; a hard blow or a blast kicks the view;
+//     figure flashes white and sparks fly from it; a hard blow or a blast kicks the view, unless the
+//     lasso holds a body: while the player aims, the picture holds still;
 //   - a limp body lands hard: dust.
 // Nothing here calls the camera controller or the time scale: a kick goes to the drawn view
 // (CameraKick), the flash to a screen image (ScreenFlash). Its clocks run in real time.
@@ -28,6 +29,7 @@ struct Collision;
 namespace Quorral {
 
 class Enemy;
+class Lasso;
 
 enum class FeedbackKind { LossFlash, HitFlash, Kick, Sparks, Dust };
 const char* describe(FeedbackKind kind);  // "loss flash", ...
@@ -55,6 +57,7 @@ private:
   engine::OwnedSubscriptions bound;
   engine::Subscription starting, contacts;
   engine::Ref<engine::ParticleSystem> sparks, dust;
+  engine::Ref<Lasso> lasso;  // the character's, once it starts
   struct Lit {
     engine::Ref<engine::SkinnedMeshRenderer> mesh;
     float age = 0;

@@ -103,6 +103,7 @@ TEST_F(CameraTest, AStandingCharacterKeepsTheViewWhileEveryTargetStaysInsideTheH
            {"a swing's pull-back: the view holds", {1, 0, -11}, {0, 0, 0}, true, false},
            {"without the hold the camera follows the framing", {1, 0, -11}, {0, 0, 0}, false, true},
            {"a target beyond the frame's edge", {30, 0, -11}, {0, 0, 0}, true, true},
+           {"a swing with a target beyond the edge: the view holds", {30, 0, -11}, {0, 0, 0}, true, false},
            {"the character walks", {1, 0, -11}, {0, 0, -0.02f}, true, true},
        }) {
     character->node().setPosition({0, 0, 0});
