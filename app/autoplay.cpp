@@ -13,9 +13,7 @@
 #include "game/enemies/bomb.h"
 #include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/enemy.h"
-#include "game/enemies/moving_enemy.h"
 #include "game/enemies/shooting_enemy.h"
-#include "game/enemies/targeting_moving_enemy.h"
 #include "game/player/character.h"
 #include "game/player/dynamic_object.h"
 #include "game/player/lasso.h"
@@ -135,16 +133,16 @@ Sight look(engine::Engine& engine) {
     if (!e->node().activeInHierarchy() || e->Killed() || e->Attracted() || !e->FullSize()) continue;
     SeenThing* t = see(SeenThing::Kind::Enemy, e->node());
     if (!t) continue;
-    auto* boss = dynamic_cast<Quorral::BossStaticEnemy*>(e);
-    t->boss = boss != nullptr;
+    const Quorral::EnemyKindInfo& kind = Quorral::describe(e->Kind());
+    t->boss = kind.boss;
     for (auto* bonus : scene.findAll<Quorral::BonusGame>()) t->bonus = t->bonus || bonus->Enemy() == e;
-    if (boss) t->hits = boss->HitsNumber();
-    if (auto* gunner = dynamic_cast<Quorral::ShootingEnemy*>(e)) {
+    if (kind.boss) t->hits = static_cast<Quorral::BossStaticEnemy*>(e)->HitsNumber();
+    if (kind.family == Quorral::EnemyFamily::Shooting) {
       t->gunner = !t->boss;
       // The warning sign over its head is up.
-      engine::Node* sign = gunner->dangerPanelContainer.get();
+      engine::Node* sign = static_cast<Quorral::ShootingEnemy*>(e)->dangerPanelContainer.get();
       t->threat = sign && sign->activeInHierarchy() && sign->localScale().x > 0.5f;
-    } else if (dynamic_cast<Quorral::MovingEnemy*>(e) || dynamic_cast<Quorral::TargetingMovingEnemy*>(e)) {
+    } else if (kind.family == Quorral::EnemyFamily::Melee) {
       t->threat = t->distance < kCloseIn;
     }
   }

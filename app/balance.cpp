@@ -1,18 +1,24 @@
 #include "app/balance.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "app/session.h"
 #include "engine/data/data.h"
+#include "game/base/enemy_kinds.h"
 #include "game/content/level/level_reader.h"
+#include "game/enemies/bullet.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/melee_enemy.h"
+#include "game/flow/level.h"
+#include "game/player/lasso.h"
 
 #include <unistd.h>
 
 #if !defined(__EMSCRIPTEN__)
-#include <sys/wait.h>
-#define QUORRAL_BALANCE_FORKS 1
+#define QUORRAL_BALANCE_THREADS 1
 #endif
 
 namespace app {
@@ -21,14 +27,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const LEVEL_LOADED = "Level.OnLevelLoaded";
-const char* const LEVEL_COMPLETED = "Level.OnLevelCompleted";
-const char* const LEVEL_LOSING = "Level.OnLevelLosing";
+// The records a tally reads, by the names their events were declared with.
+constexpr std::string_view LEVEL_LOADED = decltype(Quorral::Level::OnLevelLoaded)::name;
+constexpr std::string_view LEVEL_COMPLETED = decltype(Quorral::Level::OnLevelCompleted)::name;
+constexpr std::string_view LEVEL_LOSING = decltype(Quorral::Level::OnLevelLosing)::name;
+constexpr std::string_view THROWING = decltype(Quorral::Lasso::OnThrowing)::name;
+constexpr std::string_view CAUGHT = decltype(Quorral::Lasso::OnCaught)::name;
+constexpr std::string_view KILLED = decltype(Quorral::Enemy::OnKilled)::name;
+constexpr std::string_view COINS = decltype(Quorral::Level::OnCoinsAvailable)::name;
+constexpr std::string_view BULLET_HIT = decltype(Quorral::Bullet::OnHitCharacter)::name;
+constexpr std::string_view CAUGHT_CHARACTER = decltype(Quorral::MeleeEnemy::OnCaughtCharacter)::name;  // after the kind
 
+// A bullet's hit, or the touch of a kind whose touch kills ("MovingEnemy.OnCaughtCharacter": "walker").
 std::string causeOfLastBlow(const std::string& event) {
-  if (event == "Bullet.HitCharacter") return "bullet";
-  if (event == "MovingEnemy.OnCaughtCharacter") return "walker";
-  if (event == "TargetingMovingEnemy.OnCaughtCharacter") return "chaser";
+  if (event == BULLET_HIT) return "bullet";
+  for (const auto& k : Quorral::enemyKinds())
+    if (k.family == Quorral::EnemyFamily::Melee && event.size() == k.name.size() + CAUGHT_CHARACTER.size() &&
+        event.starts_with(k.name) && event.ends_with(CAUGHT_CHARACTER))
+      return std::string(k.word);
   return "";
 }
 
@@ -36,7 +52,7 @@ std::string causeOfLastBlow(const std::string& event) {
 class FreshSave {
 public:
   explicit FreshSave(std::uint64_t seed) {
-    static int made = 0;
+    static std::atomic<int> made{0};
     path_ = fs::temp_directory_path() /
             ("quorral-balance-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(made++));
     std::error_code ec;
@@ -99,27 +115,6 @@ void printRow(std::FILE* out, const std::string& name, const std::vector<TryTall
                deathsCell(tries).c_str());
 }
 
-// A try's tally through a pipe from a child process: one JSON object.
-nlohmann::json toJson(const TryTally& t) {
-  return {{"won", t.won},         {"stuck", t.stuck},         {"seconds", t.seconds},       {"throws", t.throws},
-          {"catches", t.catches}, {"hurlKills", t.hurlKills}, {"bombKills", t.bombKills}, {"coins", t.coins},
-          {"deathCause", t.deathCause}};
-}
-
-TryTally fromJson(const nlohmann::json& j) {
-  TryTally t;
-  t.won = j.value("won", false);
-  t.stuck = j.value("stuck", false);
-  t.seconds = j.value("seconds", 0.0);
-  t.throws = j.value("throws", 0);
-  t.catches = j.value("catches", 0);
-  t.hurlKills = j.value("hurlKills", 0);
-  t.bombKills = j.value("bombKills", 0);
-  t.coins = j.value("coins", 0);
-  t.deathCause = j.value("deathCause", std::string());
-  return t;
-}
-
 struct Job {
   std::size_t level = 0;
   std::uint64_t seed = 0;
@@ -134,68 +129,34 @@ TryTally playAndTally(const std::string& file, std::uint64_t seed, const Play& p
   return tallyTry(playTry(file, seed, play.frameLimit, play.human));
 }
 
-// Every job, `jobs` at a time: each in a child process of its own (the game keeps process-wide state:
-// the slow-motion singleton, the bound progress store), or one after another where processes cannot fork.
+// Every job, `jobs` at a time, each try a game of its own on a thread of its own (each engine has its
+// own statics: the slow-motion singleton, the bound progress store); one after another where the
+// build has no threads.
 std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::vector<Job>& work, int jobs,
                               const Play& play) {
   std::vector<TryTally> results(work.size());
-#ifdef QUORRAL_BALANCE_FORKS
-  struct Running {
-    pid_t pid;
-    int fd;
-    std::size_t job;
-  };
-  std::vector<Running> running;
-  std::size_t next = 0;
-  auto collect = [&](const Running& r) {
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(r.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(r.fd);
-    int status = 0;
-    ::waitpid(r.pid, &status, 0);
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_object()) {
-      results[r.job] = fromJson(j);
-    } else {
-      results[r.job].stuck = true;  // the try's process died: it counts as not won
-      results[r.job].deathCause = "crash";
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i; (i = next++) < work.size();) {
+      try {
+        results[i] = playAndTally(files[work[i].level], work[i].seed, play);
+      } catch (const std::exception& e) {  // the try broke off: it counts as not won
+        std::fprintf(stderr, "quorral: %s, seed %llu: %s\n", files[work[i].level].c_str(),
+                     static_cast<unsigned long long>(work[i].seed), e.what());
+        results[i].stuck = true;
+        results[i].deathCause = "crash";
+      }
     }
   };
-  while (next < work.size() || !running.empty()) {
-    while (next < work.size() && static_cast<int>(running.size()) < jobs) {
-      int fds[2];
-      if (::pipe(fds) != 0) break;
-      std::fflush(nullptr);
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(fds[0]);
-        const std::string text = toJson(playAndTally(files[work[next].level], work[next].seed, play)).dump();
-        for (std::size_t done = 0; done < text.size();) {
-          const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
-          if (n <= 0) break;
-          done += static_cast<std::size_t>(n);
-        }
-        ::close(fds[1]);
-        ::_exit(0);
-      }
-      ::close(fds[1]);
-      if (pid < 0) {
-        ::close(fds[0]);
-        break;
-      }
-      running.push_back({pid, fds[0], next++});
-    }
-    if (running.empty()) {  // no process could be made: play the rest here
-      for (; next < work.size(); ++next) results[next] = playAndTally(files[work[next].level], work[next].seed, play);
-      break;
-    }
-    collect(running.front());
-    running.erase(running.begin());
-  }
+#ifdef QUORRAL_BALANCE_THREADS
+  std::vector<std::thread> threads;
+  const std::size_t wanted = std::min(work.size(), static_cast<std::size_t>(std::max(jobs, 1)));
+  for (std::size_t t = 1; t < wanted; ++t) threads.emplace_back(worker);
+  worker();
+  for (auto& t : threads) t.join();
 #else
   (void)jobs;
-  for (std::size_t i = 0; i < work.size(); ++i) results[i] = playAndTally(files[work[i].level], work[i].seed, play);
+  worker();
 #endif
   return results;
 }
@@ -217,15 +178,15 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
     const double at = e.value("frame", 0LL) / 60.0;
     if (name == LEVEL_LOADED) {
       loadedAt = at;
-    } else if (name == "Lasso.OnThrowing" && e.value("value", false)) {
+    } else if (name == THROWING && e.value("value", false)) {
       ++t.throws;
-    } else if (name == "Lasso.Caught") {
+    } else if (name == CAUGHT) {
       ++t.catches;
-    } else if (name == "Enemy.OnKilled") {
+    } else if (name == KILLED) {
       const std::string cause = e.value("cause", std::string());
       t.hurlKills += cause == "impact";
       t.bombKills += cause == "bomb";
-    } else if (name == "Level.OnCoinsAvailable") {
+    } else if (name == COINS) {
       t.coins += e.value("coins", 0);
     } else if (!causeOfLastBlow(name).empty()) {
       lastBlow = causeOfLastBlow(name);
@@ -261,7 +222,7 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   o.savePath = save.path();
   o.saveGiven = true;
   Session session(o);
-  session.stopOn({LEVEL_COMPLETED, LEVEL_LOSING});
+  session.stopOn({std::string(LEVEL_COMPLETED), std::string(LEVEL_LOSING)});
   if (frameTook || watch)
     session.timeFrames([&](long long frame, double seconds) {
       if (frameTook) frameTook(frame, seconds);

@@ -144,10 +144,9 @@ bool Session::prepare(std::string& error) {
     exitCode_ = 2;
     return false;
   }
-  boundStore_ = std::make_unique<Quorral::ProgressStore>(*store_);
-
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
+  boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
   Quorral::content::loadSounds(e.system<engine::Audio>());
 

@@ -18,7 +18,7 @@
 #include "app/trace.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 
 namespace app {
 

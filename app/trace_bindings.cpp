@@ -2,34 +2,36 @@
 
 #include <cmath>
 
+#include "app/trace_records.h"
 #include "engine/audio/audio.h"
 #include "engine/haptics/haptics.h"
 #include "game/bonus/bonus_game.h"
-#include "game/flow/level.h"
-#include "game/path/gameplay_handler.h"
 #include "game/enemies/enemy.h"
 #include "game/feedback/game_feedback.h"
 #include "game/flow/game_controller.h"
-#include "game/ui/canvas_group_based.h"
-#include "game/ui/my_button.h"
+#include "game/flow/gameplay_handler.h"
+#include "game/flow/level.h"
 #include "game/player/character.h"
 #include "game/player/destroyer.h"
 #include "game/player/lasso.h"
+#include "game/ui/canvas_group_based.h"
+#include "game/ui/my_button.h"
 
 namespace app {
 
 namespace {
 
-// Binds one event of a component type: "Class.Event" with the fields that `fields` makes of the args.
-template <class T, class... Args, class F>
-void on(engine::Component& c, Trace& trace, engine::Event<Args...> T::*event, const char* name, F fields) {
-  auto* t = dynamic_cast<T*>(&c);
-  if (!t) return;
-  trace.keep((t->*event).listen([&trace, name, fields](Args... args) { trace.emit(name, fields(args...)); }));
-}
+using nlohmann::json;
 
-nlohmann::json none() { return nlohmann::json::object(); }
-nlohmann::json coins(int c) { return nlohmann::json{{"coins", c}}; }
+// The records the session and the trace write themselves.
+const char* const RUN_RECORDS[] = {"run",         "scene",          "end",          "Time.TimeScale", "Store.Write",
+                                   "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped"};
+
+// The kinds of panel, each of whose showing and hiding goes under its own name.
+const std::vector<std::string> PANEL_KINDS = {"GameWindow", "VictoryWindow", "LosingWindow", "CoinsPanel", "MyButton"};
+
+constexpr auto coins = [](const auto&, int c) { return json{{"coins", c}}; };
+constexpr auto flag = [](const auto&, bool v) { return json{{"value", v}}; };
 double metres(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 double hundredths(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
 
@@ -47,8 +49,8 @@ std::string bodyName(const engine::Node& n) {
   return n.name();
 }
 
-nlohmann::json killed(Quorral::Enemy* e) {
-  nlohmann::json j{{"enemy", e ? e->node().name() : std::string()}};
+json killed(const Quorral::Enemy&, Quorral::Enemy* e) {
+  json j{{"enemy", e ? e->node().name() : std::string()}};
   if (!e) return j;
   j.update(describeBlow(e->CauseOfDeath()));
   return j;
@@ -65,106 +67,98 @@ nlohmann::json describeBlow(const Quorral::KillCause& cause) {
 
 namespace {
 
-// The level manager's reports, each loaded level followed by a "scene" event of the new level's
-// nodes; every panel's showing and hiding under its own kind (GameWindow.OnEnableAll, ...), and the
-// taps of the buttons by name.
-void bindFlowAndScreen(engine::Component& c, Trace& tr) {
-  using namespace Quorral;
-  if (auto* manager = dynamic_cast<LevelManager*>(&c)) {
+// The level manager's reports, each loaded level followed by a "scene" event of the new level's nodes.
+EventRecord levelLoaded() {
+  using Quorral::LevelManager;
+  EventRecord r{{std::string(decltype(LevelManager::OnLevelLoaded)::name)}, {}};
+  r.bind = [](engine::Component& c, Trace& tr) {
+    auto* manager = dynamic_cast<LevelManager*>(&c);
+    if (!manager) return;
     tr.keep(manager->OnLevelLoaded.listen([&tr, manager] {
-      Level* level = manager->CurrentLevel();
-      tr.emit("LevelManager.OnLevelLoaded", {{"level", level ? level->node().name() : std::string()},
-                                             {"index", manager->CurrentLevelNumber()}});
+      Quorral::Level* level = manager->CurrentLevel();
+      tr.emit(std::string(decltype(LevelManager::OnLevelLoaded)::name),
+              {{"level", level ? level->node().name() : std::string()}, {"index", manager->CurrentLevelNumber()}});
       tr.emitScene();
     }));
-  }
-  on(c, tr, &LevelManager::OnLevelCompleted, "LevelManager.OnLevelCompleted", none);
-  on(c, tr, &LevelManager::OnLevelNotPassed, "LevelManager.OnLevelNotPassed", none);
-  on(c, tr, &GameFeedback::OnShown, "GameFeedback.OnShown", [](FeedbackKind kind, engine::Node* about) {
-    nlohmann::json j{{"kind", describe(kind)}};
-    if (about) j["about"] = bodyName(*about);
-    return j;
-  });
-  if (auto* panel = dynamic_cast<CanvasGroupBased*>(&c)) {
-    const std::string name = Trace::gameKind(c) + ".OnEnableAll", node = c.node().name();
-    tr.keep(panel->OnEnableAll.listen([&tr, name, node](bool v) { tr.emit(name, {{"value", v}, {"node", node}}); }));
-  }
-  if (auto* button = dynamic_cast<MyButton*>(&c)) {
-    const std::string node = c.node().name();
-    tr.keep(button->OnClick.listen([&tr, node] { tr.emit("MyButton.OnClick", {{"button", node}}); }));
-  }
+  };
+  return r;
 }
 
 }  // namespace
 
+std::string recordKind(const engine::Component& c) {
+  if (auto* enemy = dynamic_cast<const Quorral::Enemy*>(&c)) return std::string(Quorral::describe(enemy->Kind()).name);
+  return Trace::gameKind(c);
+}
+
+std::vector<EventRecord> playRecords() {
+  using namespace Quorral;
+  return {
+      record(&Character::OnMovementFinished, none),
+      record(&Character::OnJumpFinished, none),
+      record(&Character::OnKilled, none),
+      record(&Lasso::OnThrowing, flag),
+      record(&Lasso::OnRotating, flag),
+      record(&Lasso::OnPressed, [](Lasso&, const glm::vec2& screen, const glm::vec3& world) {
+        return json{{"screen", traceVec(screen)}, {"world", traceVec(world)}};
+      }),
+      record(&Lasso::OnCaught, [](Lasso&, engine::Node& body, const glm::vec3& at) {
+        return json{{"body", body.name()}, {"at", traceVec(at)}};
+      }),
+      record(&Lasso::OnReleased, [](Lasso&, engine::Node& body, const glm::vec3& direction) {
+        return json{{"body", body.name()}, {"direction", traceVec(direction)}};
+      }),
+      record(&Enemy::OnKilled, killed),
+      record(&Destroyer::OnRemoved, [](Destroyer& d, engine::Node& removed) {
+        return json{{"volume", d.node().name()}, {"removed", removed.name()}};
+      }),
+      // The template's name: "level_02".
+      record(&Level::OnLevelLoaded, [](Level& level) { return json{{"level", level.node().name()}}; }),
+      record(&Level::OnLevelCompleted, none),
+      record(&Level::OnLevelLosing, none),
+      record(&Level::OnCoinsAvailable, coins),
+      record(&Level::OnProgressUpdated, [](Level&, LevelProgress p) {
+        return json{{"current", metres(p.CurrentValue)}, {"min", metres(p.MinValue)}, {"max", metres(p.MaxValue)}};
+      }),
+      record(&GameplayHandler::OnDistanceTraveled, [](GameplayHandler&, float current, float total) {
+        return json{{"current", metres(current)}, {"total", metres(total)}};
+      }),
+      record(&GameplayHandler::OnHittingInBonusGame, coins),
+      record(&GameplayHandler::OnLevelCompleted, none),
+      record(&BonusGame::OnHitting, coins),
+      record(&BonusGame::OnMissing, none),
+      levelLoaded(),
+      record(&LevelManager::OnLevelCompleted, none),
+      record(&LevelManager::OnLevelNotPassed, none),
+      record(&CanvasGroupBased::OnEnableAll,
+             [](CanvasGroupBased& panel, bool v) { return json{{"value", v}, {"node", panel.node().name()}}; }, PANEL_KINDS),
+      record(&MyButton::OnClick, [](MyButton& button) { return json{{"button", button.node().name()}}; }),
+      record(&GameFeedback::OnShown, [](GameFeedback&, FeedbackKind kind, engine::Node* about) {
+        json j{{"kind", describe(kind)}};
+        if (about) j["about"] = bodyName(*about);
+        return j;
+      }),
+  };
+}
+
 const std::vector<std::string>& traceEventNames() {
-  // Every name written above and in trace_hazards.cpp and session.cpp; a panel's showing goes under
-  // its own kind (bindFlowAndScreen), so each kind of panel is named.
-  static const std::vector<std::string> names = {
-      "run", "scene", "end", "Time.TimeScale", "Store.Write", "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped",
-      "LevelManager.OnLevelLoaded", "LevelManager.OnLevelCompleted", "LevelManager.OnLevelNotPassed",
-      "GameWindow.OnEnableAll", "VictoryWindow.OnEnableAll", "LosingWindow.OnEnableAll", "CoinsPanel.OnEnableAll",
-      "MyButton.OnEnableAll", "MyButton.OnClick",
-      "Character.OnMovementFinished", "Character.OnJumpFinished", "Character.OnKilled",
-      "Lasso.OnThrowing", "Lasso.OnRotating", "Lasso.Pressed", "Lasso.Caught", "Lasso.Released",
-      "Enemy.OnKilled", "Destroyer.OnRemoved", "Level.OnLevelLoaded", "Level.OnLevelCompleted",
-      "Level.OnLevelLosing", "Level.OnCoinsAvailable", "Level.OnProgressUpdated",
-      "GameplayHandler.OnDistanceTraveled", "GameplayHandler.OnHittingInBonusGame", "GameplayHandler.OnLevelCompleted",
-      "BonusGame.OnHitting", "BonusGame.OnMissing",
-      "StaticEnemy.OnWarning", "BossStaticEnemy.OnWarning", "BossStaticEnemy.OnHit", "MovingEnemy.OnCaughtCharacter",
-      "TargetingMovingEnemy.OnCaughtCharacter", "Bullet.Launched", "Bullet.HitCharacter", "Bullet.Bounced",
-      "Bullet.Harmless", "Bullet.Stuck", "Bullet.Expired", "Bomb.Exploded", "HelicopterAction.OnRouteStarted",
-      "HelicopterAction.OnReturning", "GameFeedback.OnShown"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all(std::begin(RUN_RECORDS), std::end(RUN_RECORDS));
+    for (const auto& records : {playRecords(), hazardRecords()})
+      for (const auto& r : records) all.insert(all.end(), r.names.begin(), r.names.end());
+    return all;
+  }();
   return names;
 }
 
 void bindGameEvents(Trace& trace, engine::Engine& engine) {
-  using namespace Quorral;
   trace.keep(engine.system<engine::Haptics>().onPlayed.listen(
       [&trace](const engine::HapticEffect& e) { trace.emit("Haptics.Played", {{"effect", engine::describe(e)}}); }));
   auto& audio = engine.system<engine::Audio>();
   trace.keep(audio.onPlayed.listen([&trace](const engine::SoundReport& r) { trace.emit("Audio.Played", sound(r)); }));
   trace.keep(audio.onStopped.listen([&trace](const engine::SoundReport& r) { trace.emit("Audio.Stopped", sound(r)); }));
-  trace.addBinder([](engine::Component& c, Trace& tr) {
-    on(c, tr, &Character::OnMovementFinished, "Character.OnMovementFinished", none);
-    on(c, tr, &Character::OnJumpFinished, "Character.OnJumpFinished", none);
-    on(c, tr, &Character::OnKilled, "Character.OnKilled", none);
-    on(c, tr, &Lasso::OnThrowing, "Lasso.OnThrowing", [](bool v) { return nlohmann::json{{"value", v}}; });
-    on(c, tr, &Lasso::OnRotating, "Lasso.OnRotating", [](bool v) { return nlohmann::json{{"value", v}}; });
-    on(c, tr, &Lasso::OnPressed, "Lasso.Pressed", [](const glm::vec2& screen, const glm::vec3& world) {
-      return nlohmann::json{{"screen", traceVec(screen)}, {"world", traceVec(world)}};
-    });
-    on(c, tr, &Lasso::OnCaught, "Lasso.Caught", [](engine::Node& body, const glm::vec3& at) {
-      return nlohmann::json{{"body", body.name()}, {"at", traceVec(at)}};
-    });
-    on(c, tr, &Lasso::OnReleased, "Lasso.Released", [](engine::Node& body, const glm::vec3& direction) {
-      return nlohmann::json{{"body", body.name()}, {"direction", traceVec(direction)}};
-    });
-    on(c, tr, &Enemy::OnKilled, "Enemy.OnKilled", killed);
-    if (auto* d = dynamic_cast<Destroyer*>(&c))
-      tr.keep(d->OnRemoved.listen([&tr, d](engine::Node& removed) {
-        tr.emit("Destroyer.OnRemoved", {{"volume", d->node().name()}, {"removed", removed.name()}});
-      }));
-    if (auto* level = dynamic_cast<Level*>(&c)) {
-      const std::string name = c.node().name();  // the template's: "level_02"
-      tr.keep(level->OnLevelLoaded.listen([&tr, name] { tr.emit("Level.OnLevelLoaded", {{"level", name}}); }));
-    }
-    on(c, tr, &Level::OnLevelCompleted, "Level.OnLevelCompleted", none);
-    on(c, tr, &Level::OnLevelLosing, "Level.OnLevelLosing", none);
-    on(c, tr, &Level::OnCoinsAvailable, "Level.OnCoinsAvailable", coins);
-    on(c, tr, &Level::OnProgressUpdated, "Level.OnProgressUpdated", [](LevelProgress p) {
-      return nlohmann::json{{"current", metres(p.CurrentValue)}, {"min", metres(p.MinValue)}, {"max", metres(p.MaxValue)}};
-    });
-    on(c, tr, &GameplayHandler::OnDistanceTraveled, "GameplayHandler.OnDistanceTraveled", [](float current, float total) {
-      return nlohmann::json{{"current", metres(current)}, {"total", metres(total)}};
-    });
-    on(c, tr, &GameplayHandler::OnHittingInBonusGame, "GameplayHandler.OnHittingInBonusGame", coins);
-    on(c, tr, &GameplayHandler::OnLevelCompleted, "GameplayHandler.OnLevelCompleted", none);
-    on(c, tr, &BonusGame::OnHitting, "BonusGame.OnHitting", coins);
-    on(c, tr, &BonusGame::OnMissing, "BonusGame.OnMissing", none);
-  });
-  trace.addBinder(bindFlowAndScreen);
-  bindHazardEvents(trace);
+  for (auto records : {playRecords(), hazardRecords()})
+    for (auto& r : records) trace.addBinder(std::move(r.bind));
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// The game events the trace records, bound by component type as components start.
+// The game events the trace records, bound by component type as components start: each under the
+// name its event was declared with (app/trace_records.h).
 #pragma once
 
 #include <string>
@@ -11,11 +12,6 @@ namespace app {
 
 // Also records haptics and sounds played (Audio.Played, Audio.Stopped).
 void bindGameEvents(Trace& trace, engine::Engine& engine);
-
-// The fighting kinds and their hazards: gunners' warnings and shots, the boss's hits, the movers'
-// catches, each bullet's launch, bounces, end as harmless or stuck, and expiry, each bomb's blast
-// with what it knocked down, the helicopter's route (app/trace_hazards.cpp).
-void bindHazardEvents(Trace& trace);
 
 // A blow as the trace writes it: "cause", and "by" (the striking body as designers name it: the enemy
 // a bone belongs to) and "speed" when a body struck.

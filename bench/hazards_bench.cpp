@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/mean_line.h"
@@ -14,13 +15,13 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/base/progress_store.h"
 #include "game/content/data_folder.h"
 #include "game/content/level/level_template.h"
 #include "game/content/physics_layers.h"
 #include "game/enemies/bomb.h"
 #include "game/enemies/bullet.h"
 #include "game/enemies/helicopter_action.h"
-#include "game/flow/progress_store.h"
 #include "game/player/character.h"
 
 namespace {
@@ -118,14 +119,16 @@ std::shared_ptr<const LevelDescription> busiestStop() {
 
 struct Fight {
   engine::Store store;
-  ProgressStore bound{store};
   std::unique_ptr<engine::Engine> engine;
+  std::optional<ProgressStore> bound;
   engine::NodeTemplate level = levelTemplate(busiestStop());
   int frame = 0;
 
   void begin() {
+    bound.reset();
     engine.reset();
     engine = std::make_unique<engine::Engine>(11);
+    bound.emplace(*engine, store);
     std::string error;
     if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error))
       applyPhysicsLayers(*layers, engine->system<engine::PhysicsWorld>());

@@ -7,13 +7,21 @@ namespace engine {
 
 namespace {
 constexpr double kStepEpsilon = 1e-7;
+thread_local Engine* t_current = nullptr;
 }  // namespace
+
+Engine* Engine::current() { return t_current; }
+
+Engine::Running::Running(Engine& engine) : previous_(t_current) { t_current = &engine; }
+
+Engine::Running::~Running() { t_current = previous_; }
 
 Engine::Engine(std::uint64_t seed) : random_(seed) {
   scene_ = std::make_unique<Scene>(*this);
 }
 
 Engine::~Engine() {
+  Running running(*this);
   scene_.reset();  // components' destroy hooks still see every system
   for (auto& hooks : hooks_) hooks.clear();
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
@@ -41,6 +49,7 @@ float Engine::fixedStepFraction() const {
 }
 
 void Engine::frame(double unscaledSeconds) {
+  Running running(*this);
   Time& t = time_;
   ++t.frameCount;
   const float real = static_cast<float>(std::clamp(unscaledSeconds, 0.0, static_cast<double>(t.maximumDeltaTime)));
@@ -116,6 +125,7 @@ void Engine::loadSceneNow(int buildIndex) {
     std::fprintf(stderr, "quorral: no scene with build index %d\n", buildIndex);
     return;
   }
+  Running running(*this);
   for (auto* s : order_) s->sceneWillLoad();
   scene_->clearForLoad(buildIndex);
   it->second(*scene_);

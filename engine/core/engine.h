@@ -60,6 +60,23 @@ public:
 
   void frame(double unscaledSeconds);
 
+  // The engine that runs code on this thread: set while it runs a frame, loads a scene or is destroyed,
+  // so that code reaching a service through a static (the game's saved progress, its slow-motion
+  // singleton) reaches its own engine's, and two engines can run side by side. Null outside them.
+  static Engine* current();
+  // Makes `engine` the current one on this thread while it lives; the one before comes back after.
+  // For code that runs between frames: set-up, tools, tests.
+  class Running {
+  public:
+    explicit Running(Engine& engine);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    Engine* previous_;
+  };
+
   // The screen in pixels: the window's drawable size, or a virtual portrait screen when headless.
   glm::ivec2 screenSize() const { return screenSize_; }
   void setScreenSize(glm::ivec2 size) { screenSize_ = size; }

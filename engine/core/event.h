@@ -3,6 +3,9 @@
 // by a Subscription token (for listeners that are not scene objects: the trace, tests). raise() calls
 // the handlers present when it began, in subscription order, synchronously; a handler whose object has
 // been destroyed is dropped, never called. Without listeners raise() does nothing.
+//
+// NamedEvent<"Name", Args...> is an Event with the name tools know it by (the trace's record), written
+// once, where the event is declared, and read from its type.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -161,6 +165,20 @@ private:
   }
 
   std::shared_ptr<State> state_;
+};
+
+// A name fixed at compile time: the string literal a NamedEvent is declared with.
+template <std::size_t N>
+struct EventName {
+  constexpr EventName(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+  char chars[N];
+};
+
+template <EventName Name, class... Args>
+class NamedEvent : public Event<Args...> {
+public:
+  static constexpr std::string_view name = Name.view();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Contacts: which colliders a Bullet contact joins, their materials, the layer filter, and the
 // begin events of a step, gathered after it and delivered in a stable order.
 #include <algorithm>
+#include <mutex>
 
 #include "engine/physics/world_record.h"
 
@@ -89,19 +90,43 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, 
   defaultNearCallback(pair, d, info);
 }
 
-BulletCallbacks::BulletCallbacks()
-    : contactAdded_(gContactAddedCallback),
-      childPair_(gCompoundChildShapePairCallback),
-      compoundChildPair_(gCompoundCompoundChildShapePairCallback) {
+namespace {
+
+// What Bullet held before ours, and how many steps and queries use ours now.
+struct Installed {
+  std::mutex mutex;
+  int users = 0;
+  ContactAddedCallback contactAdded = nullptr;
+  btShapePairCallback childPair = nullptr;
+  btShapePairCallback compoundChildPair = nullptr;
+};
+
+Installed& installed() {
+  static Installed i;
+  return i;
+}
+
+}  // namespace
+
+BulletCallbacks::BulletCallbacks() {
+  Installed& i = installed();
+  std::lock_guard lock(i.mutex);
+  if (i.users++ > 0) return;
+  i.contactAdded = gContactAddedCallback;
+  i.childPair = gCompoundChildShapePairCallback;
+  i.compoundChildPair = gCompoundCompoundChildShapePairCallback;
   gCompoundChildShapePairCallback = childPairFilter;
   gCompoundCompoundChildShapePairCallback = childPairFilter;
   gContactAddedCallback = contactAdded;
 }
 
 BulletCallbacks::~BulletCallbacks() {
-  gContactAddedCallback = contactAdded_;
-  gCompoundChildShapePairCallback = childPair_;
-  gCompoundCompoundChildShapePairCallback = compoundChildPair_;
+  Installed& i = installed();
+  std::lock_guard lock(i.mutex);
+  if (--i.users > 0) return;
+  gContactAddedCallback = i.contactAdded;
+  gCompoundChildShapePairCallback = i.childPair;
+  gCompoundCompoundChildShapePairCallback = i.compoundChildPair;
 }
 
 void WorldRecord::refreshMaterials() {

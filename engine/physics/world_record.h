@@ -18,18 +18,14 @@ struct LayerFilter final : btOverlapFilterCallback {
 };
 
 // Bullet keeps its contact and compound-pair callbacks in process-wide variables: ours are in place
-// only while one of our worlds steps or answers a query, and whatever was there before comes back.
+// only while one of our worlds steps or answers a query, and whatever was there before comes back
+// once none does. Worlds stepping on several threads at once share the one installation.
 class BulletCallbacks {
 public:
   BulletCallbacks();
   ~BulletCallbacks();
   BulletCallbacks(const BulletCallbacks&) = delete;
   BulletCallbacks& operator=(const BulletCallbacks&) = delete;
-
-private:
-  ContactAddedCallback contactAdded_;
-  btShapePairCallback childPair_;
-  btShapePairCallback compoundChildPair_;
 };
 
 // Bullet works out every touching pair's contact points at every step. A pair of convex shapes that

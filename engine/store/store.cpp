@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/file_read.h"
@@ -31,6 +32,11 @@ struct HeldLock {
   int fd = -1;  // open on the file the progress path names
   int users = 0;
 };
+// Games on several threads reach the table under this.
+std::recursive_mutex& heldLocksMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
 std::map<std::string, HeldLock>& heldLocks() {
   static std::map<std::string, HeldLock> locks;
   return locks;
@@ -42,6 +48,7 @@ std::string lockKey(const std::filesystem::path& file) {
 }
 
 void releaseLock(const std::string& key) {
+  std::lock_guard guard(heldLocksMutex());
   auto it = heldLocks().find(key);
   if (it == heldLocks().end() || --it->second.users > 0) return;
   ::close(it->second.fd);
@@ -201,6 +208,7 @@ bool Store::refuseOrStop(const FileRead& f) {
 // file is put there to hold it.
 bool Store::lock() {
   const std::string key = lockKey(path_);
+  std::lock_guard guard(heldLocksMutex());
   if (auto it = heldLocks().find(key); it != heldLocks().end()) {
     ++it->second.users;
     lockKey_ = key;
@@ -257,6 +265,7 @@ int Store::createLocked() {
 // unless another game holds it.
 bool Store::stillHolding() {
   if (lockKey_.empty()) return true;
+  std::lock_guard guard(heldLocksMutex());
   HeldLock& held = heldLocks()[lockKey_];
   if (names(path_, held.fd)) return true;
   const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -355,6 +364,7 @@ bool Store::save() {
   if (::rename(tmp.c_str(), path_.c_str()) != 0)
     return drop("cannot save progress: cannot replace " + path_.string() + " (" + errnoText() + ")");
   if (lockFd >= 0) {
+    std::lock_guard guard(heldLocksMutex());
     HeldLock& held = heldLocks()[lockKey_];
     ::close(held.fd);
     held.fd = lockFd;

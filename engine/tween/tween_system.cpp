@@ -1,6 +1,7 @@
 #include "engine/tween/tween_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -14,9 +15,9 @@ namespace {
 // arriving one frame late.
 constexpr double kEps = 1e-6;
 
-// Serials are unique across every manager of the process, so an id from an earlier engine never
-// matches a record of a later one.
-std::uint64_t g_serial = 0;
+// Serials are unique across every manager of the process (engines on other threads too), so an id
+// from an earlier engine never matches a record of a later one.
+std::atomic<std::uint64_t> g_serial{0};
 
 int repetitions(const TweenRecord& r) { return std::max(r.loops, 1); }
 bool lastRepetition(const TweenRecord& r) { return r.loops >= 0 && r.loopsDone + 1 >= repetitions(r); }

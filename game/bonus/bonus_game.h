@@ -23,8 +23,8 @@ public:
   static constexpr float READY_SCALE = 14;       // the target and the magnet at full size
   static constexpr float GROW_SECONDS = 0.25f;   // the enemy, the target and the magnet grow this fast
 
-  engine::Event<int> OnHitting;
-  engine::Event<> OnMissing;
+  engine::NamedEvent<"BonusGame.OnHitting", int> OnHitting;
+  engine::NamedEvent<"BonusGame.OnMissing"> OnMissing;
 
   // Scene settings.
   engine::Ref<Quorral::Enemy> enemy;

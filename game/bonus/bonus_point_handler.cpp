@@ -1,13 +1,13 @@
 #include "game/bonus/bonus_point_handler.h"
 
-#include "game/camera/time_manager.h"
-#include "game/flow/level.h"
+#include "game/base/level_root.h"
+#include "game/base/time_manager.h"
 
 namespace Quorral {
 
 void BonusPointHandler::start() {
   if (magnit) magnit->OnHitting.subscribe(this, &BonusPointHandler::Magnit_OnHitting);
-  if (auto* level = getComponentInParent<Level>()) levelContainer = &level->node();
+  if (auto* level = getComponentInParent<LevelRoot>()) levelContainer = &level->node();
 }
 
 void BonusPointHandler::onDestroy() {

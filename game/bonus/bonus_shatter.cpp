@@ -2,8 +2,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
+#include "game/base/constants.h"
 #include "game/bonus/bonus_game.h"
-#include "game/flow/constants.h"
 
 namespace Quorral {
 

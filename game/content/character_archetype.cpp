@@ -104,8 +104,9 @@ std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path
             layersPath;
     return std::nullopt;
   }
-  // One library for every hero, so the clips are read once per run.
-  static engine::AnimationLibrary library;
+  // A hero read on its own (check, demos, tests) reads its clips for itself; a game's heroes share
+  // their shelf's library instead.
+  engine::AnimationLibrary library;
   std::string controllerError;
   a.controller = library.controller(a.controllerPath, controllerError);
   if (!a.controller) {

@@ -7,7 +7,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/debug_draw.h"
-#include "game/flow/constants.h"
+#include "game/base/constants.h"
 #include "game/player/lasso.h"
 #include "game/player/lasso_receiver.h"
 

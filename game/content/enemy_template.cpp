@@ -6,11 +6,11 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/base/constants.h"
 #include "game/content/figure_looks.h"
 #include "game/content/hazard_template.h"
 #include "game/enemies/boss_static_enemy_health_indicator.h"
 #include "game/feedback/shot_cues.h"
-#include "game/flow/constants.h"
 
 namespace Quorral::content {
 

@@ -2,8 +2,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/base/constants.h"
 #include "game/enemies/bullet.h"
-#include "game/flow/constants.h"
 
 namespace Quorral::content {
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
-#include "game/flow/constants.h"
+#include "game/base/constants.h"
 #include "game/player/destroyer.h"
 #include "game/player/dynamic_object.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
-#include "game/enemies/boss_static_enemy.h"
-#include "game/player/dynamic_object.h"
-#include "game/player/knock_down.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/knock_down.h"
+#include "game/enemies/player_side.h"
 
 namespace Quorral {
 
@@ -29,16 +29,16 @@ void Bomb::Activate() {
     if (n.destroyPending()) continue;  // leaving the scene this frame: nothing to knock down
     if (auto* enemy = n.getComponent<Enemy>()) {
       const glm::vec3 offset = enemy->node().position() - centre;
-      if (auto* boss = dynamic_cast<BossStaticEnemy*>(enemy)) {
-        boss->NoteKillCause({KillCause::Kind::Bomb, &node(), 0.0f});
-        boss->Kill();
+      if (describe(enemy->Kind()).boss) {
+        enemy->NoteKillCause({KillCause::Kind::Bomb, &node(), 0.0f});
+        enemy->Kill();
       } else {
         knockDown(*enemy, unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),
                   {KillCause::Kind::Bomb, &node(), 0});
       }
       struck.push_back(enemy);
     }
-    if (auto* prop = n.getComponent<DynamicObject>()) {
+    if (auto* prop = n.getComponent<LooseProp>()) {
       const glm::vec3 offset = prop->node().position() - centre;
       if (auto* body = n.getComponent<engine::RigidBody>())
         body->addForce(unitOrZero(offset) * explodeForce * GetMultiplyOfDistance(glm::length(offset)),

@@ -28,7 +28,7 @@ public:
   engine::Ref<engine::Node> particleSystemContainer;     // holds the effect; it outlives the bomb
 
   // For the trace: raised once the blast is done, with every enemy it knocked down or hit.
-  engine::Event<const std::vector<Enemy*>&> OnExploded;
+  engine::NamedEvent<"Bomb.Exploded", const std::vector<Enemy*>&> OnExploded;
 
   void Activate();
   float GetMultiplyOfDistance(float distance) const { return distance / explodeRange; }

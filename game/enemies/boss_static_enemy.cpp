@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics.h"
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 #include "game/enemies/boss_static_enemy_health_indicator.h"
 
 namespace Quorral {

@@ -13,6 +13,7 @@ class BossStaticEnemyHealthIndicator;
 
 class BossStaticEnemy : public ShootingEnemy {
 public:
+  BossStaticEnemy() : ShootingEnemy(EnemyKind::Boss) {}
   engine::Ref<BossStaticEnemyHealthIndicator> healthIndicator;
   std::uint32_t damageLayers = 0;  // layer mask: contacts that count as hits
   int health = 1;                  // hits needed to kill it
@@ -23,7 +24,7 @@ public:
   void AddForce(const glm::vec3& direction) override;
 
   // For the trace: every hit counted, with the hits taken so far (LastBlow() says what struck).
-  engine::Event<int> OnHit;
+  engine::NamedEvent<".OnHit", int> OnHit;  // written after the boss's kind
 
   int HitsNumber() const { return hitsNumber; }
   const glm::vec3& CollisionImpulse() const { return collisionImpulse; }

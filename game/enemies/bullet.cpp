@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
-#include "game/player/character.h"
+#include "game/base/constants.h"
+#include "game/enemies/player_side.h"
 
 namespace Quorral {
 
@@ -20,7 +20,7 @@ void Bullet::onContactBegin(const engine::Collision& collision) {
   if (stucked) return;
   engine::Node& other = collision.otherNode();
   if (other.layer() == Constants::LayersIds::CHARACTER_ID) {
-    if (auto* character = other.getComponentInParent<Character>()) character->Kill();
+    if (auto* prey = other.getComponentInParent<Prey>()) prey->Kill();
     scene().destroy(&node());
     OnHitCharacter.raise(&other);
   }

@@ -32,10 +32,11 @@ public:
 
   // For the trace: a strike on the character's layer, each counted contact that leaves it flying, the contact that made it harmless
   // (what it struck, and whether it stuck there), and its end of life.
-  engine::Event<engine::Node*> OnHitCharacter;  // the node it struck on the character's layer
-  engine::Event<int> OnBounced;
-  engine::Event<engine::Node*, bool> OnHarmless;
-  engine::Event<> OnExpired;
+  engine::NamedEvent<"Bullet.HitCharacter", engine::Node*> OnHitCharacter;  // the node it struck on the character's layer
+  engine::NamedEvent<"Bullet.Bounced", int> OnBounced;
+  engine::NamedEvent<"Bullet.Harmless", engine::Node*, bool> OnHarmless;
+  static constexpr std::string_view STUCK_RECORD = "Bullet.Stuck";  // OnHarmless of one that stuck
+  engine::NamedEvent<"Bullet.Expired"> OnExpired;
 
   bool Stucked() const { return stucked; }
   bool Collided() const { return collided; }

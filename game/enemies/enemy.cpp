@@ -9,8 +9,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/tween/tween.h"
-#include "game/flow/constants.h"
-#include "game/flow/settings.h"
+#include "game/base/constants.h"
+#include "game/base/settings.h"
 
 namespace Quorral {
 

@@ -2,7 +2,8 @@
 // switch from animation to a physics ragdoll.
 //
 // Other parts of the game act on an enemy only through its seven virtual operations (Setup, Attract,
-// Stop, SetKilledColor, Kill, AddForce, DoRagdoll) and learn of its death through OnKilled. The rules
+// Stop, SetKilledColor, Kill, AddForce, DoRagdoll) and learn of its death through OnKilled; what it is
+// they ask of its kind tag (Kind(), game/base/enemy_kinds.h), given by its kind's constructor. The rules
 // every kind shares live here as protected helpers that a kind calls from its own hooks:
 //   - VelocityPush(direction): every bone body gets exactly `direction` as its velocity;
 //   - SettleRule(): once the dead figure is free (not held by the lasso) and its watched body is
@@ -18,6 +19,7 @@
 
 #include "engine/anim/ragdoll.h"
 #include "engine/core/core.h"
+#include "game/base/enemy_kinds.h"
 
 namespace Quorral {
 
@@ -32,8 +34,12 @@ const char* describe(KillCause::Kind kind);  // "lasso", "impact", ...
 
 class Enemy : public engine::Component {
 public:
+  explicit Enemy(EnemyKind tag) : kind(tag) {}
+
   // Raised once per enemy, when it dies, with the enemy that died.
-  engine::Event<Enemy*> OnKilled;
+  engine::NamedEvent<"Enemy.OnKilled", Enemy*> OnKilled;
+
+  EnemyKind Kind() const { return kind; }
 
   // Wires the figure's scene references (once, when the figure is built). The rig's ragdoll, when
   // present, hands the bones to physics as the last step of DoRagdoll.
@@ -122,6 +128,7 @@ protected:
   bool inProgressToRagdoll = false;
 
 private:
+  EnemyKind kind;
   bool killed = false;
   bool heldByLasso = false;
   KillCause killCause;

@@ -24,8 +24,8 @@ public:
   void BeginPath();
 
   // For the trace: the approach reached the route and the loop began; Disable started the return.
-  engine::Event<> OnRouteStarted;
-  engine::Event<> OnReturning;
+  engine::NamedEvent<"HelicopterAction.OnRouteStarted"> OnRouteStarted;
+  engine::NamedEvent<"HelicopterAction.OnReturning"> OnReturning;
 
   bool Looping() const { return sequence.active(); }
   const glm::vec3& OriginalPosition() const { return originalPosition; }

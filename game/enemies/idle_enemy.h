@@ -11,6 +11,7 @@ namespace Quorral {
 
 class IdleEnemy : public Enemy {
 public:
+  IdleEnemy() : Enemy(EnemyKind::Idle) {}
   // Physics layers whose contacts can kill it (bit n = layer n).
   std::uint32_t damageLayers = 0;
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
-#include "game/player/character.h"
+#include "game/enemies/player_side.h"
 
 namespace Quorral {
 
@@ -32,9 +32,9 @@ void MeleeEnemy::onTriggerBegin(engine::Collider& other) {
   if (Killed() || attracted) return;
   engine::Node& n = other.node();
   if (((characterLayer >> n.layer()) & 1u) == 0) return;
-  auto* character = n.getComponent<Character>();
-  if (!character) return;
-  character->Kill();
+  auto* prey = n.getComponent<Prey>();
+  if (!prey) return;
+  prey->Kill();
   inProcessing = false;
   Idle();
   OnCaughtCharacter.raise();

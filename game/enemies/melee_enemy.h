@@ -14,6 +14,7 @@ namespace Quorral {
 
 class MeleeEnemy : public Enemy {
 public:
+  explicit MeleeEnemy(EnemyKind tag) : Enemy(tag) {}
   // Scene settings.
   std::uint32_t damageLayers = 0;    // layer mask: contacts that can kill it
   std::uint32_t characterLayer = 0;  // layer mask: a touching body here is taken for the character
@@ -28,7 +29,7 @@ public:
   bool InProcessing() const { return inProcessing; }
   float AttackTime() const { return attackTime; }
   // Raised when its touch kills the character; read by the trace.
-  engine::Event<> OnCaughtCharacter;
+  engine::NamedEvent<".OnCaughtCharacter"> OnCaughtCharacter;  // written after the kind
 
   void onContactBegin(const engine::Collision& collision) override;
   void onTriggerBegin(engine::Collider& other) override;

@@ -15,6 +15,7 @@ class Waypoint;
 
 class MovingEnemy : public MeleeEnemy {
 public:
+  MovingEnemy() : MeleeEnemy(EnemyKind::Walker) {}
   // Scene settings (runningSpeed also paces its jumps).
   std::vector<engine::Ref<Waypoint>> waypoints;  // its own path
 

@@ -21,6 +21,7 @@ namespace Quorral {
 
 class ShootingEnemy : public Enemy {
 public:
+  explicit ShootingEnemy(EnemyKind tag) : Enemy(tag) {}
   // Scene settings.
   engine::NodeTemplate bulletPrefab;            // each shot builds a copy
   engine::Ref<engine::Node> bulletSpawnPoint;   // where bullets appear (the gun's mouth)
@@ -36,8 +37,8 @@ public:
 
   // For the trace: each bullet right after its launch with the velocity it was given, and the
   // warning sign coming and going.
-  engine::Event<engine::Node*, const glm::vec3&> OnShot;
-  engine::Event<bool> OnWarning;
+  engine::NamedEvent<"Bullet.Launched", engine::Node*, const glm::vec3&> OnShot;
+  engine::NamedEvent<".OnWarning", bool> OnWarning;  // written after the gunner's kind
 
   float FireTimer() const { return fireTimer; }
   bool DangerPanelIsActive() const { return dangerPanelIsActive; }

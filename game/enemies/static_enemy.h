@@ -12,6 +12,7 @@ namespace Quorral {
 
 class StaticEnemy : public ShootingEnemy {
 public:
+  StaticEnemy() : ShootingEnemy(EnemyKind::Gunner) {}
   std::uint32_t damageLayers = 0;  // layer mask: contacts that can kill it
 
   void Setup(engine::Node* target) override;  // refused once caught or dead

@@ -12,6 +12,7 @@ namespace Quorral {
 
 class TargetingMovingEnemy : public MeleeEnemy {
 public:
+  TargetingMovingEnemy() : MeleeEnemy(EnemyKind::Chaser) {}
   // Scene settings.
   Quorral::MovementType movementType = Quorral::MovementType::Runing;
   float targetingSpeed = 0;  // degrees per second, greatest turn

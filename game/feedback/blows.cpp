@@ -2,7 +2,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/constants.h"
+#include "game/base/constants.h"
 #include "game/player/dynamic_object.h"
 
 namespace Quorral {

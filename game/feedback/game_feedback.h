@@ -41,7 +41,7 @@ public:
   engine::Ref<CameraKick> kick;
 
   // For those who watch (the trace, tests): each answer as it is given, with the node it is about.
-  engine::Event<FeedbackKind, engine::Node*> OnShown;
+  engine::NamedEvent<"GameFeedback.OnShown", FeedbackKind, engine::Node*> OnShown;
 
   void onAttach() override;
   void update() override;

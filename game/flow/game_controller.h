@@ -2,8 +2,8 @@
 // over the game's Level, CameraController and TimeManager.
 #pragma once
 
+#include "game/base/time_manager.h"
 #include "game/camera/camera_controller.h"
-#include "game/camera/time_manager.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/main_controller.h"

@@ -4,7 +4,7 @@
 #include "engine/render/camera.h"
 #include "game/bonus/bonus_game.h"
 #include "game/camera/camera_controller.h"
-#include "game/path/gameplay_handler.h"
+#include "game/flow/gameplay_handler.h"
 #include "game/player/character.h"
 
 namespace Quorral {

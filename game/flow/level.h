@@ -17,8 +17,9 @@
 #include <optional>
 
 #include "engine/core/core.h"
+#include "game/base/level_progress.h"
+#include "game/base/level_root.h"
 #include "game/camera/camera_controller.h"
-#include "game/flow/level_progress.h"
 
 namespace Quorral {
 
@@ -30,15 +31,13 @@ class Waypoint;
 // A level's path in travel order; the gameplay handler holds the very same list.
 using WaypointList = std::vector<engine::Ref<Waypoint>>;
 
-class Level : public engine::Component {
+class Level : public LevelRoot {
 public:
   enum class State { Created, Loaded, Playing, Completed, Lost, Stopped };
 
-  engine::Event<> OnLevelLoaded;
-  engine::Event<> OnLevelCompleted;
-  engine::Event<> OnLevelLosing;
-  engine::Event<int> OnCoinsAvailable;
-  engine::Event<LevelProgress> OnProgressUpdated;
+  engine::NamedEvent<"Level.OnLevelLoaded"> OnLevelLoaded;  // OnLevelCompleted and OnLevelLosing: LevelRoot
+  engine::NamedEvent<"Level.OnCoinsAvailable", int> OnCoinsAvailable;
+  engine::NamedEvent<"Level.OnProgressUpdated", LevelProgress> OnProgressUpdated;
 
   // Scene settings.
   engine::Ref<Quorral::Character> character;
@@ -52,7 +51,7 @@ public:
   void StartLevel();
   void StopLevel();
 
-  Quorral::Character* Character() const { return character.get(); }
+  Quorral::Character* Character() const override { return character.get(); }
   const std::shared_ptr<WaypointList>& Waypoints() const { return waypoints; }
   const LevelProgress& Progress() const { return levelProgress; }
   State CurrentState() const { return state; }

@@ -17,8 +17,8 @@
 
 #include "engine/core/core.h"
 #include "engine/core/template.h"
+#include "game/base/statistics.h"
 #include "game/flow/random_no_repeate.h"
-#include "game/flow/statistics.h"
 
 namespace Quorral {
 
@@ -37,9 +37,9 @@ public:
   std::vector<engine::NodeTemplate> levels;
   engine::Ref<engine::Node> levelParent;
 
-  engine::Event<> OnLevelLoaded;
-  engine::Event<> OnLevelCompleted;
-  engine::Event<> OnLevelNotPassed;
+  engine::NamedEvent<"LevelManager.OnLevelLoaded"> OnLevelLoaded;
+  engine::NamedEvent<"LevelManager.OnLevelCompleted"> OnLevelCompleted;
+  engine::NamedEvent<"LevelManager.OnLevelNotPassed"> OnLevelNotPassed;
 
   LevelT* CurrentLevel() const { return currentLevel.get(); }
   void CurrentLevel(LevelT* level) { currentLevel = level; }

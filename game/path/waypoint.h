@@ -14,8 +14,8 @@
 
 #include "engine/core/core.h"
 #include "engine/render/mesh.h"
+#include "game/base/jump_type.h"
 #include "game/path/action.h"
-#include "game/player/jump_type.h"
 
 namespace Quorral {
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
-#include "game/flow/constants.h"
+#include "game/base/constants.h"
 #include "game/player/lasso.h"
 
 namespace Quorral {

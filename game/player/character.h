@@ -20,8 +20,9 @@
 #include "engine/anim/parameter_hash.h"
 #include "engine/core/core.h"
 #include "engine/tween/tween.h"
+#include "game/base/jump_type.h"
 #include "game/enemies/enemy.h"
-#include "game/player/jump_type.h"
+#include "game/enemies/player_side.h"
 
 namespace engine {
 class Animator;
@@ -35,11 +36,11 @@ class Lasso;
 // The enemies of one encounter, shared by whoever targets or frames them.
 using EnemyList = std::vector<engine::Ref<Enemy>>;
 
-class Character : public engine::Component {
+class Character : public Prey {
 public:
-  engine::Event<> OnMovementFinished;  // a run or walk reached its target
-  engine::Event<> OnJumpFinished;      // a jump landed
-  engine::Event<> OnKilled;            // once, when the character dies
+  engine::NamedEvent<"Character.OnMovementFinished"> OnMovementFinished;  // a run or walk reached its target
+  engine::NamedEvent<"Character.OnJumpFinished"> OnJumpFinished;          // a jump landed
+  engine::NamedEvent<"Character.OnKilled"> OnKilled;                      // once, when the character dies
 
   // Scene settings, wired by the builder.
   engine::Ref<engine::Animator> animator;
@@ -62,7 +63,7 @@ public:
   void SetTargetsEnemies(std::shared_ptr<EnemyList> enemies);
   void DisableTargeting();
   void Victory();
-  void Kill();
+  void Kill() override;
   void Stop();
 
   bool Killed() const { return killed; }

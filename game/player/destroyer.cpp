@@ -1,8 +1,8 @@
 #include "game/player/destroyer.h"
 
 #include "engine/physics/physics.h"
+#include "game/base/constants.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/constants.h"
 #include "game/player/character.h"
 
 namespace Quorral {

@@ -21,7 +21,7 @@ namespace Quorral {
 class Destroyer : public engine::Component {
 public:
   // Raised with the node about to be destroyed (the whole figure or body), once per node.
-  engine::Event<engine::Node&> OnRemoved;
+  engine::NamedEvent<"Destroyer.OnRemoved", engine::Node&> OnRemoved;
 
   void onTriggerBegin(engine::Collider& other) override;
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/physics.h"
 #include "game/enemies/enemy.h"
-#include "game/player/knock_down.h"
+#include "game/enemies/knock_down.h"
 
 namespace Quorral {
 

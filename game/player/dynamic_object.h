@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/enemies/player_side.h"
 
 namespace engine {
 class Collider;
@@ -13,7 +14,7 @@ namespace Quorral {
 
 class Enemy;
 
-class DynamicObject : public engine::Component {
+class DynamicObject : public LooseProp {
 public:
   engine::RigidBody* Rigidbody() const { return rigidbody.get(); }
   Quorral::Enemy* LastEnemy() const { return enemy.get(); }

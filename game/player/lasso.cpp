@@ -9,11 +9,10 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
-#include "game/enemies/boss_static_enemy.h"
+#include "game/base/constants.h"
+#include "game/base/settings.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/constants.h"
-#include "game/flow/settings.h"
-#include "game/player/knock_down.h"
+#include "game/enemies/knock_down.h"
 #include "game/player/lasso_destroyer.h"
 #include "game/player/lasso_receiver.h"
 
@@ -213,7 +212,7 @@ void Lasso::LassoReceiver_OnEnter(engine::Collider& collider) {
   if (found) {
     // Bosses are refused whichever of their colliders the loop touched, and so is a figure still
     // growing into view.
-    if (found->Killed() || dynamic_cast<BossStaticEnemy*>(found) || !found->FullSize()) return;
+    if (found->Killed() || describe(found->Kind()).boss || !found->FullSize()) return;
     found->NoteKillCause({KillCause::Kind::Lasso, nullptr, 0.0f});
     found->Stop();
     found->Kill();

@@ -41,14 +41,14 @@ enum class LassoPhase { Ready, Flight, Return, Swing };
 
 class Lasso : public engine::Component {
 public:
-  engine::Event<bool> OnThrowing;  // true: a throw starts; false: an empty loop is back, or a drop
-  engine::Event<bool> OnRotating;  // true: a caught body starts to swing; false: release or drop
+  engine::NamedEvent<"Lasso.OnThrowing", bool> OnThrowing;  // true: a throw starts; false: an empty loop is back, or a drop
+  engine::NamedEvent<"Lasso.OnRotating", bool> OnRotating;  // true: a caught body starts to swing; false: release or drop
   // For those who watch play (the trace): a press taken (screen pixel, aimed world point), a body
   // caught (its node: the enemy's figure or the prop, and where the loop met it), a body hurled (its
   // node and the unit direction).
-  engine::Event<const glm::vec2&, const glm::vec3&> OnPressed;
-  engine::Event<engine::Node&, const glm::vec3&> OnCaught;
-  engine::Event<engine::Node&, const glm::vec3&> OnReleased;
+  engine::NamedEvent<"Lasso.Pressed", const glm::vec2&, const glm::vec3&> OnPressed;
+  engine::NamedEvent<"Lasso.Caught", engine::Node&, const glm::vec3&> OnCaught;
+  engine::NamedEvent<"Lasso.Released", engine::Node&, const glm::vec3&> OnReleased;
 
   // Scene settings, wired by the builder.
   engine::Ref<LassoReceiver> lassoReceiver;

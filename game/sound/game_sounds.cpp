@@ -4,6 +4,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "game/base/constants.h"
+#include "game/base/settings.h"
 #include "game/bonus/bonus_game.h"
 #include "game/enemies/bomb.h"
 #include "game/enemies/boss_static_enemy.h"
@@ -12,7 +14,6 @@
 #include "game/enemies/shooting_enemy.h"
 #include "game/feedback/blows.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/settings.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
 #include "game/ui/tutorial_viewer.h"
@@ -63,7 +64,7 @@ void GameSounds::bind(engine::Component& c) {
     keep(c, [=, this] { return lasso->OnRotating.listen([this, lasso](bool v) { Lasso_OnRotating(*lasso, v); }); });
   }
   if (auto* enemy = dynamic_cast<Enemy*>(&c)) {
-    const char* death = dynamic_cast<BossStaticEnemy*>(enemy) ? "boss_fall" : "enemy_killed";
+    const char* death = describe(enemy->Kind()).boss ? "boss_fall" : "enemy_killed";
     keep(c, [=, this] { return enemy->OnKilled.listen([this, death](Enemy* e) { if (e) playAt(death, e->node()); }); });
   }
   if (auto* boss = dynamic_cast<BossStaticEnemy*>(&c))

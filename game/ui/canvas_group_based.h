@@ -20,7 +20,7 @@ namespace Quorral {
 class CanvasGroupBased : public engine::Component {
 public:
   engine::Ref<engine::CanvasGroup> canvasGroup;  // scene setting
-  engine::Event<bool> OnEnableAll;
+  engine::NamedEvent<".OnEnableAll", bool> OnEnableAll;  // the trace writes it after the panel's kind
   engine::Event<bool> OnEnableInteractable;
 
   bool IsShown() const { return isShown; }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "game/flow/statistics.h"
+#include "game/base/statistics.h"
 
 namespace Quorral {
 

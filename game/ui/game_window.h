@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/core/template.h"
-#include "game/flow/level_progress.h"
+#include "game/base/level_progress.h"
 #include "game/ui/canvas_group_based.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/settings.h"
+#include "game/base/settings.h"
 #include "game/ui/switch_sound.h"
 
 namespace Quorral {

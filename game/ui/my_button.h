@@ -18,7 +18,7 @@ class MyButton : public CanvasGroupBased, public engine::TapReceiver {
 public:
   static constexpr float PRESSED_SCALE = 0.93f;
 
-  engine::Event<> OnClick;
+  engine::NamedEvent<"MyButton.OnClick"> OnClick;
 
   void SetInteractable(bool value);
   bool Interactable() const { return interactable; }

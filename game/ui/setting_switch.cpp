@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/ui/image.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 #include "game/ui/switch_sound.h"
 
 namespace Quorral {

@@ -1,7 +1,7 @@
 #include "game/ui/sound_button.h"
 
 #include "engine/audio/audio.h"
-#include "game/flow/settings.h"
+#include "game/base/settings.h"
 
 namespace Quorral {
 

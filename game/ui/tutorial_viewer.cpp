@@ -7,11 +7,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/camera/time_manager.h"
+#include "game/base/level_root.h"
+#include "game/base/statistics.h"
+#include "game/base/time_manager.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/static_enemy.h"
-#include "game/flow/level.h"
-#include "game/flow/statistics.h"
 #include "game/player/character.h"
 #include "game/player/lasso.h"
 
@@ -36,7 +36,7 @@ void TutorialViewer::start() {
     return;
   }
   if (container) container->alpha = 0;
-  level = getComponentInParent<Level>();
+  level = getComponentInParent<LevelRoot>();
   if (level) level->OnLevelCompleted.subscribe(this, &TutorialViewer::Level_OnLevelCompleted);
   if (level) level->OnLevelLosing.subscribe(this, &TutorialViewer::Level_OnLevelLosing);
   camera = engine::Camera::main(scene());

@@ -22,7 +22,7 @@ namespace Quorral {
 class Character;
 class Enemy;
 class Lasso;
-class Level;
+class LevelRoot;
 class StaticEnemy;
 
 class TutorialViewer : public engine::Component {
@@ -65,7 +65,7 @@ private:
   void zoomTo(float fieldOfView, float seconds);
   void unsubscribe();
 
-  engine::Ref<Quorral::Level> level;
+  engine::Ref<Quorral::LevelRoot> level;  // the Level
   engine::Ref<Quorral::Character> character;
   engine::Ref<engine::Camera> camera;
   engine::Ref<Quorral::Lasso> lasso;

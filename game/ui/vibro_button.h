@@ -1,7 +1,7 @@
 // VibroButton: the vibration switch (setting_switch.h), over the stored vibration setting.
 #pragma once
 
-#include "game/flow/settings.h"
+#include "game/base/settings.h"
 #include "game/ui/setting_switch.h"
 
 namespace Quorral {

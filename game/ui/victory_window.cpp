@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "game/flow/statistics.h"
+#include "game/base/statistics.h"
 #include "game/ui/coins_panel.h"
 
 namespace Quorral {

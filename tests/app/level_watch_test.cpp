@@ -10,7 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 
 namespace {
 
@@ -58,8 +58,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{1};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   app::LevelRun run;
   // One file a test: ctest runs them side by side.
   std::string path = testing::TempDir() + "quorral_watch/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "game/base/enemy_kinds.h"
 #include "game/content/camera_archetype.h"
 #include "game/content/hazard_archetypes.h"
 
@@ -20,22 +21,45 @@ bool plainName(const std::string& name) {
   return true;
 }
 
+// The reader of an enemy kind's archetypes: its family's.
+ArchetypeKind archetypeOf(EnemyFamily family) {
+  switch (family) {
+    case EnemyFamily::Melee: return ArchetypeKind::Mover;
+    case EnemyFamily::Shooting: return ArchetypeKind::Gunner;
+    case EnemyFamily::Plain: break;
+  }
+  return ArchetypeKind::Enemy;
+}
+
 struct KindNames {
   ArchetypeKind kind;
-  const char* what;   // "\"bomb\" is a bomb archetype"
-  const char* whose;  // "not a walker's or chaser's"
+  std::string what;   // "\"bomb\" is a bomb archetype"
+  std::string whose;  // "not a walker's or chaser's"
 };
 
+// What the archetypes of a kind are called; those of the enemy kinds with fields of their own after
+// the kinds ("a walker or chaser").
 const KindNames& namesOf(ArchetypeKind k) {
-  static const KindNames names[] = {{ArchetypeKind::Character, "a character", "a character's"},
-                                    {ArchetypeKind::Camera, "a camera", "a camera's"},
-                                    {ArchetypeKind::Enemy, "an enemy", "an enemy's"},
-                                    {ArchetypeKind::Mover, "a walker or chaser", "a walker's or chaser's"},
-                                    {ArchetypeKind::Gunner, "a gunner or boss", "a gunner's or boss's"},
-                                    {ArchetypeKind::Bullet, "a bullet", "a bullet's"},
-                                    {ArchetypeKind::Bomb, "a bomb", "a bomb's"},
-                                    {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"},
-                                    {ArchetypeKind::Feedback, "the feedback", "the feedback's"}};
+  static const std::vector<KindNames> names = [] {
+    std::vector<KindNames> n{{ArchetypeKind::Character, "a character", "a character's"},
+                             {ArchetypeKind::Camera, "a camera", "a camera's"},
+                             {ArchetypeKind::Enemy, "an enemy", "an enemy's"},
+                             {ArchetypeKind::Bullet, "a bullet", "a bullet's"},
+                             {ArchetypeKind::Bomb, "a bomb", "a bomb's"},
+                             {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"},
+                             {ArchetypeKind::Feedback, "the feedback", "the feedback's"}};
+    for (EnemyFamily family : {EnemyFamily::Melee, EnemyFamily::Shooting}) {
+      KindNames kinds{archetypeOf(family), "", ""};
+      for (const auto& e : enemyKinds()) {
+        if (e.family != family) continue;
+        const char* joint = kinds.what.empty() ? "a " : " or ";
+        kinds.what += joint + std::string(e.word);
+        kinds.whose += joint + std::string(e.word) + "'s";
+      }
+      n.push_back(kinds);
+    }
+    return n;
+  }();
   for (const auto& n : names)
     if (n.kind == k) return n;
   return names[2];
@@ -48,11 +72,14 @@ ArchetypeShelf::ArchetypeShelf(std::string folder) : folder_(std::move(folder)) 
 ArchetypeShelf::ArchetypeShelf() : ArchetypeShelf(dataPath("archetypes")) {}
 
 ArchetypeKind ArchetypeShelf::kindOf(const std::string& name) {
-  static const std::map<std::string, ArchetypeKind, std::less<>> byWord{
-      {"hero", ArchetypeKind::Character}, {"camera", ArchetypeKind::Camera},   {"walker", ArchetypeKind::Mover},
-      {"chaser", ArchetypeKind::Mover},   {"gunner", ArchetypeKind::Gunner},   {"boss", ArchetypeKind::Gunner},
-      {"bullet", ArchetypeKind::Bullet},  {"bomb", ArchetypeKind::Bomb},       {"helicopter", ArchetypeKind::Helicopter},
-      {"feedback", ArchetypeKind::Feedback}};
+  static const auto byWord = [] {
+    std::map<std::string, ArchetypeKind, std::less<>> words{
+        {"hero", ArchetypeKind::Character}, {"camera", ArchetypeKind::Camera},
+        {"bullet", ArchetypeKind::Bullet},  {"bomb", ArchetypeKind::Bomb},
+        {"helicopter", ArchetypeKind::Helicopter}, {"feedback", ArchetypeKind::Feedback}};
+    for (const auto& e : enemyKinds()) words.emplace(std::string(e.word), archetypeOf(e.family));
+    return words;
+  }();
   auto it = byWord.find(std::string_view(name).substr(0, name.find_first_of("_-")));
   return it == byWord.end() ? ArchetypeKind::Enemy : it->second;
 }

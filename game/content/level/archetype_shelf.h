@@ -1,9 +1,10 @@
 // ArchetypeShelf: the archetypes and animation controllers that levels name, each file read and
 // checked once however many levels or objects use it. An archetype is named by its file in
 // data/archetypes without ".json"; its kind is told by the name's first word (up to a '_' or '-'):
-// "hero", "camera", "walker" and "chaser", "gunner" and "boss", "bullet", "bomb", "helicopter"
-// ("gunner_fast" is a gunner's), "feedback" (the game's one, checked here, read with the levels); every
-// other name is an idle enemy's.
+// "hero", "camera", "bullet", "bomb", "helicopter", "feedback" (the game's one, checked here, read
+// with the levels), or an enemy kind's word (game/base/enemy_kinds.h:
+// "walker" and "chaser", "gunner" and "boss"; "gunner_fast" is a gunner's); every other name is an
+// idle enemy's.
 #pragma once
 
 #include <map>

@@ -53,6 +53,8 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind CHASER_KIND{.section = "enemies", .kind = "chaser", .read = read, .build = build, .overlay = overlay};
+const LevelKind CHASER_KIND{.section = "enemies",
+                           .kind = describe(EnemyKind::Chaser).word,
+                           .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

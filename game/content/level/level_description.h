@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "engine/anim/controller.h"
-#include "game/content/camera_archetype.h"
+#include "game/base/enemy_kinds.h"
+#include "game/base/jump_type.h"
 #include "game/camera/camera_controller.h"
 #include "game/content/bonus_stage.h"
+#include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
 #include "game/path/waypoint.h"
-#include "game/player/jump_type.h"
 
 namespace Quorral::content {
 
@@ -84,7 +85,7 @@ struct WaypointDescription {
 // where the leg starts says.
 struct WalkerDescription {
   std::string name;
-  std::string archetype = "walker";
+  std::string archetype{describe(EnemyKind::Walker).word};
   MoverArchetype tuning;
   std::optional<glm::vec3> position;  // unset: the first point of its path
   std::optional<float> yaw;           // unset: faces the second point
@@ -94,7 +95,7 @@ struct WalkerDescription {
 // A chaser: once armed it turns toward the character and closes in, running or walking.
 struct ChaserDescription {
   std::string name;
-  std::string archetype = "chaser";
+  std::string archetype{describe(EnemyKind::Chaser).word};
   MoverArchetype tuning;
   glm::vec3 position{0};
   std::optional<float> yaw;  // unset: faces the character's start
@@ -104,7 +105,7 @@ struct ChaserDescription {
 // A gunner, or with `boss` the boss with its health bar; both fire copies of their bullet archetype.
 struct GunnerDescription {
   std::string name;
-  std::string archetype = "gunner";  // "boss" for bosses
+  std::string archetype{describe(EnemyKind::Gunner).word};  // the boss's word for bosses
   GunnerArchetype tuning;
   std::string bullet = "bullet";
   BulletArchetype bulletTuning;

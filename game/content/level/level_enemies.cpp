@@ -48,6 +48,8 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind IDLE_ENEMY_KIND{.section = "enemies", .kind = "idle", .read = read, .build = build, .overlay = overlay};
+const LevelKind IDLE_ENEMY_KIND{.section = "enemies",
+                               .kind = describe(EnemyKind::Idle).word,
+                               .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

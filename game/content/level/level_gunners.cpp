@@ -17,7 +17,7 @@ const glm::vec4 WARNING_COLOUR{1.0f, 0.15f, 0.1f, 1};
 // The fields a gunner and a boss share; `boss` reads the boss's own ("health") in place of "banShots".
 GunnerDescription readShooter(LevelReading& reading, engine::DataReader& r, bool boss) {
   GunnerDescription d;
-  if (boss) d.archetype = "boss";
+  if (boss) d.archetype = describe(EnemyKind::Boss).word;
   d.name = reading.name(r, "enemy");
   d.position = r.vec3("position", engine::required, POSITION_RANGE);
   d.yaw = readYaw(r);
@@ -67,10 +67,12 @@ void drawShooters(LevelOverlayDraw& o, const std::vector<GunnerDescription>& lis
       o.draw.line(e->bulletSpawnPoint->position(), character->TargetForEnemies()->position(),
                   e->DangerPanelIsActive() ? WARNING_COLOUR : AIM_COLOUR);
     std::string text = d.name;
-    if (const auto* boss = dynamic_cast<const BossStaticEnemy*>(e))
+    if (describe(e->Kind()).boss) {
+      const auto* boss = static_cast<const BossStaticEnemy*>(e);
       text += " (boss " + std::to_string(boss->HitsNumber()) + "/" + std::to_string(boss->health) + ")";
-    else if (d.banShots)
+    } else if (d.banShots) {
       text += " (no shots)";
+    }
     if (e->Killed()) text += " (dead)";
     o.label(n->position() + glm::vec3(0, LABEL_HEIGHT, 0), text);
   }
@@ -81,7 +83,11 @@ void overlayBosses(LevelOverlayDraw& o) { drawShooters(o, o.level.bosses); }
 
 }  // namespace
 
-const LevelKind GUNNER_KIND{.section = "enemies", .kind = "gunner", .read = readGunner, .build = buildGunners, .overlay = overlayGunners};
-const LevelKind BOSS_KIND{.section = "enemies", .kind = "boss", .read = readBoss, .build = buildBosses, .overlay = overlayBosses};
+const LevelKind GUNNER_KIND{.section = "enemies",
+                           .kind = describe(EnemyKind::Gunner).word,
+                           .read = readGunner, .build = buildGunners, .overlay = overlayGunners};
+const LevelKind BOSS_KIND{.section = "enemies",
+                         .kind = describe(EnemyKind::Boss).word,
+                         .read = readBoss, .build = buildBosses, .overlay = overlayBosses};
 
 }  // namespace Quorral::content

@@ -4,8 +4,8 @@
 #include "engine/render/debug_draw.h"
 #include "game/bonus/bonus_game.h"
 #include "game/content/level/level_kinds.h"
+#include "game/flow/gameplay_handler.h"
 #include "game/flow/level.h"
-#include "game/path/gameplay_handler.h"
 #include "game/path/waypoint.h"
 #include "game/player/character.h"
 

@@ -75,6 +75,8 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WALKER_KIND{.section = "enemies", .kind = "walker", .read = read, .build = build, .overlay = overlay};
+const LevelKind WALKER_KIND{.section = "enemies",
+                           .kind = describe(EnemyKind::Walker).word,
+                           .read = read, .build = build, .overlay = overlay};
 
 }  // namespace Quorral::content

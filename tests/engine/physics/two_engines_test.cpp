@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/world_record.h"
 #include "engine/tween/tween.h"
 #include "tests/engine/physics/physics_support.h"
 
@@ -131,6 +132,20 @@ TEST(TwoEngines, BulletsProcessWideCallbacksAreRestoredAfterEveryStepAndQuery) {
   }
   gContactAddedCallback = nullptr;
   gCompoundChildShapePairCallback = nullptr;
+}
+
+// Worlds on two threads: one step begins, a second begins, the first ends while the second runs on.
+// The second keeps our callbacks to its end, and only then does the foreign one come back.
+TEST(TwoEngines, BulletsCallbacksStayOursUntilTheLastOfOverlappingStepsEnds) {
+  gContactAddedCallback = foreignContactCallback;
+  auto first = std::make_unique<engine::BulletCallbacks>();
+  auto second = std::make_unique<engine::BulletCallbacks>();
+  first.reset();
+  EXPECT_NE(gContactAddedCallback, &foreignContactCallback) << "the second step still runs";
+  EXPECT_NE(gContactAddedCallback, nullptr);
+  second.reset();
+  EXPECT_EQ(gContactAddedCallback, &foreignContactCallback);
+  gContactAddedCallback = nullptr;
 }
 
 }  // namespace

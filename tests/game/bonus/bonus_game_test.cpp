@@ -7,10 +7,10 @@
 
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "game/base/constants.h"
+#include "game/base/time_manager.h"
 #include "game/bonus/bonus_game.h"
-#include "game/camera/time_manager.h"
 #include "game/enemies/idle_enemy.h"
-#include "game/flow/constants.h"
 #include "game/flow/level.h"
 #include "game/player/character.h"
 

@@ -1,8 +1,8 @@
 // The bonus throw with the real hero and the built stage: the platform lifts the hero, the bonus
 // enemy is caught on its pillar, swung and hurled at the target; the magnet pays and time slows.
+#include "game/base/time_manager.h"
 #include "game/bonus/bonus_game.h"
 #include "game/bonus/bonus_shatter.h"
-#include "game/camera/time_manager.h"
 #include "game/content/bonus_stage.h"
 #include "tests/game/player/player_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/level/level_template.h"
 #include "game/enemies/idle_enemy.h"
@@ -74,8 +74,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{3};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   engine::Scene& scene = engine_.scene();
   std::shared_ptr<const LevelDescription> level = smallLevel();
   engine::NodeTemplate levelCopy = levelTemplate(level);

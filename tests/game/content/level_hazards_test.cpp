@@ -6,7 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 #include "game/content/level/level_overlay.h"
 #include "game/content/level/level_template.h"
 #include "game/enemies/bomb.h"
@@ -85,8 +85,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{5};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   std::shared_ptr<const LevelDescription> level = hazardLevel();
   engine::Node* copy = nullptr;
   LevelOverlay* overlay = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -12,8 +13,10 @@
 #include "engine/store/store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
+#include "game/base/progress_store.h"
+#include "game/base/statistics.h"
+#include "game/base/time_manager.h"
 #include "game/camera/camera_controller.h"
-#include "game/camera/time_manager.h"
 #include "game/content/data_folder.h"
 #include "game/content/game_scene.h"
 #include "game/content/level/level_reader.h"
@@ -21,8 +24,6 @@
 #include "game/content/physics_layers.h"
 #include "game/enemies/static_enemy.h"
 #include "game/flow/level.h"
-#include "game/flow/progress_store.h"
-#include "game/flow/statistics.h"
 #include "game/player/character.h"
 #include "game/player/lasso.h"
 #include "game/ui/tutorial_viewer.h"
@@ -124,9 +125,19 @@ protected:
     engine_->system<engine::Input>().set({});
   }
 
+  // A fresh game on the same saved progress.
+  void restart() {
+    bound.reset();
+    running.reset();
+    engine_ = std::make_unique<engine::Engine>(7);
+    running.emplace(*engine_);
+    bound.emplace(*engine_, store);
+  }
+
   engine::Store store;
-  ProgressStore boundStore{store};
   std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(7);
+  std::optional<engine::Engine::Running> running{std::in_place, *engine_};
+  std::optional<ProgressStore> bound{std::in_place, *engine_, store};
   engine::Camera* camera = nullptr;
   Level* level = nullptr;
   TutorialViewer* tutorial = nullptr;
@@ -214,7 +225,7 @@ TEST_F(TutorialLevel, AStoredFlagSkipsTheTutorialFromTheFirstFrame) {
 // The first hint comes at 5 m from its target and not a centimetre further.
 TEST_F(TutorialLevel, TheFirstHintComesAtFiveMetresExactly) {
   for (float distance : {5.0f, 5.01f}) {
-    engine_ = std::make_unique<engine::Engine>(7);
+    restart();
     json file = tutorialLevel();
     file["tutorial"]["firstTargetObject"] = {0, 0, 4 - distance};  // the character stands at the start, z = 4
     file["waypoints"][0].erase("targetEnemies");
@@ -242,7 +253,7 @@ TEST_F(TutorialLevel, LosingDuringAHintLeavesTheFlagUnsetAndWinningSetsItEvenWit
   EXPECT_FLOAT_EQ(timeScale(), 1) << "the loss plays at normal speed";
   EXPECT_FALSE(tutorial->node().activeSelf()) << "no hand over the losing window";
 
-  engine_ = std::make_unique<engine::Engine>(7);
+  restart();
   play(readTutorialLevel(tutorialLevel(), false));
   for (const char* name : {"A", "B", "C"}) enemy(name).getComponent<Enemy>()->Kill();
   ASSERT_TRUE(runUntil([&] { return level->CurrentState() == Level::State::Completed; }));

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
+#include "game/base/constants.h"
 #include "game/content/physics_layers.h"
-#include "game/flow/constants.h"
 
 namespace Quorral::content {
 namespace {

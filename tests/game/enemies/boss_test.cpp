@@ -3,7 +3,7 @@
 // hits from any contact on a damage layer however slow, one hit per bomb, and fire only while the
 // character faces it.
 #include "engine/ui/ui.h"
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 #include "game/enemies/boss_static_enemy_health_indicator.h"
 #include "tests/game/enemies/hazard_fixture.h"
 

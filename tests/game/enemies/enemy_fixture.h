@@ -14,10 +14,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
+#include "game/base/settings.h"
 #include "game/enemies/idle_enemy.h"
-#include "game/flow/constants.h"
-#include "game/flow/settings.h"
 
 namespace Quorral::testing {
 
@@ -76,8 +76,9 @@ protected:
   engine::RecordingHaptics& haptics() { return *engine_.system<engine::Haptics>().recording(); }
 
   engine::Store store;  // in memory: the vibration setting of these tests
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{7};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   engine::Node* root = nullptr;
   IdleEnemy* enemy = nullptr;
   engine::RigidBody* animState = nullptr;

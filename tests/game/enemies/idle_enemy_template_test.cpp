@@ -7,10 +7,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
 #include "game/content/enemy_template.h"
 #include "game/content/physics_layers.h"
-#include "game/flow/constants.h"
 
 namespace Quorral::content {
 namespace {
@@ -59,8 +59,9 @@ protected:
   }
 
   engine::Store store;
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{3};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   engine::AnimationLibrary library;
   EnemyArchetype tuning;
   IdleEnemy* enemy = nullptr;

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "game/flow/settings.h"
-#include "game/flow/statistics.h"
+#include "game/base/settings.h"
+#include "game/base/statistics.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "game/base/statistics.h"
 #include "game/content/character_archetype.h"
 #include "game/content/character_template.h"
 #include "game/content/data_folder.h"
 #include "game/content/game_scene.h"
 #include "game/content/scenery.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/statistics.h"
-#include "game/path/gameplay_handler.h"
+#include "game/flow/gameplay_handler.h"
 #include "game/path/waypoint.h"
 #include "tests/game/ui/screen_fixture.h"
 

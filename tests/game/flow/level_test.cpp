@@ -1,6 +1,6 @@
 // The level: its events, its states, the four play handlers added and removed together, and the
 // developer keys in every state.
-#include "tests/game/path/path_fixture.h"
+#include "tests/game/flow/path_fixture.h"
 
 namespace Quorral::testing {
 namespace {

@@ -15,15 +15,15 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
 #include "engine/tween/tween.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
+#include "game/base/settings.h"
 #include "game/content/character_archetype.h"
 #include "game/content/character_template.h"
 #include "game/content/enemy_template.h"
 #include "game/content/physics_layers.h"
 #include "game/enemies/idle_enemy.h"
-#include "game/flow/constants.h"
-#include "game/flow/settings.h"
 #include "game/player/character.h"
 #include "game/player/dynamic_object.h"
 #include "game/player/lasso.h"
@@ -147,8 +147,9 @@ protected:
 
   double frameSeconds = FRAME;  // the display rate the frames run at
   engine::Store store;  // in memory: the vibration setting of these tests
-  Quorral::ProgressStore boundStore{store};
   engine::Engine engine_{11};
+  engine::Engine::Running running{engine_};
+  Quorral::ProgressStore boundStore{engine_, store};
   content::CharacterArchetype archetype;
   engine::Node* ground = nullptr;
   engine::Camera* camera = nullptr;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/settings.h"
+#include "game/base/settings.h"
 #include "tests/game/ui/screen_fixture.h"
 
 namespace {

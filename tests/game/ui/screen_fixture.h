@@ -15,9 +15,9 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
-#include "game/flow/progress_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "game/base/progress_store.h"
 #include "game/content/game_screen.h"
 #include "game/flow/scene_ui.h"
 #include "game/ui/coins_panel.h"
@@ -26,20 +26,22 @@
 #include "game/ui/my_button.h"
 #include "game/ui/sound_button.h"
 #include "game/ui/switch_sound.h"
-#include "game/ui/victory_window.h"
 #include "game/ui/vibro_button.h"
+#include "game/ui/victory_window.h"
 
 namespace screen_test {
 
+// Bound to `engine`, which it makes the running one for the test.
 struct TempStore {
   std::filesystem::path dir;
   std::unique_ptr<engine::Store> store;
+  engine::Engine::Running running;
   std::unique_ptr<Quorral::ProgressStore> bound;
-  TempStore() {
+  explicit TempStore(engine::Engine& engine) : running(engine) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorral-screen-XXXXXX").string();
     if (::mkdtemp(pattern.data())) dir = pattern;
     store = std::make_unique<engine::Store>(path());
-    bound = std::make_unique<Quorral::ProgressStore>(*store);
+    bound = std::make_unique<Quorral::ProgressStore>(engine, *store);
   }
   ~TempStore() {
     bound.reset();
@@ -52,8 +54,8 @@ struct TempStore {
 };
 
 struct ScreenFixture : ::testing::Test {
-  TempStore saved;
   engine::Engine engine;
+  TempStore saved{engine};
   engine::UiSystem& ui = engine.system<engine::UiSystem>();
   engine::Input& input = engine.system<engine::Input>();
   engine::Haptics& haptics = engine.system<engine::Haptics>();

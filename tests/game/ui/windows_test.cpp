@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/flow/statistics.h"
+#include "game/base/statistics.h"
 #include "tests/game/ui/screen_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Slow motion: the self-ending slowdown and its real-time recovery, the held slowdown, the physics
-// step that follows the scale, and the singleton across scene loads.
+// step that follows the scale, and the singleton across scene loads and engines.
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 
 namespace Quorral {
 namespace {
@@ -24,6 +24,7 @@ protected:
   const engine::Time& time() { return engine_.time(); }
 
   engine::Engine engine_;
+  engine::Engine::Running running_{engine_};
   TimeManager* manager = nullptr;
 };
 
@@ -84,14 +85,32 @@ TEST_F(TimeManagerTest, ASecondInstanceInANewSceneRemovesItselfAndTheFirstKeepsW
   EXPECT_GT(time().timeScale, 0.05f);
 }
 
-TEST(TimeManagerInstance, IsClearedWhenItsEngineGoes) {
-  {
-    engine::Engine e;
-    e.scene().createNode("Time")->addComponent<TimeManager>();
-    e.frame(FRAME);
-    EXPECT_NE(TimeManager::Instance(), nullptr);
+// The singleton is one per engine: each game's own slows only that game, and is gone with its node.
+TEST(TimeManagerInstance, EachEngineHasItsOwn) {
+  engine::Engine first, second;
+  TimeManager* own[2] = {};
+  int i = 0;
+  for (engine::Engine* e : {&first, &second}) {
+    e->scene().createNode("Time")->addComponent<TimeManager>();
+    e->frame(FRAME);
+    engine::Engine::Running running(*e);
+    own[i++] = TimeManager::Instance();
   }
-  EXPECT_EQ(TimeManager::Instance(), nullptr);
+  ASSERT_NE(own[0], nullptr);
+  ASSERT_NE(own[1], nullptr);
+  EXPECT_NE(own[0], own[1]);
+  EXPECT_EQ(TimeManager::Instance(), nullptr) << "outside every engine";
+
+  own[0]->DoSlowmotion();
+  first.frame(FRAME);
+  second.frame(FRAME);
+  EXPECT_LT(first.time().timeScale, 1.0f);
+  EXPECT_EQ(second.time().timeScale, 1.0f);
+
+  first.scene().destroy(&own[0]->node());
+  first.frame(FRAME);
+  engine::Engine::Running running(first);
+  EXPECT_EQ(TimeManager::Instance(), nullptr) << "cleared when its node goes";
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ class Enemy;
 
 class GameplayHandler : public engine::Component {
 public:
-  engine::Event<int> OnHittingInBonusGame;
-  engine::Event<float, float> OnDistanceTraveled;  // current, total: world units along the path
-  engine::Event<> OnLevelCompleted;
+  engine::NamedEvent<"GameplayHandler.OnHittingInBonusGame", int> OnHittingInBonusGame;
+  engine::NamedEvent<"GameplayHandler.OnDistanceTraveled", float, float> OnDistanceTraveled;  // current, total: world units along the path
+  engine::NamedEvent<"GameplayHandler.OnLevelCompleted"> OnLevelCompleted;
 
   void Setup(Quorral::Character* character, std::shared_ptr<WaypointList> waypoints, CameraController* cameraController,
              BonusGame* bonusGame);

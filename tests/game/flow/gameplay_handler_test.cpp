@@ -1,10 +1,10 @@
 // The gameplay handler on small code-built levels: the leg sequence and its reports, encounters that
 // narrow and close, legs with nobody alive, the scripted action's two moments, distance, one-waypoint
 // paths, stopping, and the bonus game's hit and miss.
-#include "tests/game/path/path_fixture.h"
+#include "tests/game/flow/path_fixture.h"
 
+#include "game/base/time_manager.h"
 #include "game/bonus/bonus_game.h"
-#include "game/camera/time_manager.h"
 
 namespace Quorral::testing {
 namespace {

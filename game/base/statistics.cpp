@@ -1,7 +1,7 @@
-#include "game/flow/statistics.h"
+#include "game/base/statistics.h"
 
-#include "game/flow/progress_store.h"
-#include "game/flow/constants.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
 
 namespace Quorral {
 

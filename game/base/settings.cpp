@@ -1,6 +1,6 @@
-#include "game/flow/settings.h"
+#include "game/base/settings.h"
 
-#include "game/flow/progress_store.h"
+#include "game/base/progress_store.h"
 
 namespace Quorral {
 

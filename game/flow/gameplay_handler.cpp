@@ -1,4 +1,4 @@
-#include "game/path/gameplay_handler.h"
+#include "game/flow/gameplay_handler.h"
 
 #include "game/bonus/bonus_game.h"
 #include "game/camera/camera_controller.h"

@@ -14,8 +14,8 @@
 #include "engine/render/camera.h"
 #include "game/camera/camera_controller.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/gameplay_handler.h"
 #include "game/flow/level.h"
-#include "game/path/gameplay_handler.h"
 #include "game/path/waypoint.h"
 #include "game/player/character.h"
 
@@ -23,6 +23,7 @@ namespace Quorral::testing {
 
 class ProbeEnemy : public Enemy {
 public:
+  ProbeEnemy() : Enemy(EnemyKind::Idle) {}
   std::vector<std::string>* log = nullptr;
   engine::Node* armedWith = nullptr;
   int stops = 0;
@@ -125,6 +126,7 @@ protected:
   engine::Scene& scene() { return engine_.scene(); }
 
   engine::Engine engine_{3};
+  engine::Engine::Running running{engine_};
   engine::Node* root = nullptr;
   Level* level = nullptr;
   Character* character = nullptr;

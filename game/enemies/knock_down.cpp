@@ -1,8 +1,8 @@
-#include "game/player/knock_down.h"
+#include "game/enemies/knock_down.h"
 
 #include "engine/physics/physics.h"
+#include "game/base/constants.h"
 #include "game/enemies/enemy.h"
-#include "game/flow/constants.h"
 
 namespace Quorral {
 

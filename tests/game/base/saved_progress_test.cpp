@@ -8,20 +8,21 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/store/store.h"
 #include "engine/store/store_format.h"
-#include "game/flow/constants.h"
-#include "game/flow/progress_store.h"
-#include "game/flow/settings.h"
-#include "game/flow/statistics.h"
+#include "game/base/constants.h"
+#include "game/base/progress_store.h"
+#include "game/base/settings.h"
+#include "game/base/statistics.h"
 
 namespace {
 
 using Quorral::Settings;
 using Quorral::Statistics;
 
-// A file-backed store in a fresh folder, active for the test; a second Store on the same file shows
-// what actually reached the disk.
+// A file-backed store in a fresh folder, bound to the test's engine, which runs the test's code; a
+// second Store on the same file shows what actually reached the disk.
 class SavedProgress : public testing::Test {
 protected:
   void SetUp() override {
@@ -29,7 +30,7 @@ protected:
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     store_ = std::make_unique<engine::Store>(path());
-    bound_ = std::make_unique<Quorral::ProgressStore>(*store_);
+    bound_ = std::make_unique<Quorral::ProgressStore>(engine_, *store_);
   }
   void TearDown() override {
     bound_.reset();
@@ -39,9 +40,11 @@ protected:
   }
   std::filesystem::path path() const { return dir_ / "progress"; }
   engine::Store& store() { return *store_; }
+  engine::Engine engine_;
   int onDisk(const char* key, int absent) const { return engine::Store(path()).getInt(key, absent); }
 
 private:
+  engine::Engine::Running running_{engine_};
   std::filesystem::path dir_;
   std::unique_ptr<engine::Store> store_;
   std::unique_ptr<Quorral::ProgressStore> bound_;
@@ -123,23 +126,48 @@ TEST_F(SavedProgress, GettersAskTheStoreEveryTime) {
   engine::Store other;
   other.setInt("Coins", 5);
   {
-    Quorral::ProgressStore bound(other);
+    Quorral::ProgressStore bound(engine_, other);
     EXPECT_EQ(Statistics::Coins(), 5);
   }
   EXPECT_EQ(Statistics::Coins(), 40) << "the binding before comes back when a binding goes";
 }
 
-TEST(ProgressStore, UnboundTheAccessorsUseAStoreOfTheirOwnThatNeverTouchesTheDisk) {
-  engine::Store& unbound = Quorral::ProgressStore::current();
+// Each engine reaches its own store: the one bound to it, else one of its own in memory; code outside
+// every engine gets one of its own too. Nothing of it ever touches the disk.
+TEST(ProgressStore, EachEngineReachesItsOwnStoreAndUnboundNoneTouchesTheDisk) {
+  engine::Engine first, second;
+  engine::Store mine;
+  auto bound = std::make_unique<Quorral::ProgressStore>(first, mine);
+  engine::Store* secondsOwn = nullptr;
   {
-    engine::Store mine;
-    Quorral::ProgressStore bound(mine);
+    engine::Engine::Running running(second);
+    Statistics::Coins(7);
+    secondsOwn = &Quorral::ProgressStore::current();
+    EXPECT_TRUE(secondsOwn->path().empty());
+  }
+  {
+    engine::Engine::Running running(first);
     Statistics::Coins(11);
     EXPECT_EQ(&Quorral::ProgressStore::current(), &mine);
     EXPECT_EQ(mine.getInt("Coins", 0), 11);
+    bound.reset();
+    EXPECT_EQ(Statistics::Coins(), 0) << "a binding that went must not stay bound";
+    EXPECT_NE(&Quorral::ProgressStore::current(), secondsOwn);
   }
-  EXPECT_EQ(&Quorral::ProgressStore::current(), &unbound) << "a binding that went must not stay bound";
-  EXPECT_TRUE(unbound.path().empty());
+  {
+    engine::Engine::Running running(second);
+    EXPECT_EQ(Statistics::Coins(), 7) << "the other engine's writes reached another store";
+  }
+  EXPECT_EQ(Statistics::Coins(), 0) << "outside every engine";
+  EXPECT_TRUE(Quorral::ProgressStore::current().path().empty());
+}
+
+// Either may go first: a binding that outlives its engine lets go of nothing.
+TEST(ProgressStore, ABindingMayOutliveItsEngine) {
+  engine::Store mine;
+  auto engine = std::make_unique<engine::Engine>();
+  Quorral::ProgressStore bound(*engine, mine);
+  engine.reset();
 }
 
 }  // namespace

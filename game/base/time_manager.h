@@ -5,7 +5,9 @@
 //
 //   TimeManager::Instance()->DoSlowmotion();   // a bonus hit, a boss down
 //
-// The first instance survives scene loads; a later one removes its own node when it starts.
+// Instance() is the instance of the engine running the calling code (engine::Engine::current()), so
+// each game has its own. The first instance survives scene loads; a later one removes its own node
+// when it starts.
 #pragma once
 
 #include "engine/core/core.h"
@@ -16,8 +18,8 @@ class TimeManager : public engine::Component {
 public:
   static constexpr float NORMAL_PHYSICS_STEP = 0.02f;  // seconds at time scale 1
 
-  static TimeManager* Instance() { return instance; }
-  static void SetInstance(TimeManager* value) { instance = value; }
+  static TimeManager* Instance();  // null outside a running engine, or before one has started
+  static void SetInstance(TimeManager* value);
 
   float forcedSlowdownFactor = 0;  // scene setting: the held slowdown's scale
   float slowdownFactor = 0.05f;    // scale at the start of the self-ending slowdown
@@ -35,7 +37,6 @@ public:
 private:
   void setScale(float scale);
 
-  static TimeManager* instance;
   bool restoreNormalTime = false;
 };
 

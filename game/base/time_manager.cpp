@@ -1,10 +1,29 @@
-#include "game/camera/time_manager.h"
+#include "game/base/time_manager.h"
 
 namespace Quorral {
 
-TimeManager* TimeManager::instance = nullptr;
+namespace {
+
+// Each engine's one instance.
+struct Singleton : engine::System {
+  explicit Singleton(engine::Engine&) {}
+  TimeManager* instance = nullptr;
+};
+
+}  // namespace
+
+TimeManager* TimeManager::Instance() {
+  engine::Engine* running = engine::Engine::current();
+  Singleton* s = running ? running->findSystem<Singleton>() : nullptr;
+  return s ? s->instance : nullptr;
+}
+
+void TimeManager::SetInstance(TimeManager* value) {
+  if (engine::Engine* running = engine::Engine::current()) running->system<Singleton>().instance = value;
+}
 
 void TimeManager::start() {
+  TimeManager*& instance = engine().system<Singleton>().instance;
   if (instance && instance != this && instance->alive()) {
     scene().destroy(&node());
     return;
@@ -14,6 +33,7 @@ void TimeManager::start() {
 }
 
 void TimeManager::onDestroy() {
+  TimeManager*& instance = engine().system<Singleton>().instance;
   if (instance == this) instance = nullptr;
 }
 

@@ -1,0 +1,3 @@
+// The layer check's own test: two game folders that include each other must fail it.
+#pragma once
+#include "game/player/catches_enemies.h"
