@@ -224,12 +224,11 @@ TEST_F(LevelBuildTest, TheOverlaysLabelsNeverCoverOneAnotherTheNearestKept) {
     return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == text; });
   };
   EXPECT_TRUE(on("Pit")) << "the nearest of the pile";
-  EXPECT_FALSE(on("Enemy 1") && on("Enemy 2") && on("Crate 1")) << "a pile is thinned";
+  EXPECT_FALSE(on("Enemy 1 (dead)") && on("Enemy 2 (dead)") && on("Crate 1")) << "a pile is thinned";
   const auto& named = copy->getComponent<LevelOverlay>()->shownLabels();
-  std::string all;
-  for (const auto& n : named) all += n + "; ";
-  for (const char* name : {"Enemy 1", "Enemy 2", "Crate 1"})
-    EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name << ": named though left off the screen: " << all;
+  for (const char* name : {"Enemy 1", "Enemy 2", "Crate 1"})  // enemies dropped there are named "(dead)"
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& n) { return n.starts_with(name); }))
+        << name << ": named though left off the screen";
 }
 
 TEST_P(WorldBoundsTest, RemovesWhatLeavesTheLevelAndKeepsWhatStaysOnIt) {
