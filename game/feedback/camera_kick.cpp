@@ -10,16 +10,22 @@ namespace Quorral {
 
 namespace {
 constexpr float PI = 3.14159265f;
+// Kicks this close together are one blow (a hurled figure's bones strike a boss over a frame or two).
+constexpr float SAME_BLOW = 0.1f;
 }
 
 void CameraKick::Kick(const FeedbackTuning::Kick& kick, float seconds, int swings) {
   if (kick.metres <= 0 && kick.degrees <= 0) return;
   // Mostly down and back, a little to one side and then the other (not from the game's random
   // source: a picture's jolt must not change what happens).
+  // One blow jolts the view once, by its hardest contact: seven bones must not kick seven times.
+  const auto same = std::find_if(kicks.begin(), kicks.end(), [](const Jolt& j) { return j.age < SAME_BLOW; });
+  if (same != kicks.end() && same->size >= kick.metres + kick.degrees) return;
+  if (same != kicks.end()) kicks.erase(same);
   const float side = (count++ % 2 == 0) ? 0.7f : -0.7f;
   const glm::vec3 offset = glm::normalize(glm::vec3(side * 0.5f, -1, 0.4f)) * kick.metres;
   const glm::vec3 tilt(kick.degrees, side * kick.degrees * 0.4f, -side * kick.degrees * 0.6f);
-  kicks.push_back({offset, tilt, std::max(seconds, 0.01f), std::max(swings, 0)});
+  kicks.push_back({offset, tilt, std::max(seconds, 0.01f), std::max(swings, 0), kick.metres + kick.degrees});
 }
 
 void CameraKick::afterUpdate() {

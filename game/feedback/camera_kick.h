@@ -1,6 +1,7 @@
 // CameraKick: jolts of the drawn view (engine::Camera::viewOffset and viewTilt) that settle with a few
 // swings in real time. Whatever moves the camera's node (the camera controller, the loss's shake)
-// never sees them, so a kick neither fights the smoothing nor is smoothed away.
+// never sees them, so a kick neither fights the smoothing nor is smoothed away. Kicks within a tenth of
+// a second are one blow: the hardest of them jolts the view, once.
 //
 //   kick->Kick({0.2f, 1.5f}, 0.35f, 3);   // metres, degrees; seconds to settle; swings
 #pragma once
@@ -31,6 +32,7 @@ private:
     glm::vec3 tilt;    // degrees about the camera's axes
     float seconds;
     int swings;
+    float size;  // metres plus degrees: which of two jolts is the harder
     float age = 0;
   };
   std::vector<Jolt> kicks;

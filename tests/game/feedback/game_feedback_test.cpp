@@ -78,5 +78,19 @@ TEST_F(Feedback, AKickMovesTheDrawnViewNeverTheCamerasNodeAndSettles) {
   EXPECT_LT(glm::distance(camera->worldToScreenPoint({0, 0, -10}), seen), 1e-3f) << "and settles where it was";
 }
 
+TEST_F(Feedback, TheKicksOfOneBlowJoltTheViewOnceByTheHardest) {
+  const FeedbackTuning& t = feedback->tuning;
+  auto offsetAfter = [&](const std::vector<FeedbackTuning::Kick>& kicks) {
+    for (const auto& k : kicks) feedback->kick->Kick(k, t.kickSeconds, t.kickSwings);
+    frames(1);
+    const float seen = glm::length(camera->viewOffset);
+    frames(static_cast<int>(t.kickSeconds * 60) + 2);
+    return seen;
+  };
+  const float one = offsetAfter({t.impactKick}), blast = offsetAfter({t.blastKick});
+  EXPECT_NEAR(offsetAfter({t.impactKick, t.impactKick, t.impactKick, t.impactKick}), one, 1e-5f) << "four bones, one blow";
+  EXPECT_NEAR(offsetAfter({t.impactKick, t.blastKick, t.impactKick}), blast, 1e-5f) << "the hardest of them";
+}
+
 }  // namespace
 }  // namespace Quorral
