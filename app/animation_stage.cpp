@@ -10,12 +10,12 @@
 namespace demos {
 
 AnimationControllers loadAnimationControllers(engine::AnimationLibrary& library) {
-  std::string error;
+  engine::Problems problems;
   AnimationControllers c;
-  c.hero = library.controller(Quorral::content::dataPath("animation/hero.controller.json"), error);
-  if (c.hero) c.enemy = library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), error);
+  c.hero = library.controller(Quorral::content::dataPath("animation/hero.controller.json"), problems);
+  if (c.hero) c.enemy = library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), problems);
   if (!c.hero || !c.enemy) {
-    std::fprintf(stderr, "demo animation: %s\n", error.c_str());
+    std::fprintf(stderr, "demo animation: %s\n", problems.text().c_str());
     return {};
   }
   return c;

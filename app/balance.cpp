@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/exit_status.h"
 #include "app/session.h"
 #include "engine/data/data.h"
 #include "game/base/enemy_kinds.h"
@@ -228,8 +229,8 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
       if (frameTook) frameTook(frame, seconds);
       if (watch) watch(session.engine());
     });
-  std::string error;
-  if (!session.prepare(error)) return {};
+  engine::Problems problems;
+  if (!session.prepare(problems)) return {};
   session.runHeadless();
   return session.trace() ? session.trace()->events() : std::vector<nlohmann::json>{};
 }
@@ -240,7 +241,7 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
   auto files = Quorral::content::readLevelIndex(index, problems);
   if (!files) {
     std::fprintf(stderr, "%s\nquorral: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
-    return 2;
+    return EXIT_REFUSED;
   }
   std::vector<Job> work;
   for (std::size_t level = 0; level < files->size(); ++level)
@@ -265,7 +266,7 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
     all.insert(all.end(), rows.begin(), rows.end());
   }
   printRow(out, "total", all, false);  // the levels' tries are not one sequence
-  return everyLevelWon ? 0 : 1;
+  return everyLevelWon ? EXIT_DONE : EXIT_NOT_EVERY_LEVEL_WON;
 }
 
 }  // namespace app

@@ -107,10 +107,10 @@ void buildAnimationClip(engine::Scene& scene, const std::string& name, float hol
   std::shared_ptr<const engine::Clip> clip = onHero.clip ? onHero.clip : onEnemy.clip;
   if (!clip) {
     // A clip no controller plays yet: on every figure, whole body.
-    std::string error;
-    clip = library.clip(Quorral::content::dataPath("animation/clips/" + name + ".json"), error);
+    engine::Problems problems;
+    clip = library.clip(Quorral::content::dataPath("animation/clips/" + name + ".json"), problems);
     if (!clip) {
-      std::fprintf(stderr, "demo animation: QUORRAL_DEMO_CLIP: %s\n", error.c_str());
+      std::fprintf(stderr, "demo animation: QUORRAL_DEMO_CLIP: %s\n", problems.text().c_str());
       return;
     }
   }

@@ -55,11 +55,9 @@ private:
 };
 
 template <class T>
-T load(std::optional<T> (*loader)(const std::string&, std::string&), const char* file) {
-  std::string error;
-  auto a = loader(dataPath(std::string("archetypes/") + file), error);
-  if (!a) std::fprintf(stderr, "quorral: %s", error.c_str());
-  return a.value_or(T{});
+T load(std::optional<T> (*loader)(const std::string&, engine::Problems&), const char* file,
+       engine::Problems& problems) {
+  return loader(dataPath(std::string("archetypes/") + file), problems).value_or(T{});
 }
 
 void face(engine::Node& n, const glm::vec3& at, const glm::vec3& toward) {
@@ -70,20 +68,23 @@ void face(engine::Node& n, const glm::vec3& at, const glm::vec3& toward) {
 }  // namespace
 
 void buildHazards(engine::Scene& scene) {
-  std::string error;
-  if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error))
-    applyPhysicsLayers(*layers, scene.engine().system<engine::PhysicsWorld>());
+  engine::Problems problems;
+  auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems);
+  if (layers) applyPhysicsLayers(*layers, scene.engine().system<engine::PhysicsWorld>());
   engine::AnimationLibrary library;
-  auto controller = library.controller(dataPath("animation/enemy.controller.json"), error);
-  auto hero = loadCharacterArchetype(dataPath("archetypes/hero.json"), error);
-  const auto walker = load(loadMoverArchetype, "walker.json");
-  const auto chaser = load(loadMoverArchetype, "chaser.json");
-  const auto gunner = load(loadGunnerArchetype, "gunner.json");
-  const auto boss = load(loadGunnerArchetype, "boss.json");
-  const auto bullet = load(loadBulletArchetype, "bullet.json");
-  const auto bomb = load(loadBombArchetype, "bomb.json");
-  const auto heli = load(loadHelicopterArchetype, "helicopter.json");
-  const auto plain = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error).value_or(EnemyArchetype{});
+  auto controller = library.controller(dataPath("animation/enemy.controller.json"), problems);
+  auto hero =
+      layers ? loadCharacterArchetype(dataPath("archetypes/hero.json"), *layers, library, problems) : std::nullopt;
+  const auto walker = load(loadMoverArchetype, "walker.json", problems);
+  const auto chaser = load(loadMoverArchetype, "chaser.json", problems);
+  const auto gunner = load(loadGunnerArchetype, "gunner.json", problems);
+  const auto boss = load(loadGunnerArchetype, "boss.json", problems);
+  const auto bullet = load(loadBulletArchetype, "bullet.json", problems);
+  const auto bomb = load(loadBombArchetype, "bomb.json", problems);
+  const auto heli = load(loadHelicopterArchetype, "helicopter.json", problems);
+  const auto plain = load(loadEnemyArchetype, "enemy.json", problems);
+  const auto effects = loadParticleEffects(dataPath("effects"), problems).value_or(ParticleEffects{});
+  if (problems.any()) std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
 
   addStaticBox(scene, "Ground", {0, -0.5f, -6}, {40, 1, 40}, {0.55f, 0.78f, 0.45f, 1});
   addStaticBox(scene, "Wall", {-6.5f, 1, -9}, {1, 2, 6}, {0.7f, 0.64f, 0.55f, 1});
@@ -94,9 +95,9 @@ void buildHazards(engine::Scene& scene) {
   auto* director = scene.createNode("Hazards")->addComponent<HazardDirector>();
   director->character = character;
 
-  StaticEnemy* g = buildStaticEnemy(scene, nullptr, "Gunner", gunner, bullet, controller);
+  StaticEnemy* g = buildStaticEnemy(scene, nullptr, "Gunner", gunner, bullet, effects, controller);
   face(g->node(), {-3.5f, 0, -7}, hero0);
-  BossStaticEnemy* b = buildBossStaticEnemy(scene, nullptr, "Boss", boss, bullet, controller);
+  BossStaticEnemy* b = buildBossStaticEnemy(scene, nullptr, "Boss", boss, bullet, effects, controller);
   face(b->node(), {2.5f, 0, -11}, hero0);
   director->boss = b;
 
@@ -116,7 +117,7 @@ void buildHazards(engine::Scene& scene) {
   // A tight cluster, each bomb within the next one's reach, two enemies standing among them.
   const glm::vec3 bombs[] = {{-1.2f, 0, -4.5f}, {0.6f, 0, -5.2f}, {-0.4f, 0, -6.6f}};
   for (int i = 0; i < 3; ++i) {
-    Bomb* bb = buildBomb(scene, nullptr, "Bomb " + std::to_string(i + 1), bomb);
+    Bomb* bb = buildBomb(scene, nullptr, "Bomb " + std::to_string(i + 1), bomb, effects);
     bb->node().setPosition(bombs[i]);
     if (i == 0) director->firstBomb = bb;
   }

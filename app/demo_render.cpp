@@ -2,11 +2,14 @@
 // limb, a trail on an orbiting ball, looping fireworks and a fountain, and the UI demo layer on top.
 // F1 shows the debug shapes. The bench variant scales it up to 30 figures and 300 particles.
 #include <cmath>
+#include <cstdio>
 
 #include "app/demos.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui_demo.h"
+#include "game/content/data_folder.h"
+#include "game/content/particle_effects.h"
 
 namespace demos {
 
@@ -159,12 +162,18 @@ void props(engine::Scene& scene, const Meshes& m) {
 }
 
 void effects(engine::Scene& scene, int extraParticles) {
+  engine::Problems problems;
+  auto shipped = Quorral::content::loadParticleEffects(Quorral::content::dataPath("effects"), problems);
+  if (!shipped) {
+    std::fprintf(stderr, "demo render: %s\n", problems.text().c_str());
+    return;
+  }
   engine::Node* fireworks = scene.createNode("Fireworks");
   fireworks->setLocalPosition({-0.5f, 6.0f, -10});
-  fireworks->addComponent<engine::ParticleSystem>(engine::particlePresets::fireworks());
+  fireworks->addComponent<engine::ParticleSystem>(shipped->fireworks)->settings.playOnStart = true;  // at once
   engine::Node* fountain = scene.createNode("Fountain");
   fountain->setLocalPosition({0.4f, 0.1f, 2.2f});
-  auto* f = fountain->addComponent<engine::ParticleSystem>(engine::particlePresets::sparkles());
+  auto* f = fountain->addComponent<engine::ParticleSystem>(shipped->sparkles);
   f->settings.rate += static_cast<float>(extraParticles);
   f->settings.maxParticles += extraParticles * 2;
 }

@@ -8,9 +8,12 @@
 #include "app/demos.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/render.h"
+#include "game/content/data_folder.h"
 #include "game/content/game_screen.h"
+#include "game/content/particle_effects.h"
 #include "game/flow/scene_ui.h"
 #include "game/ui/game_window.h"
 #include "game/ui/losing_window.h"
@@ -86,9 +89,11 @@ void buildScreens(engine::Scene& scene) {
   engine::Camera* camera = engine::Camera::main(scene);
   engine::Node* fx = scene.createNode("Fireworks", camera ? &camera->node() : nullptr);
   fx->setLocalPosition({0, 3.5f, -16});
-  auto settings = engine::particlePresets::fireworks();
-  settings.playOnStart = false;
-  driver->fireworks = fx->addComponent<engine::ParticleSystem>(settings);
+  engine::Problems problems;
+  auto shipped = content::loadParticleEffects(content::dataPath("effects"), problems);
+  if (!shipped) std::fprintf(stderr, "demo screens: %s\n", problems.text().c_str());
+  driver->fireworks =
+      fx->addComponent<engine::ParticleSystem>(shipped ? shipped->fireworks : engine::ParticleSettings{});
 }
 
 }  // namespace demos

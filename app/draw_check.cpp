@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/data/data.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/renderer.h"
 
 namespace app {
 
-std::unique_ptr<DrawCheck> DrawCheck::fromEnvironment(std::string& error) {
+std::unique_ptr<DrawCheck> DrawCheck::fromEnvironment(engine::Problems& problems) {
   const char* path = std::getenv("QUORRAL_DRAW_CHECK");
   if (!path || !*path) return nullptr;
   std::FILE* out = std::fopen(path, "w");
   if (!out) {
-    error = std::string("QUORRAL_DRAW_CHECK: cannot write ") + path;
+    problems.add("QUORRAL_DRAW_CHECK", "", std::string("cannot write ") + path);
     return nullptr;
   }
   const char* shots = std::getenv("QUORRAL_DRAW_CHECK_SHOTS");
@@ -42,11 +43,11 @@ void DrawCheck::frameDrawn(engine::Engine& engine, engine::Renderer& renderer, g
   std::fprintf(out_, "frame %llu: %lld pixels unlike its redraw\n", frame, differing);
   std::fflush(out_);
   if (shots_.empty()) return;
-  std::string error;
+  engine::Problems problems;
   const std::string stem = shots_ + "/frame_" + std::to_string(frame);
-  if (!engine::writePng(stem + ".png", drawable.x, drawable.y, shown, error) ||
-      !engine::writePng(stem + "_redrawn.png", drawable.x, drawable.y, again, error))
-    std::fprintf(stderr, "quorral: QUORRAL_DRAW_CHECK_SHOTS: %s\n", error.c_str());
+  if (!engine::writePng(stem + ".png", drawable.x, drawable.y, shown, problems) ||
+      !engine::writePng(stem + "_redrawn.png", drawable.x, drawable.y, again, problems))
+    std::fprintf(stderr, "quorral: QUORRAL_DRAW_CHECK_SHOTS: %s\n", problems.text().c_str());
 }
 
 }  // namespace app

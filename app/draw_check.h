@@ -15,6 +15,7 @@
 
 namespace engine {
 class Engine;
+class Problems;
 class Renderer;
 }  // namespace engine
 
@@ -22,8 +23,8 @@ namespace app {
 
 class DrawCheck {
 public:
-  // Null when QUORRAL_DRAW_CHECK is unset, or with `error` set when its file cannot be written.
-  static std::unique_ptr<DrawCheck> fromEnvironment(std::string& error);
+  // Null when QUORRAL_DRAW_CHECK is unset, or with the problem added when its file cannot be written.
+  static std::unique_ptr<DrawCheck> fromEnvironment(engine::Problems& problems);
   ~DrawCheck();
 
   // After the renderer drew the frame, before it is shown: the context is current.

@@ -4,10 +4,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/data/data.h"
 
 namespace app {
 
-std::unique_ptr<DrawLog> DrawLog::fromEnvironment(std::string& error) {
+std::unique_ptr<DrawLog> DrawLog::fromEnvironment(engine::Problems& problems) {
   const char* path = std::getenv("QUORRAL_DRAW_LOG");
   if (!path || !*path) return nullptr;
   const char* node = std::getenv("QUORRAL_DRAW_LOG_NODE");
@@ -17,13 +18,13 @@ std::unique_ptr<DrawLog> DrawLog::fromEnvironment(std::string& error) {
     char* end = nullptr;
     timeScale = std::strtof(scale, &end);
     if (*end || !(timeScale > 0 && timeScale <= 100)) {
-      error = std::string("QUORRAL_DRAW_LOG_SCALE: not a time scale above 0 and up to 100: ") + scale;
+      problems.add("QUORRAL_DRAW_LOG_SCALE", "", std::string("not a time scale above 0 and up to 100: ") + scale);
       return nullptr;
     }
   }
   std::FILE* out = std::fopen(path, "w");
   if (!out) {
-    error = std::string("QUORRAL_DRAW_LOG: cannot write ") + path;
+    problems.add("QUORRAL_DRAW_LOG", "", std::string("cannot write ") + path);
     return nullptr;
   }
   std::fprintf(out, "frame real_s game_s steps fraction drawn_x drawn_y drawn_z simulated_x simulated_y simulated_z\n");

@@ -11,15 +11,16 @@
 
 namespace engine {
 class Engine;
+class Problems;
 }
 
 namespace app {
 
 class DrawLog {
 public:
-  // Null when QUORRAL_DRAW_LOG is unset, or with `error` set when its settings are wrong or the file
-  // cannot be written.
-  static std::unique_ptr<DrawLog> fromEnvironment(std::string& error);
+  // Null when QUORRAL_DRAW_LOG is unset, or with the problem added when its settings are wrong or the
+  // file cannot be written.
+  static std::unique_ptr<DrawLog> fromEnvironment(engine::Problems& problems);
   ~DrawLog();
 
   void frameStarting(engine::Engine& engine);  // before each frame: what the last one showed

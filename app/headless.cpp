@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "app/exit_status.h"
+
 namespace app {
 
 int runHeadless(engine::Engine& engine, const HeadlessOptions& options) {
@@ -10,7 +12,7 @@ int runHeadless(engine::Engine& engine, const HeadlessOptions& options) {
     engine::InputSnapshot snapshot;
     snapshot.pointer.down = input.snapshot().pointer.down;
     snapshot.pointer.position = input.snapshot().pointer.position;
-    if (options.beforeFrame && !options.beforeFrame(snapshot)) return 3;
+    if (options.beforeFrame && !options.beforeFrame(snapshot)) return EXIT_BAD_SCRIPT;
     input.set(snapshot);
     if (options.frameTook) {
       const auto began = std::chrono::steady_clock::now();
@@ -22,7 +24,7 @@ int runHeadless(engine::Engine& engine, const HeadlessOptions& options) {
     }
     if (options.shouldStop && options.shouldStop()) break;
   }
-  return 0;
+  return EXIT_DONE;
 }
 
 }  // namespace app

@@ -13,7 +13,7 @@ namespace app {
 struct HeadlessOptions {
   long long frames = 600;      // frame limit
   double frameSeconds = 1.0 / 60;
-  // Fills the frame's input before it runs; returns false to stop with an error (status 3).
+  // Fills the frame's input before it runs; returns false to stop with an error (EXIT_BAD_SCRIPT).
   std::function<bool(engine::InputSnapshot&)> beforeFrame;
   std::function<bool()> shouldStop;  // checked after each frame (e.g. --until)
   // Told the wall-clock seconds of each frame's engine step (input feeding left out), for benchmarks.

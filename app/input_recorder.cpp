@@ -4,8 +4,9 @@
 
 namespace app {
 
-OutputFile::Opened InputRecorder::open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error) {
-  const OutputFile::Opened opened = file_.open(path, "the recording", error);
+OutputFile::Opened InputRecorder::open(const std::string& path, std::uint64_t seed, glm::ivec2 screen,
+                                       engine::Problems& problems) {
+  const OutputFile::Opened opened = file_.open(path, "the recording", problems);
   if (opened != OutputFile::Opened::Yes) return opened;
   const std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
   file_.line("# recorded input; replay: quorral --headless --input FILE --seed " + std::to_string(seed) + " --window " + size);

@@ -17,10 +17,10 @@ namespace app {
 
 class InputRecorder {
 public:
-  // Creates the file (a plain file only) and writes its first line; `error` names the file otherwise.
-  OutputFile::Opened open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, std::string& error);
-  // False with `error` set if any line could not be written.
-  bool close(std::string& error) { return file_.close(error); }
+  // Creates the file (a plain file only) and writes its first line; otherwise the problem names the file.
+  OutputFile::Opened open(const std::string& path, std::uint64_t seed, glm::ivec2 screen, engine::Problems& problems);
+  // False, with the problem added, if any line could not be written.
+  bool close(engine::Problems& problems) { return file_.close(problems); }
   // The input of frame `frame` (the first frame is 1) on a screen of that size in pixels.
   void record(long long frame, const engine::InputSnapshot& snapshot, glm::vec2 screen);
 

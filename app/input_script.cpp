@@ -1,7 +1,6 @@
 #include "app/input_script.h"
 
 #include "engine/core/file_read.h"
-#include "engine/core/printable.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -37,15 +36,15 @@ glm::vec2 atFraction(glm::dvec2 fraction, glm::vec2 screen) { return glm::vec2(f
 
 }  // namespace
 
-std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+std::optional<InputScript> InputScript::load(const std::string& path, engine::Problems& problems) {
   engine::FileRead f = engine::readRegularFile(path, kMaxScriptBytes);
   switch (f.status) {
-    case engine::FileRead::Status::Read: return parse(f.text, path, error);
-    case engine::FileRead::Status::Missing: error = path + ": cannot open the input script"; break;
+    case engine::FileRead::Status::Read: return parse(f.text, path, problems);
+    case engine::FileRead::Status::Missing: problems.add(path, "", "cannot open the input script"); break;
     case engine::FileRead::Status::NotRegular:
-      error = path + ": " + (f.isFolder ? std::string("is a folder, not an input script") : f.why);
+      problems.add(path, "", f.isFolder ? std::string("is a folder, not an input script") : f.why);
       break;
-    default: error = path + ": " + f.why; break;
+    default: problems.add(path, "", f.why); break;
   }
   return std::nullopt;
 }
@@ -79,7 +78,8 @@ std::string readWhen(const nlohmann::json& j, ScriptAction& a, ScriptAction& las
   return "";
 }
 
-std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string& error) {
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source,
+                                              engine::Problems& problems) {
   InputScript script;
   script.source_ = source;
   std::istringstream lines(text);
@@ -88,27 +88,27 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
   ScriptAction last;  // the latest time and frame so far, and their lines
   last.t = 0;
   last.frame = 1;
-  auto failAt = [&](const std::string& place, const std::string& what) {
-    error = engine::printable(source + ":" + std::to_string(lineNo) + place + ": " + what);
+  auto failAt = [&](int column, const std::string& pointer, const std::string& what) {
+    problems.add(engine::Problem{source, pointer, what, lineNo, column});
     return std::nullopt;
   };
-  auto fail = [&](const std::string& what) { return failAt("", what); };
+  auto fail = [&](const std::string& what) { return failAt(0, "", what); };
   while (std::getline(lines, raw)) {
     ++lineNo;
     auto first = raw.find_first_not_of(" \t\r");
     if (first == std::string::npos || raw[first] == '#') continue;
-    engine::Problems problems;
-    const std::optional<nlohmann::json> parsed = engine::parseJsonText(raw, source, problems);
+    engine::Problems parsing;
+    const std::optional<nlohmann::json> parsed = engine::parseJsonText(raw, source, parsing);
     if (!parsed) {
       // The parser saw this line alone: a syntax error's column is the line's, and a key given twice has a pointer.
-      const engine::Problem& p = problems.list().front();
-      return p.line > 0 ? failAt(":" + std::to_string(p.column), p.message) : fail(p.pointer + ": " + p.message);
+      const engine::Problem& p = parsing.list().front();
+      return failAt(p.column, p.pointer, p.message);
     }
     const nlohmann::json& j = *parsed;
     if (!j.is_object()) return fail("not a JSON object");
     for (const auto& [key, value] : j.items())
       if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields))
-        return fail("/" + engine::pointerKey(key) + ": unknown field (" + fieldList() + ")");
+        return failAt(0, std::string("/").append(engine::pointerKey(key)), "unknown field (" + fieldList() + ")");
     ScriptAction a;
     a.line = lineNo;
     if (std::string why = readWhen(j, a, last); !why.empty()) return fail(why);
@@ -152,7 +152,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
   return script;
 }
 
-bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& s, std::string& error) {
+bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& s,
+                        engine::Problems& problems) {
   if (releasePending_) {
     s.pointer.released = true;
     s.pointer.down = false;
@@ -181,7 +182,9 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     }
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
       std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
-      if (!p) error = engine::printable(source_ + ":" + std::to_string(a.line) + ": no " + what + " named \"" + a.name + "\" in the scene");
+      if (!p)
+        problems.add(
+            engine::Problem{source_, "", std::string("no ") + what + " named \"" + a.name + "\" in the scene", a.line});
       return p;
     };
     glm::vec2 at{0};

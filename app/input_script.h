@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/data/data.h"
 #include "engine/input/input.h"
 
 namespace app {
@@ -43,18 +44,20 @@ struct ScriptAction {
 
 class InputScript {
 public:
-  // Reads the file; on failure returns nullopt and sets error to "FILE:LINE: what is wrong".
-  static std::optional<InputScript> load(const std::string& path, std::string& error);
-  static std::optional<InputScript> parse(const std::string& text, const std::string& source, std::string& error);
+  // Reads the file; on failure returns nullopt with the problem added ("FILE:LINE: what is wrong").
+  static std::optional<InputScript> load(const std::string& path, engine::Problems& problems);
+  static std::optional<InputScript> parse(const std::string& text, const std::string& source,
+                                          engine::Problems& problems);
 
   // Where the names point: a node's screen position in pixels, a UI element's centre in pixels.
   // nullopt means "no such name in the scene".
   std::function<std::optional<glm::vec2>(const std::string&)> locateNode;
   std::function<std::optional<glm::vec2>(const std::string&)> locateUi;
 
-  // Fills the snapshot of the coming frame (frame number and its start time in seconds). Returns false
-  // and sets error when an action cannot be carried out.
-  bool apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& snapshot, std::string& error);
+  // Fills the snapshot of the coming frame (frame number and its start time in seconds). Returns false,
+  // with the problem added, when an action cannot be carried out.
+  bool apply(long long frame, double seconds, glm::vec2 screen, engine::InputSnapshot& snapshot,
+             engine::Problems& problems);
 
   bool finished() const { return next_ >= actions_.size() && !releasePending_; }
   bool botPlays() const { return botPlays_; }  // an "autoplay" line has been reached

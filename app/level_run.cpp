@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/exit_status.h"
 #include "engine/audio/sound.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -13,6 +14,7 @@
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_template.h"
 #include "game/content/level/level_warnings.h"
+#include "game/content/particle_effects.h"
 #include "game/content/sound_files.h"
 #include "game/player/character.h"
 
@@ -52,27 +54,42 @@ std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
 
 std::string LevelRun::feedbackPath() { return dataPath("archetypes/feedback.json"); }
 
-LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, std::string& problems) {
+LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, engine::Problems& problems) {
+  const Loaded begun = begin(std::move(paths), problems);
+  if (begun != Loaded::Read) return begun;
+  for (std::size_t i = 0; i < paths_.size(); ++i) readLevel(i);
+  return finish(problems);
+}
+
+LevelRun::Loaded LevelRun::begin(std::vector<std::string> paths, engine::Problems& problems) {
   paths_ = std::move(paths);
   layers_ = loadPhysicsLayers(layersPath(), problems);
   if (!layers_) return Loaded::BrokenLayers;
-  engine::Problems found;
-  if (read(found)) return Loaded::Read;
-  problems = found.text();
-  return Loaded::BrokenLevels;
+  startReading();
+  return Loaded::Read;
+}
+
+void LevelRun::readLevel(std::size_t index) {
+  if (auto level = Quorral::content::readLevel(paths_[index], reading_->archetypes, reading_->found))
+    reading_->levels.push_back(std::make_shared<const LevelDescription>(std::move(*level)));
+}
+
+LevelRun::Loaded LevelRun::finish(engine::Problems& problems) {
+  return endReading(problems) ? Loaded::Read : Loaded::BrokenLevels;
+}
+
+void LevelRun::startReading() {
+  stamps_.clear();
+  for (const auto& path : paths_) stamps_.push_back(stampOf(path));
+  reading_.emplace();
 }
 
 // All or nothing: one broken file keeps every level as it was.
-bool LevelRun::read(engine::Problems& found) {
-  std::vector<fs::file_time_type> stamps;
-  for (const auto& path : paths_) stamps.push_back(stampOf(path));
-  stamps_ = stamps;
-  ArchetypeShelf archetypes;  // fresh, so an edited archetype is read again too
-  std::optional<FeedbackArchetype> feedback = loadFeedbackArchetype(feedbackPath(), found);
-  Levels levels;
-  for (const auto& path : paths_)
-    if (auto level = readLevel(path, archetypes, found))
-      levels.push_back(std::make_shared<const LevelDescription>(std::move(*level)));
+bool LevelRun::endReading(engine::Problems& found) {
+  std::optional<FeedbackArchetype> feedback = loadFeedbackArchetype(feedbackPath(), reading_->found);
+  found = std::move(reading_->found);
+  Levels levels = std::move(reading_->levels);
+  reading_.reset();
   if (found.any()) return false;
   if (levels.empty()) {
     found.add("", "", "no level to play");
@@ -81,6 +98,12 @@ bool LevelRun::read(engine::Problems& found) {
   levels_ = std::move(levels);
   feedback_ = *feedback;
   return true;
+}
+
+bool LevelRun::read(engine::Problems& found) {
+  startReading();
+  for (std::size_t i = 0; i < paths_.size(); ++i) readLevel(i);
+  return endReading(found);
 }
 
 void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::function<void(engine::Scene&)> alsoBuild) {
@@ -105,6 +128,7 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
       settings.timing = feedback.timing;
       settings.feedback = feedback.feedback;
       settings.debug = mode == Mode::OneLevel;
+      settings.fireworks = levels.front()->effects.fireworks;
       buildGameScene(scene, std::move(templates), settings);
     }
     if (also) also(scene);
@@ -178,15 +202,17 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   std::vector<std::string> lines, warnings;
   std::size_t found = 0;  // problems, with those counted on an "N more" line
   ArchetypeShelf archetypes;
-  int levels = 0, archetypeFiles = 0, sounds = 0;
+  int levels = 0, archetypeFiles = 0, effectFiles = 0, sounds = 0;
   std::set<fs::path> levelsChecked;  // a level named by an index and found in a folder is checked once
   auto checkLevel = [&](const fs::path& file, engine::Problems& problems) {
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(file, ec);
     if (!levelsChecked.insert(ec ? file : real).second) return;
     ++levels;
-    if (auto level = readLevel(file.string(), archetypes, problems))
+    if (auto level = readLevel(file.string(), archetypes, problems)) {
+      checkLevelBuild(*level, problems);
       for (const auto& w : levelWarnings(*level)) warnings.push_back(w.text());
+    }
   };
   auto checkFile = [&](const fs::path& file) {
     engine::Problems problems;
@@ -196,10 +222,10 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
         for (const auto& level : *listed) checkLevel(level, problems);
     } else if (file.parent_path().filename() == "archetypes") {
       ++archetypeFiles;
-      for (auto& line : archetypes.check(file.string())) {
-        lines.push_back(line);
-        ++found;
-      }
+      archetypes.check(file.string(), problems);
+    } else if (file.parent_path().filename() == "effects") {
+      ++effectFiles;
+      loadParticleEffect(file.string(), problems);
     } else if (file.parent_path().filename() == "sounds") {
       ++sounds;
       engine::loadSoundFile(file.string(), problems);
@@ -231,11 +257,12 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   };
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
+  if (effectFiles > 0) summary += count(effectFiles, "effect", "effects") + ", ";
   if (sounds > 0) summary += count(sounds, "sound", "sounds") + ", ";
   summary += count(found, "problem", "problems");
   if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");
   std::fprintf(out, "%s\n", summary.c_str());
-  return lines.empty() ? 0 : 2;
+  return lines.empty() ? EXIT_DONE : EXIT_REFUSED;
 }
 
 }  // namespace app

@@ -26,11 +26,18 @@ namespace app {
 class LevelRun {
 public:
   // Reads the game's physics layers and the levels, in play order. Anything but Read comes with every
-  // problem in `problems` (one a line).
+  // problem added to `problems`.
   enum class Loaded { Read, BrokenLayers, BrokenLevels };
-  Loaded load(std::vector<std::string> paths, std::string& problems);
+  Loaded load(std::vector<std::string> paths, engine::Problems& problems);
   static std::string layersPath();  // the physics layer file every level plays on
   static std::string feedbackPath();  // the result windows' delays and the picture's answers, read with the levels
+
+  // load() in steps, for a start-up spread over time: begin() with the files (it reads the layers),
+  // readLevel(i) for each file in turn, then finish(), which tells what load() would have.
+  Loaded begin(std::vector<std::string> paths, engine::Problems& problems);
+  void readLevel(std::size_t index);
+  Loaded finish(engine::Problems& problems);
+  const std::vector<std::string>& paths() const { return paths_; }
 
   enum class Mode {
     Game,       // the game flow over the levels in turn, from the stored template index
@@ -49,6 +56,14 @@ public:
 
 private:
   using Levels = std::vector<std::shared_ptr<const Quorral::content::LevelDescription>>;
+  // One reading of every file: all or nothing, with a fresh shelf (an edited archetype is read again).
+  struct Reading {
+    Quorral::content::ArchetypeShelf archetypes;
+    Levels levels;
+    engine::Problems found;
+  };
+  void startReading();
+  bool endReading(engine::Problems& problems);
   bool read(engine::Problems& problems);
   void showProblems(engine::Engine& engine, const engine::Problems& problems);
 
@@ -58,15 +73,16 @@ private:
   Levels levels_;
   Quorral::content::FeedbackArchetype feedback_;
   std::vector<std::filesystem::file_time_type> stamps_;
+  std::optional<Reading> reading_;
   double nextLook_ = 0;
   int buildIndex_ = -1;
   std::function<void(engine::Scene&)> alsoBuild_;
 };
 
 // quorral check [PATH...]: every problem of the level files (and the index with the levels it names,
-// archetype files given on their own, and sound files: those of a folder named "sounds") one a line,
-// then "N levels, M problems". Without paths: data/levels and data/sounds. Returns the exit status: 0
-// when all is valid, 2 otherwise.
+// archetype and particle effect files given on their own, and sound files: those of a folder named
+// "sounds") one a line, then "N levels, M problems". Without paths: data/levels and data/sounds. Returns
+// the exit status: 0 when all is valid, 2 otherwise.
 int runCheck(const std::vector<std::string>& paths, std::FILE* out);
 
 }  // namespace app

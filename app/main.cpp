@@ -6,7 +6,8 @@
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "engine/core/printable.h"
+#include "engine/data/data.h"
+#include "engine/platform/window_app.h"
 
 int main(int argc, char** argv) {
   auto parsed = app::parseOptions(argc, argv);
@@ -17,20 +18,27 @@ int main(int argc, char** argv) {
     return app::runBalance({.index = o.balanceIndex, .tries = o.balanceTries, .seed = o.seed, .jobs = o.balanceJobs, .human = o.human},
                            stdout);
   }
-  // Outside main's frame: in a browser the page's animation frames go on running the session after
-  // main has handed control back to the page, and nothing on the way out may take it down.
+  // Outside main's frame: in a browser the start-up's steps and then the page's animation frames go on
+  // running the session after main has handed control back to the page, and nothing on the way out may
+  // take it down.
   static std::unique_ptr<app::Session> session;
+  static engine::Startup startup;
+  static engine::Problems problems;
+  static bool headless = false;
+  headless = parsed.options->headless;
   session = std::make_unique<app::Session>(*parsed.options);
-  std::string error;
-  int status = 0;
-  if (!session->prepare(error)) {
-    if (!error.empty() && error.back() == '\n') error.pop_back();
-    // Paths and names in it came from outside: a broken byte or a control character is shown, not sent.
-    std::fprintf(stderr, "quorral: %s\n", engine::printable(error).c_str());
-    status = session->exitCode();
-  } else {
-    status = parsed.options->headless ? session->runHeadless() : session->runWindowed();
-  }
-  session.reset();
-  return status;
+  session->queuePreparation(startup, problems);
+  return engine::runStartup(startup, [](bool prepared) {
+    int status = 0;
+    if (!prepared) {
+      // Paths and names in it came from outside: each problem's text shows a broken byte or a control
+      // character instead of sending it.
+      for (const engine::Problem& p : problems.list()) std::fprintf(stderr, "quorral: %s\n", p.text().c_str());
+      status = session->exitCode();
+    } else {
+      status = headless ? session->runHeadless() : session->runWindowed();
+    }
+    session.reset();
+    return status;
+  });
 }

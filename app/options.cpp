@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/exit_status.h"
 #include "app/input_script.h"
 #include "app/trace_bindings.h"
 
@@ -21,6 +22,21 @@
 namespace app {
 
 namespace {
+
+const std::pair<Demo, std::string_view> kDemos[] = {
+    {Demo::Render, "render"}, {Demo::Animation, "animation"}, {Demo::Hazards, "hazards"}, {Demo::Screens, "screens"}};
+
+std::string demoNames() {
+  std::string list;
+  for (const auto& [demo, name] : kDemos) list += (list.empty() ? "" : ", ") + std::string(name);
+  return list;
+}
+
+std::optional<Demo> demoNamed(std::string_view name) {
+  for (const auto& [demo, n] : kDemos)
+    if (n == name) return demo;
+  return std::nullopt;
+}
 
 // "540x960" -> (540, 960); each side 16 to 16384 pixels.
 std::optional<std::pair<int, int>> parseWindowSize(const std::string& text) {
@@ -64,6 +80,12 @@ constexpr double kLongestWait = 86400;  // seconds: a day is longer than any scr
 
 }  // namespace
 
+std::string_view demoName(Demo demo) {
+  for (const auto& [d, name] : kDemos)
+    if (d == demo) return name;
+  return "";
+}
+
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
   o.savePath = engine::Store::defaultPath().string();
@@ -87,7 +109,8 @@ ParseResult parseOptions(int argc, char** argv) {
             return "";
           },
           "SECONDS"));
-  cli.add_option("--demo", o.demo, "Run a service demo: render, animation, hazards, screens");
+  std::string demo;
+  cli.add_option("--demo", demo, "Run a service demo: " + demoNames());
   cli.add_option("--bench-frames", benchFrames, "Draw N frames as fast as possible and report (1 to 60000000)");
   cli.add_flag("--sandbox", o.sandbox, "The lasso sandbox: the character, idle enemies and props");
   cli.add_option("--input", o.inputPath, "Scripted input, JSON lines");
@@ -118,13 +141,13 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::fputs(cli.help().c_str(), stdout);
-    return {std::nullopt, 0};
+    return {std::nullopt, EXIT_DONE};
   } catch (const CLI::CallForVersion&) {
     std::printf("quorral %s\n", QUORRAL_VERSION);
-    return {std::nullopt, 0};
+    return {std::nullopt, EXIT_DONE};
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "quorral: %s\n", engine::printable(e.what()).c_str());
-    return {std::nullopt, 2};
+    return {std::nullopt, EXIT_REFUSED};
   }
   o.saveGiven = save->count() > 0;
   o.balance = balance->parsed();
@@ -134,33 +157,37 @@ ParseResult parseOptions(int argc, char** argv) {
     if (!v) {
       std::fprintf(stderr, "quorral: --seed: expected a whole number from 0 to 18446744073709551615, got '%s'\n",
                    engine::printable(seed).c_str());
-      return {std::nullopt, 2};
+      return {std::nullopt, EXIT_REFUSED};
     }
     o.seed = *v;
   }
-  if (cli.count("--frames") && !readFrames("--frames", frames, 0, o.frames)) return {std::nullopt, 2};
+  if (cli.count("--frames") && !readFrames("--frames", frames, 0, o.frames)) return {std::nullopt, EXIT_REFUSED};
   long long bench = 0;
   if (cli.count("--bench-frames")) {
-    if (!readFrames("--bench-frames", benchFrames, 1, bench)) return {std::nullopt, 2};
+    if (!readFrames("--bench-frames", benchFrames, 1, bench)) return {std::nullopt, EXIT_REFUSED};
     o.benchFrames = static_cast<int>(bench);
   }
   if (o.saveGiven && o.savePath.empty()) {
     std::fprintf(stderr, "quorral: --save: expected the path of a progress file\n");
-    return {std::nullopt, 2};
+    return {std::nullopt, EXIT_REFUSED};
   }
   if (!window.empty()) {
     auto size = parseWindowSize(window);
     if (!size) {
       std::fprintf(stderr, "quorral: --window: expected WxH such as 540x960, got '%s'\n", engine::printable(window).c_str());
-      return {std::nullopt, 2};
+      return {std::nullopt, EXIT_REFUSED};
     }
     o.windowWidth = size->first;
     o.windowHeight = size->second;
   }
-  if (!o.demo.empty() && o.demo != "render" && o.demo != "animation" && o.demo != "hazards" && o.demo != "screens") {
-    std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (render, animation, hazards, screens)\n",
-                 engine::printable(o.demo).c_str());
-    return {std::nullopt, 2};
+  if (!demo.empty()) {
+    auto named = demoNamed(demo);
+    if (!named) {
+      std::fprintf(stderr, "quorral: --demo: unknown demo '%s' (%s)\n", engine::printable(demo).c_str(),
+                   demoNames().c_str());
+      return {std::nullopt, EXIT_REFUSED};
+    }
+    o.demo = *named;
   }
   if (!o.untilEvent.empty()) {
     const auto& known = traceEventNames();
@@ -169,27 +196,27 @@ ParseResult parseOptions(int argc, char** argv) {
       for (const auto& n : known) list += (list.empty() ? "" : ", ") + n;
       std::fprintf(stderr, "quorral: --until: no run writes a trace event named '%s' (%s)\n",
                    engine::printable(o.untilEvent).c_str(), list.c_str());
-      return {std::nullopt, 2};
+      return {std::nullopt, EXIT_REFUSED};
     }
   }
   o.check = check->parsed();
   if (o.watch && o.level.empty()) {
     std::fprintf(stderr, "quorral: --watch needs --level FILE\n");
-    return {std::nullopt, 2};
+    return {std::nullopt, EXIT_REFUSED};
   }
   if (o.watch && o.headless) {
     std::fprintf(stderr, "quorral: --watch needs a window; drop --headless\n");
-    return {std::nullopt, 2};
+    return {std::nullopt, EXIT_REFUSED};
   }
-  if (!o.level.empty() && (o.sandbox || !o.demo.empty())) {
+  if (!o.level.empty() && (o.sandbox || o.demo != Demo::None)) {
     std::fprintf(stderr, "quorral: --level cannot go with %s\n", o.sandbox ? "--sandbox" : "--demo");
-    return {std::nullopt, 2};
+    return {std::nullopt, EXIT_REFUSED};
   }
   if (o.headless && !o.screenshotPath.empty()) {
     std::fprintf(stderr, "quorral: --screenshot needs a window; drop --headless\n");
-    return {std::nullopt, 2};
+    return {std::nullopt, EXIT_REFUSED};
   }
-  return {o, 0};
+  return {o, EXIT_DONE};
 }
 
 }  // namespace app

@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
+
+// The service demos of --demo NAME.
+enum class Demo { None, Render, Animation, Hazards, Screens };
+// Its NAME ("render"), as the command line and the trace's "run" record give it; empty for None.
+std::string_view demoName(Demo demo);
 
 struct Options {
   bool headless = false;         // no window, no GL, fixed 1/60 s frames as fast as possible
@@ -18,7 +24,7 @@ struct Options {
   int windowHeight = 960;        // pixels
   std::string screenshotPath;    // windowed: write a PNG of the frame shown at screenshotAt, then exit
   double screenshotAt = 0;       // seconds
-  std::string demo;              // --demo NAME
+  Demo demo = Demo::None;        // --demo NAME
   int benchFrames = 0;           // windowed demo benchmark
   bool sandbox = false;          // the lasso sandbox instead of the game
   std::string inputPath;         // scripted input (JSON lines)

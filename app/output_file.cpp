@@ -25,9 +25,9 @@ OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-OutputFile::Opened OutputFile::open(const std::string& path, const std::string& what, std::string& error) {
+OutputFile::Opened OutputFile::open(const std::string& path, const std::string& what, engine::Problems& problems) {
   auto cannot = [&](const std::string& why, Opened how) {
-    error = path + ": cannot write " + what + " (" + why + ")";
+    problems.add(path, "", "cannot write " + what + " (" + why + ")");
     return how;
   };
   if (path == kStandardOutput) {
@@ -77,12 +77,12 @@ void OutputFile::line(const std::string& text) {
   }
 }
 
-bool OutputFile::close(std::string& error) {
+bool OutputFile::close(engine::Problems& problems) {
   if (fd_ < 0) return true;
   if (::close(fd_) != 0 && writeError_ == 0) writeError_ = errno;
   fd_ = -1;
   if (writeError_ == 0) return true;
-  error = path_ + ": " + what_ + " could not be written (" + std::strerror(writeError_) + ")";
+  problems.add(path_, "", what_ + " could not be written (" + std::strerror(writeError_) + ")");
   return false;
 }
 

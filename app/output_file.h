@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/data/data.h"
+
 namespace app {
 
 inline constexpr const char* kStandardOutput = "-";
@@ -19,13 +21,14 @@ public:
   ~OutputFile();
 
   enum class Opened { Yes, Refused, Failed };  // Refused: not a plain file; Failed: it could not be created
-  // `what` names the output in messages ("the trace"); on failure `error` is "PATH: cannot write WHAT: why".
-  Opened open(const std::string& path, const std::string& what, std::string& error);
+  // `what` names the output in messages ("the trace"); on failure the problem is "PATH: cannot write WHAT (why)".
+  Opened open(const std::string& path, const std::string& what, engine::Problems& problems);
   bool isOpen() const { return fd_ >= 0; }
 
   void line(const std::string& text);  // a newline is added
-  // Closes the file; false with `error` set if any line could not be written. Nothing to do if not open.
-  bool close(std::string& error);
+  // Closes the file; false, with the problem added, if any line could not be written. Nothing to do if
+  // not open.
+  bool close(engine::Problems& problems);
 
 private:
   int fd_ = -1;

@@ -12,7 +12,10 @@
 #include "engine/platform/window_app.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
+#include "engine/data/data.h"
+#include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
+#include "engine/ui/sprites.h"
 #include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
@@ -29,12 +32,13 @@ constexpr int GAME_SCENE = 1;
 }  // namespace
 
 // The levels the game scene plays: the index's (the game), one named (--level) or the sandbox. A broken
-// level never starts: every problem goes to stderr, the same lines as `quorral check`.
-bool Session::startLevels(std::string& error) {
+// level never starts: every problem goes to stderr, the same lines as `quorral check`. Each file is read
+// in a step of its own, queued after this one.
+bool Session::queueLevels(engine::Startup& startup, engine::Problems& problems) {
   std::vector<std::string> paths;
   LevelRun::Mode mode = LevelRun::Mode::Game;
   std::string failure = "the level has problems and was not started";
-  if (options_.sandbox || options_.demo == "screens") {
+  if (options_.sandbox || options_.demo == Demo::Screens) {
     paths.push_back(Quorral::content::levelPath("sandbox"));
     mode = LevelRun::Mode::Sandbox;
   } else if (!options_.level.empty()) {
@@ -42,12 +46,12 @@ bool Session::startLevels(std::string& error) {
     mode = LevelRun::Mode::OneLevel;
   } else {
     const std::string index = Quorral::content::levelsDirectory() + "/index.json";
-    engine::Problems problems;
-    auto listed = Quorral::content::readLevelIndex(index, problems);
+    engine::Problems found;
+    auto listed = Quorral::content::readLevelIndex(index, found);
     if (!listed) {
-      std::fprintf(stderr, "%s\n", problems.text().c_str());
-      error = index + ": the level index has problems; the game was not started";
-      exitCode_ = 2;
+      std::fprintf(stderr, "%s\n", found.text().c_str());
+      problems.add(index, "", "the level index has problems; the game was not started");
+      exitCode_ = EXIT_REFUSED;
       return false;
     }
     paths = *listed;
@@ -55,23 +59,60 @@ bool Session::startLevels(std::string& error) {
   }
   level_.emplace();
   level_->setMode(mode);
-  std::string problems;
-  const LevelRun::Loaded loaded = level_->load(paths, problems);
-  if (loaded != LevelRun::Loaded::Read) {
-    std::fprintf(stderr, "%s\n", problems.c_str());
-    // The layer file is the game's own data, not a level's: a data error.
-    if (loaded == LevelRun::Loaded::BrokenLayers) {
-      error = LevelRun::layersPath() + ": the game's physics layers have problems; the game was not started";
-      exitCode_ = 1;
-    } else {
-      error = (paths.size() == 1 ? paths.front() + ": " : std::string()) + failure;
-      exitCode_ = 2;
-    }
-    return false;
-  }
-  // The screens demo shows the game's windows over the sandbox.
-  level_->registerScene(*engine_, GAME_SCENE, options_.demo == "screens" ? demos::buildScreens : nullptr);
+  engine::Problems layerProblems;
+  if (level_->begin(paths, layerProblems) != LevelRun::Loaded::Read)
+    return levelsFailed(LevelRun::Loaded::BrokenLayers, layerProblems, failure, problems);
+  if (!options_.headless) queuePrefetch(startup, paths);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    startup.add("level " + fs::path(paths[i]).filename().string(), [this, i] {
+      level_->readLevel(i);
+      return true;
+    });
+  startup.add("levels", [this, failure, &problems] {
+    engine::forgetPrefetchedData();
+    engine::Problems found;
+    const LevelRun::Loaded loaded = level_->finish(found);
+    if (loaded != LevelRun::Loaded::Read) return levelsFailed(loaded, found, failure, problems);
+    // The screens demo shows the game's windows over the sandbox.
+    level_->registerScene(*engine_, GAME_SCENE, options_.demo == Demo::Screens ? demos::buildScreens : nullptr);
+    return true;
+  });
   return true;
+}
+
+// The files the levels' reading opens (the levels, archetypes, animation controllers and clips),
+// parsed ahead one in a step, so that reading the first level, which brings most of them, is not one
+// long step. Their reading takes them as if it had parsed them itself; a broken one it reads again.
+void Session::queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels) {
+  std::vector<std::string> files = levels;
+  for (const char* folder : {"archetypes", "animation", "animation/clips"}) {
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(Quorral::content::dataPath(folder), ec))
+      if (entry.is_regular_file(ec) && entry.path().extension() == ".json") found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  for (const std::string& file : files)
+    startup.add("parse " + fs::path(file).filename().string(), [file] {
+      engine::prefetchDataFile(file);
+      return true;
+    });
+}
+
+bool Session::levelsFailed(LevelRun::Loaded loaded, const engine::Problems& found, const std::string& failure,
+                           engine::Problems& problems) {
+  std::fprintf(stderr, "%s\n", found.text().c_str());
+  // The layer file is the game's own data, not a level's: a data error.
+  if (loaded == LevelRun::Loaded::BrokenLayers) {
+    problems.add(LevelRun::layersPath(), "", "the game's physics layers have problems; the game was not started");
+    exitCode_ = EXIT_DATA_ERROR;
+  } else {
+    const std::vector<std::string>& paths = level_->paths();
+    problems.add(paths.size() == 1 ? paths.front() : std::string(), "", failure);
+    exitCode_ = EXIT_REFUSED;
+  }
+  return false;
 }
 
 Session::Session(const Options& options) : options_(options) {}
@@ -98,7 +139,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // A file the run writes may not be another file of the run: two outputs would write over each other,
 // and an output over the progress, the script or the level would lose it.
-bool Session::outputsApart(std::string& error) const {
+bool Session::outputsApart(engine::Problems& problems) const {
   struct Named {
     const char* flag;
     std::string path;
@@ -112,7 +153,8 @@ bool Session::outputsApart(std::string& error) const {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       const Named &a = files[i], &b = files[j];
       if (a.path.empty() || b.path.empty() || !(a.written || b.written) || !sameFile(a.path, b.path)) continue;
-      error = b.path + ": " + a.flag + " and " + b.flag + " name the same file; one would write over the other";
+      problems.add(b.path, "",
+                   std::string(a.flag) + " and " + b.flag + " name the same file; one would write over the other");
       return false;
     }
   return true;
@@ -120,39 +162,61 @@ bool Session::outputsApart(std::string& error) const {
 
 bool Session::opened(OutputFile::Opened how) {
   if (how == OutputFile::Opened::Yes) return true;
-  exitCode_ = how == OutputFile::Opened::Refused ? 2 : 1;
+  exitCode_ = how == OutputFile::Opened::Refused ? EXIT_REFUSED : EXIT_DATA_ERROR;
   return false;
 }
 
-bool Session::prepare(std::string& error) {
-  exitCode_ = 0;
-  if (!outputsApart(error)) {
-    exitCode_ = 2;
+bool Session::prepare(engine::Problems& problems) {
+  engine::Startup startup;
+  queuePreparation(startup, problems);
+  return startup.runAll();
+}
+
+void Session::queuePreparation(engine::Startup& startup, engine::Problems& problems) {
+  exitCode_ = EXIT_DONE;
+  startup.add("settings", [this, &startup, &problems] { return prepareRun(startup, problems); });
+  startup.add("input", [this, &problems] { return prepareInput(problems); });
+  startup.add("boot scene", [this] {
+    engine_->loadSceneNow(BOOT_SCENE);
+    return true;
+  });
+}
+
+// The checks of the command line's files, the script and the store.
+bool Session::prepareRun(engine::Startup& startup, engine::Problems& problems) {
+  if (!outputsApart(problems)) {
+    exitCode_ = EXIT_REFUSED;
     return false;
   }
   if (!options_.inputPath.empty()) {
-    script_ = InputScript::load(options_.inputPath, error);
+    script_ = InputScript::load(options_.inputPath, problems);
     if (!script_) {
-      exitCode_ = 3;
+      exitCode_ = EXIT_BAD_SCRIPT;
       return false;
     }
   }
   store_ = std::make_unique<engine::Store>(options_.savePath, options_.saveGiven ? engine::Store::Origin::Given
                                                                                  : engine::Store::Origin::Own);
   if (!store_->refusal().empty()) {
-    error = store_->refusal();
-    exitCode_ = 2;
+    problems.add("", "", store_->refusal());
+    exitCode_ = EXIT_REFUSED;
     return false;
   }
+  startup.add("engine", [this, &startup, &problems] { return prepareEngine(startup, problems); });
+  return true;
+}
+
+// The engine, the trace and the scenes (the levels are queued to be read after this).
+bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems) {
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Engine& e = *engine_;
   boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
-  Quorral::content::loadSounds(e.system<engine::Audio>());
+  Quorral::content::queueSoundFiles(startup, e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
     trace_ = std::make_unique<Trace>(e);
-    if (!opened(trace_->open(options_.tracePath, error))) return false;
+    if (!opened(trace_->open(options_.tracePath, problems))) return false;
     emitRun();
     bindGameEvents(*trace_, e);
     trace_->keep(store_->onWrite.listen([this](const std::string& key, int value) {
@@ -171,17 +235,45 @@ bool Session::prepare(std::string& error) {
     }));
   }
 
+  if (!options_.headless) queueScreen(startup);
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
-  if (options_.demo == "render") {
-    e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
-  } else if (options_.demo == "animation") {
-    e.registerScene(GAME_SCENE, demos::buildAnimation);
-  } else if (options_.demo == "hazards") {
-    e.registerScene(GAME_SCENE, demos::buildHazards);
-  } else if (!startLevels(error)) {
-    return false;
+  switch (options_.demo) {
+    case Demo::Render:
+      e.registerScene(GAME_SCENE, options_.benchFrames > 0 ? demos::buildRenderBench : demos::buildRender);
+      break;
+    case Demo::Animation: e.registerScene(GAME_SCENE, demos::buildAnimation); break;
+    case Demo::Hazards: e.registerScene(GAME_SCENE, demos::buildHazards); break;
+    case Demo::None:
+    case Demo::Screens:
+      startup.add("level index", [this, &startup, &problems] { return queueLevels(startup, problems); });
+      break;
   }
+  return true;
+}
 
+// What the screen shows first, made before the first frame rather than in it: the window first (where
+// the platform readies it early, its shaders compile while the rest is read), the UI's pictures and
+// its font.
+void Session::queueScreen(engine::Startup& startup) {
+  startup.add("window", [] {
+    engine::prepareWindow();
+    return true;
+  });
+  for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
+    for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
+      startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
+        engine::paintBuiltinSpriteBand(i, band);
+        return true;
+      });
+  startup.add("font", [this] {
+    engine_->system<engine::UiSystem>().font();
+    return true;
+  });
+}
+
+// The scripted input's lookups, the bot, the overlay and the recording.
+bool Session::prepareInput(engine::Problems& problems) {
+  engine::Engine& e = *engine_;
   if (script_) {
     script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
       engine::Node* n = e.scene().findPath(name);
@@ -200,20 +292,20 @@ bool Session::prepare(std::string& error) {
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
     recorder_ = std::make_unique<InputRecorder>();
-    if (!opened(recorder_->open(options_.recordPath, options_.seed, {options_.windowWidth, options_.windowHeight}, error)))
+    const glm::ivec2 screen{options_.windowWidth, options_.windowHeight};
+    if (!opened(recorder_->open(options_.recordPath, options_.seed, screen, problems)))
       return false;
   }
-  e.loadSceneNow(BOOT_SCENE);
   return true;
 }
 
 bool Session::feedScript(engine::InputSnapshot& snapshot) {
   if (!script_) return true;
-  std::string error;
+  engine::Problems problems;
   const auto& t = engine_->time();
   if (!script_->apply(static_cast<long long>(t.frameCount) + 1, t.unscaledTime, glm::vec2(engine_->screenSize()),
-                      snapshot, error)) {
-    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+                      snapshot, problems)) {
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     return false;
   }
   return true;
@@ -223,14 +315,14 @@ int Session::finishRun(int status) {
   // A trace or a recording that could not be written is a lost result, whatever the run did.
   bool lost = false;
   auto close = [&lost](auto& output) {
-    std::string error;
-    if (!output || output->close(error)) return;
-    std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    engine::Problems problems;
+    if (!output || output->close(problems)) return;
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
     lost = true;
   };
   close(trace_);
   close(recorder_);
-  return lost && status == 0 ? 1 : status;
+  return lost && status == EXIT_DONE ? EXIT_DATA_ERROR : status;
 }
 
 // The script's actions come first; the bot adds its own where the script leaves the frame empty.
@@ -258,7 +350,7 @@ bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
 }
 
 void Session::emitRun() {
-  std::string scene = !options_.demo.empty() ? "demo " + options_.demo
+  std::string scene = options_.demo != Demo::None ? "demo " + std::string(demoName(options_.demo))
                       : options_.sandbox     ? "sandbox"
                       : options_.level.empty() ? "game"
                                                : "level";
@@ -284,9 +376,9 @@ int Session::runHeadless() {
   h.shouldStop = [this] { return untilReached_; };
   h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
-  emitEnd(status != 0      ? "script error"
-          : untilReached_  ? "until " + stoppedBy_
-                           : "frame limit");
+  emitEnd(status != EXIT_DONE ? "script error"
+          : untilReached_       ? "until " + stoppedBy_
+                                : "frame limit");
   return finishRun(status);
 }
 
@@ -302,12 +394,12 @@ int Session::runWindowed() {
   // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
   w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;
   w.store = store_.get();
-  std::string logError;
-  drawLog_ = DrawLog::fromEnvironment(logError);
-  if (logError.empty()) drawCheck_ = DrawCheck::fromEnvironment(logError);
-  if (!logError.empty()) {
-    std::fprintf(stderr, "quorral: %s\n", logError.c_str());
-    return finishRun(1);
+  engine::Problems problems;
+  drawLog_ = DrawLog::fromEnvironment(problems);
+  if (!problems.any()) drawCheck_ = DrawCheck::fromEnvironment(problems);
+  if (problems.any()) {
+    std::fprintf(stderr, "quorral: %s\n", problems.text().c_str());
+    return finishRun(EXIT_DATA_ERROR);
   }
   // Only members are captured: in the browser the frames run after this function has returned.
   w.beforeFrame = [this](engine::InputSnapshot& s) {
@@ -334,7 +426,8 @@ int Session::runWindowed() {
     emitEnd(reason);
   };
   const int status = engine::runWindowed(*engine_, w);
-  return finishRun(scriptFailed_ ? 3 : status);
+  // The window's own failures (no display, no GL) are its data or I/O errors.
+  return finishRun(scriptFailed_ ? EXIT_BAD_SCRIPT : status == 0 ? EXIT_DONE : EXIT_DATA_ERROR);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/draw_check.h"
+#include "app/exit_status.h"
 #include "app/draw_log.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
@@ -17,6 +18,7 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
 #include "engine/store/store.h"
 #include "game/base/progress_store.h"
 
@@ -27,10 +29,12 @@ public:
   explicit Session(const Options& options);
   ~Session();
 
-  // Reads the script and data and builds the boot scene. False with `error` set when it cannot start;
-  // exitCode() tells the status to leave with: 1 data or I/O error, 2 refused path (an output that is not
-  // a plain file, or that is another file of the run), 3 bad script.
-  bool prepare(std::string& error);
+  // Reads the script and data and builds the boot scene. False, with the problem added, when it cannot
+  // start; exitCode() tells the status to leave with (app/exit_status.h).
+  bool prepare(engine::Problems& problems);
+  // The same in steps (a file read in each), for a platform that spreads them over time: the first to
+  // fail adds its problem and sets exitCode(). `problems` must outlive the steps.
+  void queuePreparation(engine::Startup& startup, engine::Problems& problems);
   int exitCode() const { return exitCode_; }
 
   // Headless: the run also stops at the first trace event of any of these names (call before prepare).
@@ -46,8 +50,15 @@ public:
   Trace* trace() { return trace_.get(); }
 
 private:
-  bool startLevels(std::string& error);
-  bool outputsApart(std::string& error) const;
+  bool prepareRun(engine::Startup& startup, engine::Problems& problems);
+  bool prepareEngine(engine::Startup& startup, engine::Problems& problems);
+  bool prepareInput(engine::Problems& problems);
+  void queueScreen(engine::Startup& startup);
+  void queuePrefetch(engine::Startup& startup, const std::vector<std::string>& levels);
+  bool queueLevels(engine::Startup& startup, engine::Problems& problems);
+  bool levelsFailed(LevelRun::Loaded loaded, const engine::Problems& found, const std::string& failure,
+                    engine::Problems& problems);
+  bool outputsApart(engine::Problems& problems) const;
   bool opened(OutputFile::Opened how);  // sets the exit status of an output that could not be opened
   bool feedScript(engine::InputSnapshot& snapshot);
   int finishRun(int status);  // the exit status, once the trace is closed
@@ -75,7 +86,7 @@ private:
   std::string stoppedBy_;  // the event that reached a stop
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
-  int exitCode_ = 0;
+  int exitCode_ = EXIT_DONE;
 };
 
 }  // namespace app

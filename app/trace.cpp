@@ -22,12 +22,12 @@ Trace::Trace(engine::Engine& engine) : engine_(engine) {
 
 Trace::~Trace() { engine_.onTimeScaleChanged = nullptr; }
 
-OutputFile::Opened Trace::open(const std::string& path, std::string& error) {
+OutputFile::Opened Trace::open(const std::string& path, engine::Problems& problems) {
   if (path.empty()) return OutputFile::Opened::Yes;
-  return file_.open(path, "the trace", error);
+  return file_.open(path, "the trace", problems);
 }
 
-bool Trace::close(std::string& error) { return file_.close(error); }
+bool Trace::close(engine::Problems& problems) { return file_.close(problems); }
 
 std::string Trace::gameKind(const engine::Component& c) {
   int status = 0;

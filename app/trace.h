@@ -25,9 +25,9 @@ public:
   ~Trace();
 
   // Writes to a plain file (nothing is written when the path is empty); events are also kept in memory.
-  OutputFile::Opened open(const std::string& path, std::string& error);
-  // Flushes and closes the file; false with `error` set if any line could not be written.
-  bool close(std::string& error);
+  OutputFile::Opened open(const std::string& path, engine::Problems& problems);
+  // Flushes and closes the file; false, with the problem added, if any line could not be written.
+  bool close(engine::Problems& problems);
 
   void emit(const std::string& event, nlohmann::json fields = nlohmann::json::object());
   void emitScene();  // the "scene" event: call once the first scene is built

@@ -19,11 +19,11 @@ struct Crowd {
 
   Crowd() {
     engine::AnimationLibrary library;
-    std::string error;
-    auto hero = library.controller(Quorral::content::dataPath("animation/hero.controller.json"), error);
-    auto enemy = library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), error);
+    engine::Problems problems;
+    auto hero = library.controller(Quorral::content::dataPath("animation/hero.controller.json"), problems);
+    auto enemy = library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), problems);
     if (!hero || !enemy) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      std::fprintf(stderr, "%s\n", problems.text().c_str());
       std::exit(1);
     }
     for (int i = 0; i < kFigures; ++i) {

@@ -33,10 +33,9 @@ struct Rig {
   Rig() {
     engine::Problems problems;
     audio.loadFolder(std::string(QUORRAL_DATA_DIR) + "/sounds", problems);
-    std::string why;
-    device = engine::LoopbackAudio::open(kRate, why);
+    device = engine::LoopbackAudio::open(kRate, problems);
     if (problems.any() || !device) {
-      std::fprintf(stderr, "%s%s\n", problems.text().c_str(), why.c_str());
+      std::fprintf(stderr, "%s\n", problems.text().c_str());
       std::exit(1);
     }
     audio.setBackend(device->takeBackend());

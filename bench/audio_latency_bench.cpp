@@ -28,9 +28,9 @@ std::vector<double> pressToPlay() {
   o.sandbox = true;
   o.savePath = "/tmp/quorral_audio_latency_progress";
   app::Session session(o);
-  std::string error;
-  if (!session.prepare(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  engine::Problems problems;
+  if (!session.prepare(problems)) {
+    std::fprintf(stderr, "%s\n", problems.text().c_str());
     std::exit(1);
   }
   engine::Engine& e = session.engine();
@@ -68,11 +68,11 @@ int main() {
   for (double m : ms) sum += m;
   std::printf("audio press to play: %.3f ms (worst %.3f ms over %zu presses)\n", sum / static_cast<double>(ms.size()),
               *std::max_element(ms.begin(), ms.end()), ms.size());
-  std::string why;
-  auto device = engine::openAudioDevice(why);
+  engine::Problems problems;
+  auto device = engine::openAudioDevice(problems);
   if (!device) {
-    std::printf("audio device buffer: no device (%s); %d x %d frames is %.1f ms at 48 kHz\n", why.c_str(), kPeriods,
-                kPeriodFrames, 1000.0 * kPeriods * kPeriodFrames / 48000);
+    std::printf("audio device buffer: no device (%s); %d x %d frames is %.1f ms at 48 kHz\n", problems.text().c_str(),
+                kPeriods, kPeriodFrames, 1000.0 * kPeriods * kPeriodFrames / 48000);
     return 0;
   }
   auto* al = dynamic_cast<engine::OpenAlBackend*>(device.get());

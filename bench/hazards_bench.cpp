@@ -34,23 +34,29 @@ constexpr int kFightFrames = 300;
 constexpr int kBombsAt = 120;
 
 template <class T>
-T need(std::optional<T> (*loader)(const std::string&, std::string&), const char* file) {
-  std::string error;
-  auto a = loader(dataPath(std::string("archetypes/") + file), error);
+T need(std::optional<T> a, const engine::Problems& problems) {
   if (!a) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", problems.text().c_str());
     std::exit(1);
   }
   return *a;
 }
 
+template <class T>
+T need(std::optional<T> (*loader)(const std::string&, engine::Problems&), const char* file) {
+  engine::Problems problems;
+  return need(loader(dataPath(std::string("archetypes/") + file), problems), problems);
+}
+
 std::shared_ptr<const LevelDescription> busiestStop() {
   LevelDescription d;
   d.name = "busiest stop";
-  std::string error;
+  engine::Problems problems;
   engine::AnimationLibrary library;
-  d.enemyController = library.controller(dataPath("animation/enemy.controller.json"), error);
-  if (auto hero = loadCharacterArchetype(dataPath("archetypes/hero.json"), error)) d.character.tuning = *hero;
+  d.enemyController = library.controller(dataPath("animation/enemy.controller.json"), problems);
+  const auto layers = need(loadPhysicsLayers(dataPath("physics_layers.json"), problems), problems);
+  d.character.tuning =
+      need(loadCharacterArchetype(dataPath("archetypes/hero.json"), layers, library, problems), problems);
   SceneryDescription ground;
   ground.name = "Ground";
   ground.position = {0, -0.5f, -10};
@@ -60,7 +66,7 @@ std::shared_ptr<const LevelDescription> busiestStop() {
   const auto gunner = need(loadGunnerArchetype, "gunner.json"), boss = need(loadGunnerArchetype, "boss.json");
   const auto bullet = need(loadBulletArchetype, "bullet.json");
   const auto bomb = need(loadBombArchetype, "bomb.json");
-  const auto plain = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error).value_or(EnemyArchetype{});
+  const auto plain = need(loadEnemyArchetype, "enemy.json");
   for (int i = 0; i < 6; ++i) {
     const float x = -7.5f + 3 * static_cast<float>(i);
     GunnerDescription g;
@@ -129,8 +135,8 @@ struct Fight {
     engine.reset();
     engine = std::make_unique<engine::Engine>(11);
     bound.emplace(*engine, store);
-    std::string error;
-    if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error))
+    engine::Problems problems;
+    if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems))
       applyPhysicsLayers(*layers, engine->system<engine::PhysicsWorld>());
     engine::Node* root = level.instantiate(engine->scene());
     engine->frame(kFrame);

@@ -55,10 +55,10 @@ struct Level {
   Level() {
     engine::Scene& scene = engine.scene();
     engine::Random& rnd = engine.random();
-    std::string error;
-    auto enemy = library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), error);
+    engine::Problems problems;
+    auto enemy = library.controller(Quorral::content::dataPath("animation/enemy.controller.json"), problems);
     if (!enemy) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      std::fprintf(stderr, "%s\n", problems.text().c_str());
       std::exit(1);
     }
     engine::Node* ground = scene.createNode("Ground");

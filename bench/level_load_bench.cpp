@@ -64,9 +64,9 @@ Load loadOnce(const std::string& file) {
     frameMs.resize(static_cast<std::size_t>(frame));
     frameMs.back() = seconds * 1000.0;
   });
-  std::string error;
-  if (!session->prepare(error)) {
-    std::fprintf(stderr, "level load: %s\n", error.c_str());
+  engine::Problems problems;
+  if (!session->prepare(problems)) {
+    std::fprintf(stderr, "level load: %s\n", problems.text().c_str());
     std::exit(1);
   }
   const double prepareMs = millisSince(t0);

@@ -7,8 +7,8 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string error;
-  auto script = app::InputScript::parse(fuzz::text(data, size), "fuzz.jsonl", error);
+  engine::Problems problems;
+  auto script = app::InputScript::parse(fuzz::text(data, size), "fuzz.jsonl", problems);
   if (!script) return 0;
   double lastTime = 0;
   long long lastFrame = 1;

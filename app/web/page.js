@@ -20,6 +20,7 @@
   window.quorralBuild = build.build;
   window.quorralTrace = [];
   window.quorralFrames = 0;
+  window.quorralStartup = [];
 
   function fail(text) {
     cover.classList.add('failed');
@@ -35,8 +36,17 @@
     setTimeout(function () { notice.hidden = true; }, 8600);
   }
 
-  var probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
+  // The game's own context, made here, before the first paint: the module takes this one (a canvas has
+  // one context of a kind, and asking again returns it), so making it costs no time after the page is
+  // shown. The attributes are the game's (engine/platform/browser/window_app.cpp).
+  // The canvas gets the size the game gives it (its box times the device's pixel ratio, at most 2:
+  // engine/platform/browser/window_app.cpp) before its context is made, so that the context's buffers
+  // are made at that size once rather than made and then resized while the game starts.
+  var box = canvas.getBoundingClientRect(), ratio = Math.min(window.devicePixelRatio || 1, 2);
+  canvas.width = Math.max(1, Math.floor(Math.max(box.width, 1) * ratio + 0.5));
+  canvas.height = Math.max(1, Math.floor(Math.max(box.height, 1) * ratio + 0.5));
+  if (!canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
+                                     premultipliedAlpha: true, preserveDrawingBuffer: false })) {
     fail('Quorral needs WebGL 2, which this browser does not offer or has switched off.\n\n' +
          'Try a recent Chrome, Firefox, Edge or Safari, and make sure hardware acceleration is on.');
     return;
@@ -72,11 +82,21 @@
   var script = query.get('script');
   if (script !== null) args.push('--input', '/input.jsonl');
 
-  // Both downloads count toward one bar, in the bytes the build says each file holds.
-  var total = build.wasm.size + build.data.size, loaded = [0, 0];
+  // Both downloads count toward one bar, in the bytes the build says each file holds, up to
+  // DOWNLOAD_SHARE of it; the game's start-up steps fill the rest.
+  var DOWNLOAD_SHARE = 0.85;
+  var total = build.wasm.size + build.data.size, loaded = [0, 0], shown = 0;
+  // Whole hundredths, never backwards: each change is a frame for the browser to make, and the GPU it
+  // draws with is compiling the game's shaders meanwhile.
+  function bar(share) {
+    share = Math.floor(share * 100) / 100;
+    if (share <= shown) return;
+    shown = share;
+    fill.style.transform = 'scaleX(' + share + ')';
+  }
   function progress() {
     var done = loaded[0] + loaded[1];
-    fill.style.width = Math.min(100, 100 * done / total).toFixed(1) + '%';
+    bar(DOWNLOAD_SHARE * Math.min(1, done / total));
     statusLine.textContent = 'Loading... ' + (done / 1048576).toFixed(1) + ' MB of ' + (total / 1048576).toFixed(1) + ' MB';
   }
   function fetched(name) {
@@ -109,11 +129,23 @@
     return pump();
   }
 
-  // The downloads begin once the cover has been painted, so the first paint waits for none of them
-  // (a hidden page paints nothing: the timer starts them there).
+  // The downloads begin once the cover is on the screen (the browser reports its first contentful
+  // paint), so nothing the page shows first waits on them. A hidden page paints nothing: it starts them
+  // at once, as does a browser that does not report paints (after its next frame).
   var began = new Promise(function (resolve) {
-    requestAnimationFrame(function () { setTimeout(resolve, 0); });
-    setTimeout(resolve, 250);
+    if (document.visibilityState === 'hidden') return resolve();
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (!types || types.indexOf('paint') < 0) {
+      requestAnimationFrame(function () { setTimeout(resolve, 0); });
+      return;
+    }
+    new PerformanceObserver(function (list, observer) {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      resolve();
+    }).observe({ type: 'paint', buffered: true });
+    document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') resolve(); });
+    setTimeout(resolve, 3000);  // whatever else happens
   });
   // The module compiles while it downloads; the bar counts a copy of the same bytes.
   var compiled = began.then(function () { return fetched(build.wasm.name); }).then(function (response) {
@@ -163,6 +195,12 @@
       throw toThrow;
     },
     onAbort: function (what) { fail('Quorral stopped: ' + what + '\n' + errors.join('\n')); },
+    // Each step of the game's start-up (reading a level, building a scene): the bar's last part, and
+    // window.quorralStartup for the figures ([name, milliseconds, end after navigation] in order).
+    onStartupStep: function (name, ms, ran, left) {
+      window.quorralStartup.push([name, ms, performance.now()]);
+      bar(DOWNLOAD_SHARE + (1 - DOWNLOAD_SHARE) * ran / (ran + left));
+    },
     // realSeconds: the game's clock of real time, which a hidden page does not advance.
     onFrame: function (frames, frameMs, width, height, realSeconds) {
       if (frames === 1) {

@@ -8,7 +8,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -79,6 +79,7 @@ for (const [label, command] of servers) {
   const server = await started(program, args, port);
   try {
     const scores = {}, metrics = {};
+    const loads = [loadavg()[0]];
     for (let i = 0; i < runs; ++i) {
       const slug = label.replace(/\W+/g, '-');
       const report = lighthouse(`http://127.0.0.1:${port}/`, join(reports, `${slug}-${i + 1}.json`));
@@ -86,8 +87,10 @@ for (const [label, command] of servers) {
       for (const key of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'speed-index', 'cumulative-layout-shift'])
         (metrics[key] ||= []).push(report.audits[key].numericValue);
     }
+    loads.push(loadavg()[0]);
     const shown = Object.entries(scores).map(([k, v]) => `${k} ${median(v)}${runs > 1 ? ` (${v.join(', ')})` : ''}`).join(', ');
-    console.log(`lighthouse, mobile, ${label}: ${shown}`);
+    // The simulated figures follow how busy the machine is.
+    console.log(`lighthouse, mobile, ${label}: ${shown}; load ${loads.map((l) => l.toFixed(0)).join(' to ')}`);
     const ms = (k) => `${(median(metrics[k]) / 1000).toFixed(2)} s`;
     console.log(`  first contentful paint ${ms('first-contentful-paint')}, largest ${ms('largest-contentful-paint')}, ` +
                 `speed index ${ms('speed-index')}, total blocking time ${median(metrics['total-blocking-time']).toFixed(0)} ms, ` +

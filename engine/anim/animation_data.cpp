@@ -244,15 +244,7 @@ void readLayer(DataReader& l, std::size_t li, const ClipResolver& clips, Control
     state.name = s.text("name", "");
     if (s.has("clip")) {
       const std::string clip = s.text("clip", "");
-      std::string err;
-      if (s.raw()["clip"].is_string() && !(state.clip = clips(clip, err))) {
-        // Every problem of the clip, each on a line of its own.
-        if (err.empty()) s.fail("clip", "the clip cannot be read");
-        for (std::size_t start = 0, end = 0; start < err.size(); start = end + 1) {
-          end = std::min(err.find('\n', start), err.size());
-          s.fail("clip", err.substr(start, end - start));
-        }
-      }
+      if (s.raw()["clip"].is_string()) state.clip = clips(clip, s, "clip");
     }
     state.speed = s.number("speed", state.speed, kStateSpeed);
     layer.states.push_back(std::move(state));
@@ -279,6 +271,7 @@ std::string clipName(const std::string& source) {
 }
 
 std::shared_ptr<Clip> readClip(const DataDocument& doc, Problems& problems) {
+  const std::size_t before = problems.count();
   DataReader r(doc, problems);
   auto clip = std::make_shared<Clip>();
   clip->name = clipName(doc.file);
@@ -286,9 +279,7 @@ std::shared_ptr<Clip> readClip(const DataDocument& doc, Problems& problems) {
                                           " to " + shortNumber(kClipLength.max));
   clip->length = r.number("length", clip->length, kClipLength);
   clip->loop = r.boolean("loop", false);
-  if (problems.any()) {
-    return nullptr;
-  }
+  if (problems.count() != before) return nullptr;
   if (!r.has("rotations") && !r.has("positions")) r.fail("rotations", "a clip needs rotation or position tracks");
   r.entries("rotations", [&](const std::string& bone, DataReader& rows) {
     Clip::RotationTrack track;
@@ -305,12 +296,13 @@ std::shared_ptr<Clip> readClip(const DataDocument& doc, Problems& problems) {
     clip->positions.push_back(std::move(track));
   }, false);
   r.finish();
-  if (problems.any()) return nullptr;
+  if (problems.count() != before) return nullptr;
   clip->prepare();
   return clip;
 }
 
 std::shared_ptr<Controller> readController(const DataDocument& doc, const ClipResolver& clips, Problems& problems) {
+  const std::size_t before = problems.count();
   DataReader r(doc, problems);
   auto c = std::make_shared<Controller>();
   c->name = std::filesystem::path(doc.file).stem().string();
@@ -318,67 +310,49 @@ std::shared_ptr<Controller> readController(const DataDocument& doc, const ClipRe
   const bool listed = r.array("layers", [&](DataReader& l, std::size_t i) { readLayer(l, i, clips, *c); }, false);
   if (!listed || doc.root["layers"].empty()) r.fail("layers", "expected a list of layers, the base first");
   r.finish();
-  if (problems.any()) return nullptr;
+  if (problems.count() != before) return nullptr;
   return c;
-}
-
-// Gives the readers' result, or null with every problem in `error`.
-template <class T>
-std::shared_ptr<T> orError(std::shared_ptr<T> value, const Problems& problems, std::string& error) {
-  if (!value || problems.any()) {
-    error = problems.text();
-    return nullptr;
-  }
-  return value;
 }
 
 }  // namespace
 
-std::shared_ptr<Clip> parseClip(const std::string& text, const std::string& source, std::string& error) {
-  Problems problems;
+std::shared_ptr<Clip> parseClip(const std::string& text, const std::string& source, Problems& problems) {
   auto doc = parseDataText(text, source, problems);
-  return orError(doc ? readClip(*doc, problems) : nullptr, problems, error);
+  return doc ? readClip(*doc, problems) : nullptr;
 }
 
 std::shared_ptr<Controller> parseController(const std::string& text, const std::string& source,
-                                            const ClipResolver& clips, std::string& error) {
-  Problems problems;
+                                            const ClipResolver& clips, Problems& problems) {
   auto doc = parseDataText(text, source, problems);
-  return orError(doc ? readController(*doc, clips, problems) : nullptr, problems, error);
+  return doc ? readController(*doc, clips, problems) : nullptr;
 }
 
-std::shared_ptr<const Clip> AnimationLibrary::clip(const std::string& path, std::string& error) {
+std::shared_ptr<const Clip> AnimationLibrary::clip(const std::string& path, Problems& problems) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-  Problems problems;
+  if (broken_.count(path)) return nullptr;
   auto doc = loadDataFile(path, problems);
-  std::shared_ptr<const Clip> c = orError(doc ? readClip(*doc, problems) : nullptr, problems, error);
+  std::shared_ptr<const Clip> c = doc ? readClip(*doc, problems) : nullptr;
   if (c) clips_.emplace(path, c);
+  else broken_.insert(path);
   return c;
 }
 
-std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, std::string& error) {
-  Problems problems;
-  auto c = controller(path, problems);
-  if (!c) error = problems.text();
-  return c;
-}
-
-std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, Problems& found) {
+std::shared_ptr<const Controller> AnimationLibrary::controller(const std::string& path, Problems& problems) {
   if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
-  Problems problems;
+  if (broken_.count(path)) return nullptr;
   auto doc = loadDataFile(path, problems);
   // A state's clip is a name ("hero_run" is clips/hero_run.json beside the controller) that stays
   // inside that folder.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path() / "clips";
-  ClipResolver resolve = [&](const std::string& name, std::string& err) -> std::shared_ptr<const Clip> {
-    auto file = resolveInside(folder, name + ".json", err);
-    if (!file) return nullptr;
-    return clip(file->string(), err);
+  ClipResolver resolve = [&](const std::string& name, DataReader& state, std::string_view key) {
+    auto file = resolveInside(folder, name + ".json", state, key);
+    std::shared_ptr<const Clip> found = file ? clip(file->string(), state.problems()) : nullptr;
+    if (file && !found) state.fail(key, "the clip \"" + name + "\" cannot be read");
+    return found;
   };
   std::shared_ptr<const Controller> c = doc ? readController(*doc, resolve, problems) : nullptr;
-  for (const Problem& p : problems.list()) found.add(p);
-  if (!c || problems.any()) return nullptr;
-  controllers_.emplace(path, c);
+  if (c) controllers_.emplace(path, c);
+  else broken_.insert(path);
   return c;
 }
 

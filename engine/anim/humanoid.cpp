@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -106,7 +109,9 @@ HumanoidShape coarseShape(HumanoidShape shape) {
   return shape;
 }
 
-MeshData humanoidMesh(const HumanoidShape& shape) {
+namespace {
+
+MeshData makeHumanoidMesh(const HumanoidShape& shape) {
   const float s = shape.height / 1.8f;
   const float t = s * shape.bulk;  // thickness
   const float hs = s * shape.headScale;
@@ -148,6 +153,22 @@ MeshData humanoidMesh(const HumanoidShape& shape) {
   return m;
 }
 
+// A level makes a dozen figures of two or three shapes: each shape's mesh is made once per process and
+// shared by its figures (a mesh never changes, and the colour is the renderer's), so it is also sent to
+// the GPU once.
+}  // namespace
+
+MeshPtr humanoidMesh(const HumanoidShape& shape) {
+  using Key = std::tuple<float, float, float, int, int>;
+  static std::mutex lock;
+  static std::map<Key, MeshPtr> made;
+  const Key key{shape.height, shape.bulk, shape.headScale, shape.segments, shape.capRings};
+  const std::lock_guard<std::mutex> hold(lock);
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, makeMesh(makeHumanoidMesh(shape))).first;
+  return it->second;
+}
+
 Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, const HumanoidShape& shape) {
   Humanoid h;
   h.shape = shape;
@@ -162,8 +183,8 @@ Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, cons
     h.bones[static_cast<std::size_t>(i)] = bone;
     h.skeleton.addBone(bone);
   }
-  h.skin = h.root->addComponent<SkinnedMeshRenderer>(makeMesh(humanoidMesh(shape)), shape.colour);
-  h.skin->setCoarseMesh(makeMesh(humanoidMesh(coarseShape(shape))));
+  h.skin = h.root->addComponent<SkinnedMeshRenderer>(humanoidMesh(shape), shape.colour);
+  h.skin->setCoarseMesh(humanoidMesh(coarseShape(shape)));
   std::vector<Ref<Node>> bones(h.bones.begin(), h.bones.end());
   h.skin->setBones(std::move(bones));
   return h;

@@ -15,7 +15,7 @@
 
 #include "engine/anim/skeleton.h"
 #include "engine/core/scene.h"
-#include "engine/render/mesh_data.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -55,8 +55,9 @@ struct Humanoid {
 
 // Rest positions of the bones in the figure's space (metres, feet at the origin).
 std::array<glm::vec3, kHumanBoneCount> humanoidJoints(const HumanoidShape& shape);
-// The skinned mesh in the figure's space, bound to the bones at humanoidJoints().
-MeshData humanoidMesh(const HumanoidShape& shape);
+// The skinned mesh in the figure's space, bound to the bones at humanoidJoints(); made once per shape
+// and process, and shared by every figure of that shape.
+MeshPtr humanoidMesh(const HumanoidShape& shape);
 
 // Builds the figure as a new node named `name` under `parent` (the scene root when null).
 Humanoid buildHumanoid(Scene& scene, Node* parent, const std::string& name, const HumanoidShape& shape);

@@ -49,6 +49,7 @@ void Audio::add(Sound sound) {
     for (auto& p : plays_)
       if (p && p->sound == static_cast<int>(i)) end(*p, "stopped");
     sounds_[i] = std::move(sound);
+    if (aheadSound_ == i) ahead_.reset();
     samples_[i].clear();
     uploaded_[i] = false;
     return;
@@ -64,24 +65,29 @@ const Sound* Audio::find(std::string_view name) const {
   return nullptr;
 }
 
-int Audio::loadFolder(const std::string& folder, Problems& problems) {
+std::vector<std::string> soundFiles(const std::string& folder, Problems& problems) {
   std::error_code ec;
-  std::vector<std::filesystem::path> files;
+  std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
+    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
   if (ec) {
     problems.add(folder, "", "cannot read the folder of sounds (" + ec.message() + ")");
-    return 0;
+    return {};
   }
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+int Audio::loadFolder(const std::string& folder, Problems& problems) {
   int read = 0;
-  for (const auto& f : files) {
-    if (auto sound = loadSoundFile(f.string(), problems)) {
-      add(std::move(*sound));
-      ++read;
-    }
-  }
+  for (const std::string& f : soundFiles(folder, problems)) read += loadFile(f, problems);
   return read;
+}
+
+bool Audio::loadFile(const std::string& path, Problems& problems) {
+  auto sound = loadSoundFile(path, problems);
+  if (sound) add(std::move(*sound));
+  return sound.has_value();
 }
 
 const std::vector<std::int16_t>& Audio::samples(std::string_view name) {
@@ -92,6 +98,28 @@ const std::vector<std::int16_t>& Audio::samples(std::string_view name) {
     return samples_[i];
   }
   return none;
+}
+
+bool Audio::prepareAhead(std::size_t samples) {
+  if (!backend_->plays()) return false;
+  for (std::size_t i = 0; i < sounds_.size(); ++i) {
+    const int sound = static_cast<int>(i);
+    if (uploaded_[i]) continue;
+    if (samples_[i].empty()) {
+      if (!ahead_ || aheadSound_ != i) {
+        ahead_.emplace(sounds_[i].synth);
+        aheadSound_ = i;
+      }
+      if (!ahead_->step(samples)) {
+        samples_[i] = ahead_->take();
+        ahead_.reset();
+      }
+      return true;
+    }
+    upload(sound);  // a step of its own: the backend copies the samples
+    return true;
+  }
+  return false;
 }
 
 void Audio::upload(int sound) {
@@ -304,9 +332,9 @@ void Audio::setFocused(bool focused) {
 }
 
 void Audio::openDevice() {
-  std::string why;
-  std::unique_ptr<AudioBackend> device = openAudioDevice(why);
-  if (!device) std::fprintf(stderr, "audio: %s; the game plays silent\n", why.c_str());
+  Problems problems;
+  std::unique_ptr<AudioBackend> device = openAudioDevice(problems);
+  if (!device) std::fprintf(stderr, "audio: %s; the game plays silent\n", problems.text().c_str());
   setBackend(std::move(device));
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/audio/sound.h"
+#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "engine/core/node.h"
@@ -93,8 +94,11 @@ public:
   void setMuted(bool) override {}
 };
 
-// The platform's device backend (OpenAL), or null with `why` set when there is no device.
-std::unique_ptr<AudioBackend> openAudioDevice(std::string& why);
+// The *.json files of a folder of sounds, in name order; a folder that cannot be read is a problem.
+std::vector<std::string> soundFiles(const std::string& folder, Problems& problems);
+
+// The platform's device backend (OpenAL), or null with the problem added when there is no device.
+std::unique_ptr<AudioBackend> openAudioDevice(Problems& problems);
 
 class Audio final : public System {
 public:
@@ -106,8 +110,14 @@ public:
   const Sound* find(std::string_view name) const;
   // Every *.json of the folder, in name order; returns how many were read. Problems name file and place.
   int loadFolder(const std::string& folder, Problems& problems);
+  // One file of sounds (false: it has problems, and adds nothing): loadFolder a file at a time.
+  bool loadFile(const std::string& path, Problems& problems);
   // The samples of a sound, rendered on first asking.
   const std::vector<std::int16_t>& samples(std::string_view name);
+  // Renders the sounds and hands them to the backend ahead of their first play, about `samples` of
+  // rendering a call (a start-up spread over time calls it once a step); false once all are done, or
+  // at once for a backend that plays nothing. Playing does what is left itself.
+  bool prepareAhead(std::size_t samples);
 
   // Plays a sound; an invalid Voice when it is unknown, the sound is switched off, or the voices are
   // all taken by more important sounds.
@@ -156,6 +166,8 @@ private:
   std::vector<Sound> sounds_;
   std::vector<std::vector<std::int16_t>> samples_;  // by sound; empty until rendered
   std::vector<bool> uploaded_;
+  std::optional<SynthesisRun> ahead_;  // prepareAhead's sound under way
+  std::size_t aheadSound_ = 0;
   std::vector<std::unique_ptr<Play>> plays_;         // kMaxPlays slots
   int voiceOwner_[kVoices];                          // play slot per voice, -1 free
   Ref<Node> listener_;

@@ -133,17 +133,17 @@ void addTone(const Tone& tone, double frequency, double volume, std::uint32_t se
   }
 }
 
-void addLayer(const Tone& tone, bool wrap, std::vector<double>& mix) {
+void layerSoundings(const Tone& tone, std::vector<Sounding>& out) {
   for (int k = 0; k < tone.repeats; ++k) {
     const double start = tone.start + static_cast<double>(k) * tone.repeatInterval;
     const double frequency = tone.frequency * exp2Of(static_cast<double>(k) * tone.repeatPitch / 12.0);
     double volume = tone.volume;
     for (int j = 0; j < k; ++j) volume *= tone.repeatVolume;
-    addTone(tone, frequency, volume, tone.seed + static_cast<std::uint32_t>(k), samplesOf(start), wrap, mix);
+    out.push_back({tone, frequency, volume, tone.seed + static_cast<std::uint32_t>(k), samplesOf(start)});
   }
 }
 
-void addSequence(const NoteSequence& s, bool wrap, std::vector<double>& mix) {
+void sequenceSoundings(const NoteSequence& s, std::vector<Sounding>& out) {
   const double step = stepSeconds(s);
   const std::size_t steps = longestTrack(s);
   for (const NoteTrack& track : s.tracks) {
@@ -154,7 +154,7 @@ void addSequence(const NoteSequence& s, bool wrap, std::vector<double>& mix) {
       Tone tone = track.instrument;
       tone.length = static_cast<float>(track.held[i] * step * track.gate);
       const double frequency = 440.0 * exp2Of((*track.notes[i] - 69) / 12.0);
-      addTone(tone, frequency, tone.volume, tone.seed + static_cast<std::uint32_t>(at), samplesOf(at * step), wrap, mix);
+      out.push_back({tone, frequency, tone.volume, tone.seed + static_cast<std::uint32_t>(at), samplesOf(at * step)});
     }
   }
 }
@@ -176,23 +176,38 @@ double synthSeconds(const Synthesis& synthesis) {
 
 std::size_t synthLength(const Synthesis& synthesis) { return std::max<std::size_t>(1, samplesOf(synthSeconds(synthesis))); }
 
-std::vector<std::int16_t> synthesize(const Synthesis& synthesis) {
-  std::vector<double> mix(synthLength(synthesis), 0.0);
-  if (synthesis.sequence) addSequence(*synthesis.sequence, synthesis.loop, mix);
-  for (const Tone& t : synthesis.layers) addLayer(t, synthesis.loop, mix);
+SynthesisRun::SynthesisRun(const Synthesis& synthesis) : loop_(synthesis.loop), mix_(synthLength(synthesis), 0.0) {
+  if (synthesis.sequence) sequenceSoundings(*synthesis.sequence, soundings_);
+  for (const Tone& t : synthesis.layers) layerSoundings(t, soundings_);
+}
+
+bool SynthesisRun::step(std::size_t samples) {
+  std::size_t done = 0;
+  while (next_ < soundings_.size() && done < samples) {
+    const Sounding& s = soundings_[next_++];
+    addTone(s.tone, s.frequency, s.volume, s.seed, s.at, loop_, mix_);
+    done += std::max<std::size_t>(1, samplesOf(toneSeconds(s.tone)));
+  }
+  return next_ < soundings_.size();
+}
+
+std::vector<std::int16_t> SynthesisRun::take() {
+  step(static_cast<std::size_t>(-1));
   // The loudest sample is put at full scale: layers' volumes weigh them against each other, and the
   // sound's own volume says how loud it plays.
   double peak = 0;
-  for (double& v : mix) {
+  for (double& v : mix_) {
     if (v != v) v = 0;  // a NaN is silence
     peak = std::max(peak, std::fabs(v));
   }
   const double gain = peak > 0 ? kFullScale / peak : 0;
-  std::vector<std::int16_t> out(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i)
-    out[i] = static_cast<std::int16_t>(std::floor(std::clamp(mix[i] * gain, -1.0, 1.0) * 32767.0 + 0.5));
+  std::vector<std::int16_t> out(mix_.size());
+  for (std::size_t i = 0; i < mix_.size(); ++i)
+    out[i] = static_cast<std::int16_t>(std::floor(std::clamp(mix_[i] * gain, -1.0, 1.0) * 32767.0 + 0.5));
   return out;
 }
+
+std::vector<std::int16_t> synthesize(const Synthesis& synthesis) { return SynthesisRun(synthesis).take(); }
 
 std::optional<int> noteNumber(const std::string& name) {
   static constexpr int kOffsets[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C

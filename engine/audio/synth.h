@@ -78,6 +78,28 @@ double synthSeconds(const Synthesis& synthesis);
 std::size_t synthLength(const Synthesis& synthesis);
 std::vector<std::int16_t> synthesize(const Synthesis& synthesis);
 
+// One sounding of a tone in a sound: at what pitch, how loud, from which sample.
+struct Sounding {
+  Tone tone;
+  double frequency, volume;
+  std::uint32_t seed;
+  std::size_t at;
+};
+
+// synthesize in parts, for a start-up spread over time: each step adds the next tones, about `samples`
+// of them in all, in the order synthesize adds them, so the result is the same sample for sample.
+class SynthesisRun {
+public:
+  explicit SynthesisRun(const Synthesis& synthesis);
+  bool step(std::size_t samples);  // false once every tone is in
+  std::vector<std::int16_t> take();  // the rest, then the samples
+private:
+  bool loop_;
+  std::vector<double> mix_;
+  std::vector<Sounding> soundings_;
+  std::size_t next_ = 0;
+};
+
 // "C4", "F#3", "Bb5": the semitone number of a note name, nullopt when it is not one.
 std::optional<int> noteNumber(const std::string& name);
 

@@ -37,10 +37,10 @@ struct Problem {
   std::string file;
   std::string pointer;  // JSON pointer of the field ("" for the whole file)
   std::string message;
-  int line = 0;         // syntax errors: 1-based line and column; 0 otherwise
+  int line = 0;         // a file of lines, or a syntax error: the 1-based line (and column); 0 otherwise
   int column = 0;
   std::size_t unlisted = 0;  // > 0: this line stands for that many more problems of the file, not listed
-  std::string text() const;  // "file: /pointer: message" or "file:line:column: message"
+  std::string text() const;  // "file: /pointer: message", "file:line:column: message" or "file:line: /pointer: message"
 };
 
 // A file's problems past this many are counted, not kept, as a compiler stops listing errors: a file
@@ -80,15 +80,21 @@ struct DataDocument {
 // Reads and parses one file; nullopt with problems added when it cannot be opened or parsed or is not
 // one JSON object.
 std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems);
+// Parsing ahead, for a start-up spread over time: reads and parses the file now and keeps the document
+// (only when it parsed without a problem) for the next loadDataFile of exactly that path, which takes
+// it; a broken file is left to that reading to report. forgetPrefetchedData() drops what was not taken.
+void prefetchDataFile(const std::string& path);
+void forgetPrefetchedData();
 std::optional<DataDocument> parseDataText(std::string_view text, const std::string& file, Problems& problems);
 // Any JSON value, parsed as data files are (syntax errors with line and column, numbers out of range,
 // keys given twice, nesting too deep); nullopt with problems added when it cannot be taken.
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file, Problems& problems);
 
-// A file named by a data file (relative to `folder`); nullopt with `why` set when it would lead out of
-// the folder (absolute, "..", a link pointing outside).
+class DataReader;
+// A file named by a data file (relative to `folder`); nullopt, reported at `key` of `at` (or at `at`
+// itself), when it would lead out of the folder (absolute, "..", a link pointing outside).
 std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,
-                                                   std::string& why);
+                                                   DataReader& at, std::string_view key = {});
 
 // Tells a reader that a field has no default.
 inline constexpr std::nullopt_t required = std::nullopt;
@@ -197,6 +203,27 @@ E DataReader::enumeration(std::string_view key, std::initializer_list<std::pair<
   std::size_t index = 0;
   if (!enumerationIndex(key, list, false, index)) return def;
   return (names.begin() + index)->second;
+}
+
+// Reads a parsed file with `read(reader)`, then reports the fields it never asked for.
+template <class Read>
+auto readDocument(const DataDocument& doc, Problems& problems, Read read) {
+  DataReader r(doc, problems);
+  auto value = read(r);
+  r.finish();
+  return value;
+}
+
+// Loads a file and reads it with `read(doc, problems)` (giving a T or an optional one); nullopt when
+// either finds a problem.
+template <class T, class Read>
+std::optional<T> readDataFile(const std::string& path, Problems& problems, Read read) {
+  const std::size_t before = problems.count();
+  auto doc = loadDataFile(path, problems);
+  if (!doc) return std::nullopt;
+  std::optional<T> value = read(*doc, problems);
+  if (problems.count() != before) return std::nullopt;
+  return value;
 }
 
 }  // namespace engine

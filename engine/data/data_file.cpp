@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "engine/core/file_read.h"
 #include "engine/core/printable.h"
@@ -14,7 +16,12 @@ using nlohmann::json;
 
 std::string Problem::text() const {
   // Names and keys come from the file: a broken byte or a control character is shown, not sent.
-  if (line > 0) return printable(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+  if (line > 0) {
+    std::string at = file + ':' + std::to_string(line);
+    if (column > 0) at.append(":").append(std::to_string(column));
+    if (!pointer.empty()) at.append(": ").append(pointer);
+    return printable(at.append(": ").append(message));
+  }
   if (pointer.empty()) return printable(file.empty() ? message : file + ": " + message);
   return printable(file + ": " + pointer + ": " + message);
 }
@@ -206,7 +213,29 @@ std::optional<DataDocument> parseDataText(std::string_view text, const std::stri
   return DataDocument{file, std::move(*root)};
 }
 
-std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
+namespace {
+
+struct Prefetched {
+  std::mutex lock;
+  std::map<std::string, DataDocument> documents;
+};
+
+Prefetched& prefetched() {
+  static Prefetched p;
+  return p;
+}
+
+std::optional<DataDocument> takePrefetched(const std::string& path) {
+  Prefetched& p = prefetched();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  auto it = p.documents.find(path);
+  if (it == p.documents.end()) return std::nullopt;
+  DataDocument doc = std::move(it->second);
+  p.documents.erase(it);
+  return doc;
+}
+
+std::optional<DataDocument> readDataFile(const std::string& path, Problems& problems) {
   FileRead f = readRegularFile(path, kMaxDataFileBytes);
   switch (f.status) {
     case FileRead::Status::Read: return parseDataText(f.text, path, problems);
@@ -220,27 +249,42 @@ std::optional<DataDocument> loadDataFile(const std::string& path, Problems& prob
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<DataDocument> loadDataFile(const std::string& path, Problems& problems) {
+  if (auto doc = takePrefetched(path)) return doc;
+  return readDataFile(path, problems);
+}
+
+void prefetchDataFile(const std::string& path) {
+  Problems problems;
+  auto doc = readDataFile(path, problems);
+  if (!doc || problems.any()) return;
+  Prefetched& p = prefetched();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  p.documents.insert_or_assign(path, std::move(*doc));
+}
+
+void forgetPrefetchedData() {
+  Prefetched& p = prefetched();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  p.documents.clear();
+}
+
 std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& folder, const std::string& reference,
-                                                   std::string& why) {
+                                                   DataReader& at, std::string_view key) {
   namespace fs = std::filesystem;
-  if (reference.empty()) {
-    why = "expected the name of a file inside the data folder";
+  auto refuse = [&](const std::string& why) -> std::optional<fs::path> {
+    key.empty() ? at.fail(why) : at.fail(key, why);
     return std::nullopt;
-  }
-  if (reference.find('\0') != std::string::npos) {
-    why = "a file name cannot hold a NUL byte";
-    return std::nullopt;
-  }
+  };
+  if (reference.empty()) return refuse("expected the name of a file inside the data folder");
+  if (reference.find('\0') != std::string::npos) return refuse("a file name cannot hold a NUL byte");
   const fs::path relative(reference);
-  if (relative.has_root_path()) {
-    why = "\"" + reference + "\" must be a path inside the data folder, not an absolute one";
-    return std::nullopt;
-  }
+  if (relative.has_root_path())
+    return refuse("\"" + reference + "\" must be a path inside the data folder, not an absolute one");
   const fs::path normal = relative.lexically_normal();
-  if (!normal.empty() && *normal.begin() == "..") {
-    why = "\"" + reference + "\" leads out of the data folder";
-    return std::nullopt;
-  }
+  if (!normal.empty() && *normal.begin() == "..") return refuse("\"" + reference + "\" leads out of the data folder");
   const fs::path full = folder / normal;
   // A link inside the folder may still point out of it.
   std::error_code ec;
@@ -248,10 +292,7 @@ std::optional<std::filesystem::path> resolveInside(const std::filesystem::path& 
   const fs::path realFull = ec ? fs::path() : fs::weakly_canonical(full, ec);
   if (!ec) {
     auto [f, r] = std::mismatch(realFolder.begin(), realFolder.end(), realFull.begin(), realFull.end());
-    if (f != realFolder.end()) {
-      why = "\"" + reference + "\" leads out of the data folder";
-      return std::nullopt;
-    }
+    if (f != realFolder.end()) return refuse("\"" + reference + "\" leads out of the data folder");
   }
   return full;
 }

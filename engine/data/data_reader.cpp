@@ -223,10 +223,7 @@ std::filesystem::path DataReader::reference(std::string_view key, const std::fil
   const bool given = has(key);
   const std::string name = text(key, def);
   if (!given && !def) return {};
-  std::string why;
-  if (auto path = resolveInside(folder, name, why)) return *path;
-  fail(key, why);
-  return {};
+  return resolveInside(folder, name, *this, key).value_or(std::filesystem::path());
 }
 
 bool DataReader::child(std::string_view key, const std::function<void(DataReader&)>& read, bool isRequired) {

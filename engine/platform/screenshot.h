@@ -7,7 +7,9 @@
 
 namespace engine {
 
-// False, with `error` naming the file, when it cannot be written.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
+class Problems;
+
+// False, with the problem added, when it cannot be written.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, Problems& problems);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -42,5 +43,17 @@ struct WindowOptions {
 // Returns the process exit status (0 on a normal close). In the browser it never returns: the page's
 // animation frames run the engine until the page goes.
 int runWindowed(Engine& engine, const WindowOptions& options);
+
+// Readies the screen ahead of runWindowed where the platform can, so that this overlaps the rest of
+// the start-up: the page takes its GL context and hands the renderer's shaders to the driver, which
+// compiles them meanwhile. Nothing on the desktop, whose window opens in runWindowed.
+void prepareWindow();
+
+// Runs the start-up's steps, then `done(ok)`, whose return is the process's exit status. The desktop
+// runs them at once and returns that status. The page gives them short tasks of its own, a few
+// milliseconds of work each, so that it keeps answering, its loading view moves and no step holds it
+// up for long; it never returns, and the status `done` returns ends the page's run (unless `done`
+// went on into runWindowed, whose frames then keep it). `startup` must outlive the run.
+int runStartup(Startup& startup, std::function<int(bool ok)> done);
 
 }  // namespace engine

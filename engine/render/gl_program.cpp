@@ -9,22 +9,26 @@ namespace engine::gl {
 
 namespace {
 
-GLuint compile(const char* name, GLenum kind, const std::string& source) {
+GLuint startShader(GLenum kind, const std::string& source) {
   GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
+  return s;
+}
+
+// True when the shader compiled; else prints its log.
+bool compiled(const char* name, GLenum kind, GLuint s) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
+  if (ok) return true;
   GLint len = 0;
   glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
   std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
   glGetShaderInfoLog(s, len, nullptr, log.data());
   std::fprintf(stderr, "render: %s %s shader does not compile:\n%s\n", name, kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
                log.data());
-  glDeleteShader(s);
-  return 0;
+  return false;
 }
 
 // The version line and the constants shared with the CPU side (render_constants.h).
@@ -53,28 +57,48 @@ layout(location = ATTR_MATERIAL) in vec2 aMaterial;
 
 Program::~Program() {
   if (id_) glDeleteProgram(id_);
+  if (linking_) {
+    glDeleteProgram(linking_);
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+  }
 }
 
 bool Program::build(const char* name, const std::string& vertex, const std::string& fragment) {
-  GLuint vs = compile(name, GL_VERTEX_SHADER, vertex);
-  GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment);
+  start(name, vertex, fragment);
+  return finish();
+}
+
+void Program::start(const char* name, const std::string& vertex, const std::string& fragment) {
+  name_ = name;
+  vertex_ = startShader(GL_VERTEX_SHADER, vertex);
+  fragment_ = startShader(GL_FRAGMENT_SHADER, fragment);
+  linking_ = glCreateProgram();
+  glAttachShader(linking_, vertex_);
+  glAttachShader(linking_, fragment_);
+  glLinkProgram(linking_);
+}
+
+bool Program::finish() {
+  if (!linking_) return id_ != 0;
+  const GLuint p = linking_;
+  linking_ = 0;
+  // Both shaders' logs, as a compile of each would have shown them.
+  const bool vs = compiled(name_, GL_VERTEX_SHADER, vertex_);
+  const bool fs = compiled(name_, GL_FRAGMENT_SHADER, fragment_);
+  glDeleteShader(vertex_);
+  glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
   if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    glDeleteProgram(p);
     return false;
   }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048] = {};
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: %s program does not link:\n%s\n", name, log);
+    std::fprintf(stderr, "render: %s program does not link:\n%s\n", name_, log);
     glDeleteProgram(p);
     return false;
   }

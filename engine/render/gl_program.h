@@ -18,6 +18,10 @@ public:
 
   // Compiles and links; on failure prints the log naming `name` and leaves the program empty.
   bool build(const char* name, const std::string& vertex, const std::string& fragment);
+  // build() in two halves: start() hands the sources to the driver without waiting for it, so that
+  // other work can run while it compiles; finish() takes the result (waiting for it if need be).
+  void start(const char* name, const std::string& vertex, const std::string& fragment);
+  bool finish();
   bool ready() const { return id_ != 0; }
   void use() const { glUseProgram(id_); }
   GLint uniform(const char* name);
@@ -25,6 +29,9 @@ public:
 private:
   GLuint id_ = 0;
   std::unordered_map<std::string, GLint> uniforms_;
+  // Between start() and finish(): the name for messages, the shaders and the program being linked.
+  const char* name_ = "";
+  GLuint vertex_ = 0, fragment_ = 0, linking_ = 0;
 };
 
 // Shader sources, each opening with the version line and the shared constants (render_constants.h).

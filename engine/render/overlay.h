@@ -27,6 +27,7 @@ struct OverlayBatch {
   // Window rectangles (left, top, right, bottom pixels) that the batch covers with opaque pixels: the
   // 3D frame under them is hidden, so the renderer does not shade it.
   std::vector<glm::vec4> opaqueRects;
+  bool text = false;  // glyphs of a distance-field atlas (OverlayVertex::glyph): drawn by the text program
 };
 
 struct OverlayTexture {

@@ -2,7 +2,7 @@
 // soft discs, additive or alpha-blended. Emission: `rate` particles per second plus timed bursts within
 // each `duration` cycle; `looping` restarts the cycle. Particles live in world space once emitted.
 //
-//   auto* fx = node->addComponent<engine::ParticleSystem>(engine::particlePresets::explosion());
+//   auto* fx = node->addComponent<engine::ParticleSystem>(settings);  // the game's: data/effects/*.json
 //   fx->play();            // and fx->stop() to stop emitting; live particles finish their lives
 //   if (!fx->isPlaying()) ...
 #pragma once
@@ -88,13 +88,5 @@ private:
   float rateCarry_ = 0;   // fractional particles owed by the rate
   bool told_ = false;     // play() or stop() came before start(): it wins over playOnStart
 };
-
-// Ready-made effects.
-namespace particlePresets {
-ParticleSettings fireworks();    // bursts of coloured sparks falling under gravity, looping
-ParticleSettings explosion();    // one hot burst that slows, swells and cools into smoke
-ParticleSettings muzzleFlash();  // a brief cone of bright sparks
-ParticleSettings sparkles();     // a gentle looping fountain (props, pickups)
-}  // namespace particlePresets
 
 }  // namespace engine

@@ -166,13 +166,24 @@ void EdgeSmoothPass::release() {
   size_ = glm::ivec2(0);
 }
 
-bool EdgeSmoothPass::init() {
-  if (!program_.build("edge smoothing", gl::edgeSmoothVertex(), gl::edgeSmoothFragment())) return false;
+void EdgeSmoothPass::start() {
+  if (vao_) return;
+  program_.start("edge smoothing", gl::edgeSmoothVertex(), gl::edgeSmoothFragment());
   glGenVertexArrays(1, &vao_);
-  return true;
+}
+
+bool EdgeSmoothPass::init() {
+  start();
+  return program_.finish();
 }
 
 bool EdgeSmoothPass::begin(glm::ivec2 size) {
+  if (!fit(size)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
+}
+
+bool EdgeSmoothPass::fit(glm::ivec2 size) {
   if (!program_.ready() || failed_ || size.x <= 0 || size.y <= 0) return false;
   if (size != size_) {
     release();
@@ -195,8 +206,8 @@ bool EdgeSmoothPass::begin(glm::ivec2 size) {
       failed_ = true;
       return false;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return true;
 }
 

@@ -78,9 +78,12 @@ public:
   EdgeSmoothPass(const EdgeSmoothPass&) = delete;
   EdgeSmoothPass& operator=(const EdgeSmoothPass&) = delete;
 
+  void start();  // hands the filter's shaders to the driver; init() takes them
   bool init();
-  // Binds the offscreen target at that size (made or resized here); false when it cannot be made,
-  // and then the frame goes straight to the window.
+  // Makes (or remakes) the offscreen target at that size; false when it cannot be made.
+  bool fit(glm::ivec2 size);
+  // Binds the offscreen target at that size (fitted here); false when it cannot be made, and then the
+  // frame goes straight to the window.
   bool begin(glm::ivec2 size);
   // Into framebuffer 0, over all of it but where hideCovered (if any; called with that framebuffer
   // bound and its depth cleared) writes the nearest depth.

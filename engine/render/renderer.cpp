@@ -54,6 +54,12 @@ bool softwareRasteriser() {
   return false;
 }
 
+// A vertex of the line program: the debug lines, and the rectangles the overlay covers (depth only).
+struct LineVertex {
+  glm::vec3 position;
+  glm::vec4 color;
+};
+
 template <class T>
 void stream(GLuint vbo, const std::vector<T>& data) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -64,6 +70,8 @@ void stream(GLuint vbo, const std::vector<T>& data) {
 
 struct Renderer::Impl {
   bool initialised = false;
+  bool programsStarted = false;
+  std::size_t programsFinished = 0;  // of programs(), in order
   bool ready = false;
   gl::Program lit[2][2];  // [shadows][skinned]
   gl::Program depth, depthSkinned, sky, quad, line;
@@ -78,7 +86,7 @@ struct Renderer::Impl {
   DrawList list;
   PassBatches opaque, transparent, shadowCasters, layerCasters;
   double drawListMs = 0;
-  std::vector<float> lineVerts, coveredVerts;
+  std::vector<LineVertex> lineVerts, coveredVerts;
   std::vector<OverlayVertex> overlayVerts;
 
   ~Impl() {
@@ -89,18 +97,43 @@ struct Renderer::Impl {
     glDeleteBuffers(4, buffers);
   }
 
+  // Every program handed to the driver at once: it compiles them meanwhile (in parallel, some).
+  void startPrograms() {
+    if (programsStarted) return;
+    programsStarted = true;
+    lit[0][0].start("lit", gl::litVertex(false, false), gl::litFragment(false));
+    lit[0][1].start("skinned", gl::litVertex(true, false), gl::litFragment(false));
+    lit[1][0].start("shadowed", gl::litVertex(false, true), gl::litFragment(true));
+    lit[1][1].start("skinned shadowed", gl::litVertex(true, true), gl::litFragment(true));
+    depth.start("shadow", gl::depthVertex(false), gl::depthFragment());
+    depthSkinned.start("skinned shadow", gl::depthVertex(true), gl::depthFragment());
+    sky.start("sky", gl::skyVertex(), gl::skyFragment());
+    quad.start("quad", gl::quadVertex(), gl::quadFragment());
+    line.start("line", gl::lineVertex(), gl::lineFragment());
+    overlay[0].start("overlay", gl::overlayVertex(false), gl::overlayFragment(false));
+    overlay[1].start("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
+  }
+
+  std::array<gl::Program*, 11> programs() {
+    return {&lit[0][0], &lit[0][1], &lit[1][0], &lit[1][1], &depth, &depthSkinned, &sky, &quad, &line, &overlay[0], &overlay[1]};
+  }
+
+  // Takes one started program's result (which may wait for the driver); false when none is left.
+  bool finishNextProgram() {
+    startPrograms();
+    const auto all = programs();
+    if (programsFinished == all.size()) return false;
+    all[programsFinished++]->finish();
+    return true;
+  }
+
   bool init() {
     if (initialised) return ready;
     initialised = true;
-    ready = lit[0][0].build("lit", gl::litVertex(false, false), gl::litFragment(false)) &&
-            lit[0][1].build("skinned", gl::litVertex(true, false), gl::litFragment(false)) &&
-            lit[1][0].build("shadowed", gl::litVertex(false, true), gl::litFragment(true)) &&
-            lit[1][1].build("skinned shadowed", gl::litVertex(true, true), gl::litFragment(true)) && depth.build("shadow", gl::depthVertex(false), gl::depthFragment()) &&
-            depthSkinned.build("skinned shadow", gl::depthVertex(true), gl::depthFragment()) &&
-            sky.build("sky", gl::skyVertex(), gl::skyFragment()) && quad.build("quad", gl::quadVertex(), gl::quadFragment()) &&
-            line.build("line", gl::lineVertex(), gl::lineFragment()) &&
-            overlay[0].build("overlay", gl::overlayVertex(false), gl::overlayFragment(false)) &&
-            overlay[1].build("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
+    while (finishNextProgram()) {
+    }
+    ready = true;
+    for (gl::Program* p : programs()) ready = p->ready() && ready;
     cache.init();
     if (softwareRasteriser()) handOff = HandOff(SOFTWARE_HAND_OFF_TRIANGLES);
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
@@ -110,7 +143,8 @@ struct Renderer::Impl {
     glGenBuffers(1, &instanceVbo);
     quadVao = makeStreamVao(quadVbo, {{3, offsetof(QuadVertex, position)}, {2, offsetof(QuadVertex, uv)}, {4, offsetof(QuadVertex, color)}},
                             sizeof(QuadVertex));
-    lineVao = makeStreamVao(lineVbo, {{3, 0}, {4, 3 * sizeof(float)}}, 7 * sizeof(float));
+    lineVao = makeStreamVao(lineVbo, {{3, offsetof(LineVertex, position)}, {4, offsetof(LineVertex, color)}},
+                            sizeof(LineVertex));
     overlayVao = makeStreamVao(overlayVbo,
                                {{2, offsetof(OverlayVertex, position)},
                                 {2, offsetof(OverlayVertex, uv)},
@@ -209,13 +243,13 @@ struct Renderer::Impl {
     if (list.lines.empty()) return;
     lineVerts.clear();
     for (const DebugLine& l : list.lines)
-      for (const glm::vec3& p : {l.a, l.b}) lineVerts.insert(lineVerts.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+      for (const glm::vec3& p : {l.a, l.b}) lineVerts.push_back({p, l.color});
     line.use();
     setMat4(line, "uViewProjection", list.projection * list.view);
     glDisable(GL_DEPTH_TEST);
     stream(lineVbo, lineVerts);
     glBindVertexArray(lineVao);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size() / 7));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size()));
   }
 
   // The window rectangles the overlay covers with opaque pixels, as triangles at the near plane; shrunk
@@ -231,7 +265,7 @@ struct Renderer::Impl {
         // Window pixels from the top-left to clip space.
         glm::vec2 a(lo.x / size.x * 2 - 1, 1 - lo.y / size.y * 2), c(hi.x / size.x * 2 - 1, 1 - hi.y / size.y * 2);
         for (glm::vec2 p : {a, glm::vec2(c.x, a.y), c, a, c, glm::vec2(a.x, c.y)})
-          coveredVerts.insert(coveredVerts.end(), {p.x, p.y, -1, 0, 0, 0, 0});
+          coveredVerts.push_back({glm::vec3(p, -1), glm::vec4(0)});
       }
   }
 
@@ -248,7 +282,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     stream(lineVbo, coveredVerts);
     glBindVertexArray(lineVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size() / 7));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size()));
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -273,13 +307,14 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
     const gl::Program* bound = nullptr;
-    // Neighbouring batches of one texture go in one draw; a batch of glyphs (one texture, the font's)
-    // takes the text program.
+    // Neighbouring batches of one texture and kind go in one draw; a batch of glyphs takes the text
+    // program.
     for (std::size_t i = 0; i < batches.size();) {
-      TextureId texture = batches[i].texture;
-      bool text = !batches[i].vertices.empty() && batches[i].vertices.front().glyph.x > 0.5f;
+      const TextureId texture = batches[i].texture;
+      const bool text = batches[i].text;
       GLsizei n = 0;
-      for (; i < batches.size() && batches[i].texture == texture; ++i) n += static_cast<GLsizei>(batches[i].vertices.size());
+      for (; i < batches.size() && batches[i].texture == texture && batches[i].text == text; ++i)
+        n += static_cast<GLsizei>(batches[i].vertices.size());
       if (bound != &overlay[text]) {
         (bound = &overlay[text])->use();
         glBlendFuncSeparate(text ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -297,6 +332,19 @@ Renderer::~Renderer() = default;
 double Renderer::lastDrawListMs() const { return impl_->drawListMs; }
 
 void Renderer::setEdgeSmoothing(bool on) { impl_->smoothEdges = on; }
+
+void Renderer::prepare() {
+  impl_->startPrograms();
+  impl_->smoothing.start();
+}
+
+bool Renderer::setUpNext(glm::ivec2 drawable) {
+  Impl& r = *impl_;
+  if (r.initialised) return true;
+  if (r.finishNextProgram()) return false;
+  if (r.init() && r.smoothEdges) r.smoothing.fit(drawable);
+  return true;
+}
 
 void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   Impl& r = *impl_;

@@ -25,6 +25,12 @@ public:
   ~Renderer() override;
 
   void draw(Engine& engine, glm::ivec2 drawable);
+  // The first draw's set-up ahead of it, for a start-up spread over time: prepare() hands the shaders
+  // to the driver to compile while the caller does other work; setUpNext() takes one of them (which may
+  // wait for the driver) or, once they are all taken, makes what a frame of that size draws into, and
+  // tells whether the set-up is done. The first draw does whatever was not done.
+  void prepare();
+  bool setUpNext(glm::ivec2 drawable);
   // Smooths the 3D frame's edges (a screen-space filter after the scene, before the overlay); on by default.
   void setEdgeSmoothing(bool on);
   // CPU milliseconds the last draw() spent building its draw list.

@@ -3,9 +3,13 @@
 // to lay out lines of text at any size. One quad per glyph draws it sharp at any size, and its outline
 // too (see OverlayVertex::glyph). Text is UTF-8; characters beyond ASCII draw as '?'.
 //
-//   std::string error;
-//   auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error);
+// A bake can be saved and loaded again as it is (a "baked font" file): the browser build ships one made
+// when it is built, so the page does not spend its start-up on the distance fields.
+//
+//   engine::Problems problems;
+//   auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", problems);
 //   float w = font->lineWidth("LEVEL 3", 80);  // canvas units at size 80
+//   font->save("build/ui.font", problems);     // Font::load("build/ui.font", problems) gives it back
 #pragma once
 
 #include <memory>
@@ -19,7 +23,14 @@
 
 namespace engine {
 
+class Problems;
+
+// The UI's font: the system's TrueType file, or a baked font where the build ships one (the page).
+#ifdef QUORRAL_UI_FONT
+inline constexpr const char* kDefaultFontPath = QUORRAL_UI_FONT;
+#else
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
 
 // One glyph placed on a line: a quad relative to the pen (y up from the baseline) and its atlas uvs.
 struct GlyphQuad {
@@ -32,8 +43,11 @@ public:
   static constexpr float kBakeEm = 64.0f;  // atlas pixels per em
   static constexpr int kPadding = 8;       // atlas pixels of field around the ink: outlines up to 1/8 em
 
-  // Reads and bakes the file; on failure returns null and sets error to "PATH: what is wrong".
-  static std::unique_ptr<Font> load(const std::string& path, std::string& error);
+  // Reads a TrueType file and bakes it, or reads a baked font; on failure returns null with the
+  // problem added.
+  static std::unique_ptr<Font> load(const std::string& path, Problems& problems);
+  // Writes the bake as a baked font file; false with the problem added when it cannot.
+  bool save(const std::string& path, Problems& problems) const;
   ~Font();
 
   const OverlayTexture& atlas() const { return atlas_; }
@@ -50,6 +64,8 @@ public:
 private:
   struct Glyph;
   Font() = default;
+  static std::unique_ptr<Font> bake(const std::string& path, const std::string& bytes, Problems& problems);
+  static std::unique_ptr<Font> readBaked(const std::string& path, const std::string& bytes, Problems& problems);
   const Glyph& glyph(char c) const;
   float kern(char first, char second) const;  // per unit of size
 

@@ -15,6 +15,7 @@ void UiMesh::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTL, glm::vec2 uvBR, 
 
 void UiMesh::glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvTL, glm::vec2 uvBR, glm::vec4 color, glm::vec4 outlineColor,
                    float outlineOffset) {
+  text = true;
   const std::size_t first = vertices.size();
   quad(min, max, uvTL, uvBR, color);
   for (std::size_t i = first; i < vertices.size(); ++i) {

@@ -19,6 +19,7 @@ struct UiMesh {
   TextureId texture = 0;
   std::vector<OverlayVertex> vertices;
   std::vector<glm::vec4> opaqueRects;  // local min x, min y, max x, max y covered by opaque pixels
+  bool text = false;                   // glyphs: set by glyph()
 
   void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, glm::vec4 color);
   // A glyph of a distance-field atlas, with its outline (see OverlayVertex).

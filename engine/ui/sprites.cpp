@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 namespace engine {
 
@@ -35,6 +37,11 @@ float star5(glm::vec2 p, glm::vec2 centre, float r, float inner) {  // a five-po
 
 using Field = std::function<float(glm::vec2)>;
 
+// The rows a painting touches: all of them, or one band when a picture is painted a band at a time
+// (every pixel takes the same layers in the same order either way).
+constexpr int kBandRows = 64;  // the last band takes every row from (kBuiltinSpriteBands - 1) * kBandRows on
+thread_local int bandFirst = 0, bandEnd = 1 << 30;
+
 // A picture painted in layers, back to front, with premultiplied colour.
 struct Picture {
   int w, h;
@@ -44,7 +51,7 @@ struct Picture {
   Picture(int width, int height, glm::vec3 edge = glm::vec3(1)) : w(width), h(height), px(width * height, glm::vec4(0)), bleed(edge) {}
 
   void layer(const Field& d, glm::vec4 c, float soft = 1.0f) {
-    for (int y = 0; y < h; ++y)
+    for (int y = bandFirst; y < std::min(h, bandEnd); ++y)
       for (int x = 0; x < w; ++x) {
         const float cover = std::clamp(0.5f - d(glm::vec2(x + 0.5f, y + 0.5f)) / soft, 0.0f, 1.0f);
         if (cover <= 0) continue;
@@ -55,7 +62,7 @@ struct Picture {
   }
   // A blurred copy of a shape: the drop shadow under panels and buttons.
   void shadow(const Field& d, float blur, float alpha) {
-    for (int y = 0; y < h; ++y)
+    for (int y = bandFirst; y < std::min(h, bandEnd); ++y)
       for (int x = 0; x < w; ++x) {
         const float t = std::clamp(0.5f - d(glm::vec2(x + 0.5f, y + 0.5f)) / (2 * blur), 0.0f, 1.0f);
         const float a = alpha * t * t * (3 - 2 * t);
@@ -280,15 +287,72 @@ Painted restart() {
   return make(p);
 }
 
+Painted phoneOn() { return phone(true); }
+Painted phoneOff() { return phone(false); }
+Painted speakerOn() { return speaker(true); }
+Painted speakerOff() { return speaker(false); }
+
+// In the order of BuiltinSprites.
+constexpr Painted (*kPainters[kBuiltinSpriteCount])() = {panel, button,  bar,     roundedRect, disc,      ring,
+                                                           softShadow, coin, hand, phoneOn, phoneOff, restart, speakerOn, speakerOff};
+
+// Painted once per process, each band when first asked for: the pictures never change, and every
+// engine (each test) asks again.
+struct Pictures {
+  std::mutex lock;
+  std::optional<Painted> picture[kBuiltinSpriteCount];  // the bands painted so far, in place
+  bool banded[kBuiltinSpriteCount][kBuiltinSpriteBands] = {};
+};
+
+Pictures& pictures() {
+  static Pictures p;
+  return p;
+}
+
+void paintBand(Pictures& p, std::size_t index, std::size_t band) {
+  if (p.banded[index][band]) return;
+  p.banded[index][band] = true;
+  const int first = static_cast<int>(band) * kBandRows;
+  bandFirst = first;
+  bandEnd = band + 1 == kBuiltinSpriteBands ? 1 << 30 : first + kBandRows;
+  Painted painted = kPainters[index]();
+  bandFirst = 0;
+  bandEnd = 1 << 30;
+  if (!p.picture[index]) {
+    p.picture[index] = std::move(painted);
+  } else {
+    OverlayTexture& whole = p.picture[index]->texture;
+    const std::size_t row = static_cast<std::size_t>(whole.width) * 4;
+    const std::size_t from = std::min(static_cast<std::size_t>(first) * row, whole.rgba.size());
+    const std::size_t to = band + 1 == kBuiltinSpriteBands ? whole.rgba.size() : std::min(from + kBandRows * row, whole.rgba.size());
+    std::copy(painted.texture.rgba.begin() + static_cast<std::ptrdiff_t>(from),
+              painted.texture.rgba.begin() + static_cast<std::ptrdiff_t>(to), whole.rgba.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+  for (bool done : p.banded[index])
+    if (!done) return;
+  Painted& whole = *p.picture[index];
+  whole.sprite.opaqueCenter = whole.sprite.border != glm::vec4(0) && opaqueBetween(whole.texture, whole.sprite.border);
+}
+
+const Painted& painted(std::size_t index) {
+  Pictures& p = pictures();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  for (std::size_t band = 0; band < kBuiltinSpriteBands; ++band) paintBand(p, index, band);
+  return *p.picture[index];
+}
+
 }  // namespace
 
+void paintBuiltinSpriteBand(std::size_t index, std::size_t band) {
+  Pictures& p = pictures();
+  const std::lock_guard<std::mutex> hold(p.lock);
+  paintBand(p, index, band);
+}
+
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture) {
-  // Painted once per process: the pictures never change, and every engine (each test) asks again.
-  static const std::vector<Painted> painted{panel(), button(), bar(),  roundedRect(), disc(),     ring(),
-                                            softShadow(), coin(), hand(), phone(true), phone(false), restart(),
-                                            speaker(true), speaker(false)};
   std::vector<Sprite> s;
-  for (const Painted& p : painted) {
+  for (std::size_t i = 0; i < kBuiltinSpriteCount; ++i) {
+    const Painted& p = painted(i);
     s.push_back(p.sprite);
     s.back().texture = addTexture(p.texture);
   }

@@ -3,6 +3,7 @@
 // sound icons carry their own colours (tint them white).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/render/overlay.h"
@@ -28,6 +29,14 @@ struct BuiltinSprites {
 };
 
 // Paints every sprite; each becomes one texture, registered through addTexture (which returns its id).
+// The pictures are painted once per process.
 BuiltinSprites paintBuiltinSprites(const std::function<TextureId(OverlayTexture)>& addTexture);
+
+// The pictures a band of rows at a time ahead of the first paintBuiltinSprites, for a start-up spread
+// over time: paintBuiltinSpriteBand(i, b) for each i below kBuiltinSpriteCount and b below
+// kBuiltinSpriteBands paints them all, as paintBuiltinSprites would.
+inline constexpr std::size_t kBuiltinSpriteCount = 14;
+inline constexpr std::size_t kBuiltinSpriteBands = 3;
+void paintBuiltinSpriteBand(std::size_t index, std::size_t band);
 
 }  // namespace engine

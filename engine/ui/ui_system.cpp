@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/data/data.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -76,7 +77,8 @@ struct Painter {
 
   void emit(const glm::mat4& toScreen, bool projected, float alpha) {
     if (mesh.vertices.empty()) return;
-    if (out.empty() || out.back().texture != mesh.texture) out.push_back(OverlayBatch{mesh.texture, {}});
+    if (out.empty() || out.back().texture != mesh.texture || out.back().text != mesh.text)
+      out.push_back(OverlayBatch{mesh.texture, {}, {}, mesh.text});
     auto& dst = out.back().vertices;
     for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
       OverlayVertex tri[3];
@@ -124,6 +126,7 @@ struct Painter {
       mesh.vertices.clear();
       mesh.opaqueRects.clear();
       mesh.texture = 0;
+      mesh.text = false;
       g->populate(mesh);
       emit(toScreen(n), projected, s.alpha);
     }
@@ -221,10 +224,10 @@ void UiSystem::updateTexture(TextureId id, OverlayTexture texture) {
 Font* UiSystem::font() {
   if (!fontTried_) {
     fontTried_ = true;
-    std::string error;
-    font_ = Font::load(kDefaultFontPath, error);
+    Problems problems;
+    font_ = Font::load(kDefaultFontPath, problems);
     if (!font_)
-      std::fprintf(stderr, "quorral: ui: %s (texts are not drawn; install fonts-dejavu-core)\n", error.c_str());
+      std::fprintf(stderr, "quorral: ui: %s (texts are not drawn; install fonts-dejavu-core)\n", problems.text().c_str());
     else
       fontTexture_ = addTexture(font_->atlas());
   }

@@ -27,26 +27,27 @@ class Camera;
 
 namespace Quorral {
 
-// A level's offsets and speeds for the controller (data/archetypes/camera.json, overridden per level).
+// A level's offsets and speeds for the controller: data/archetypes/camera.json, overridden per level,
+// is their one source.
 struct CameraTuning {
-  glm::vec3 aheadOffset{0, 5.5f, -7.5f};
-  glm::vec3 targetOffset{0, 7.5f, -9.0f};
-  glm::vec3 throwingOffset{0, 9.0f, -11.0f};
-  glm::vec3 finishPositionOffset{0, 2.2f, 5.5f};
-  float aheadRotationSpeed = 4;
-  float targetRotationSpeed = 3;
-  float moveSpeed = 3;
+  glm::vec3 aheadOffset{0};
+  glm::vec3 targetOffset{0};
+  glm::vec3 throwingOffset{0};
+  glm::vec3 finishPositionOffset{0};
+  float aheadRotationSpeed = 0;
+  float targetRotationSpeed = 0;
+  float moveSpeed = 0;
   bool holdWhileStill = false;
-  float holdMargin = 0.1f;
+  float holdMargin = 0;
   float narrowestAspect = 0;  // given to the camera (engine::Camera::narrowestAspect)
   struct LossShake {
-    float delay = 0.05f;       // seconds of game time before it starts
-    float push = 6;            // metres toward the character
-    float pushSeconds = 0.5f;
-    float seconds = 1;         // of the rotation shake
-    float degrees = 5;
-    int vibrato = 5;
-    float randomness = 15;
+    float delay = 0;        // seconds of game time before it starts
+    float push = 0;         // metres toward the character
+    float pushSeconds = 0;
+    float seconds = 0;      // of the rotation shake
+    float degrees = 0;
+    int vibrato = 0;
+    float randomness = 0;
   } lossShake;
 };
 

@@ -44,7 +44,7 @@ void buildTarget(engine::Scene& scene, engine::Node& target, const BonusGameDesc
 }  // namespace
 
 BonusGame* buildBonusStage(engine::Scene& scene, engine::Node& parent, const BonusGameDescription& d,
-                           std::shared_ptr<const engine::Controller> enemyController) {
+                           const ParticleEffects& effects, std::shared_ptr<const engine::Controller> enemyController) {
   engine::Node* root = scene.createNode(d.name, &parent);
   auto* bonus = root->addComponent<BonusGame>();
   bonus->endHeightPlatform = d.endHeightPlatform;
@@ -102,15 +102,8 @@ BonusGame* buildBonusStage(engine::Scene& scene, engine::Node& parent, const Bon
     shard->addComponent<engine::BoxCollider>(glm::vec3(0.35f, 0.35f, 0.12f));
     shard->setActive(false);
   }
-  engine::ParticleSettings sparks = engine::particlePresets::sparkles();
-  sparks.rate = 0;
-  sparks.looping = false;
-  sparks.duration = 2;
-  sparks.bursts = {{0, 90}};
-  sparks.speed = {3, 7};
-  sparks.coneAngle = 180;
   engine::Node* fx = scene.createNode("Sparkles", shatter);
-  fx->addComponent<engine::ParticleSystem>(sparks);
+  fx->addComponent<engine::ParticleSystem>(effects.bonusSparkles);
   fx->setActive(false);
   shatter->addComponent<BonusShatter>()->bonusGame = bonus;
 

@@ -13,6 +13,7 @@
 #include "engine/anim/controller.h"
 #include "engine/core/scene.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/particle_effects.h"
 
 namespace Quorral {
 class BonusGame;
@@ -39,7 +40,8 @@ struct BonusGameDescription {
 };
 
 // Builds the stage under `parent` (the level's root). The bonus enemy is named desc.enemyName.
+// The bullseye bursts with the effects' bonus sparkles.
 BonusGame* buildBonusStage(engine::Scene& scene, engine::Node& parent, const BonusGameDescription& desc,
-                           std::shared_ptr<const engine::Controller> enemyController);
+                           const ParticleEffects& effects, std::shared_ptr<const engine::Controller> enemyController);
 
 }  // namespace Quorral::content

@@ -1,8 +1,5 @@
 #include "game/content/character_archetype.h"
 
-#include "engine/anim/animation_data.h"
-#include "game/content/physics_layers.h"
-
 namespace Quorral::content {
 
 namespace {
@@ -24,7 +21,8 @@ float swingSpeed(engine::DataReader& s, std::string_view key, std::optional<floa
 
 }  // namespace
 
-void readCharacterFields(engine::DataReader& c, CharacterArchetype& a, bool overriding) {
+void readCharacterFields(engine::DataReader& c, CharacterArchetype& a, bool overriding,
+                         engine::AnimationLibrary& animations) {
   auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
   a.runningSpeed = c.number("runningSpeed", given(a.runningSpeed), kSpeed);
   a.walkingSpeed = c.number("walkingSpeed", given(a.walkingSpeed), kSpeed);
@@ -33,24 +31,34 @@ void readCharacterFields(engine::DataReader& c, CharacterArchetype& a, bool over
   a.bodyHeight = c.number("bodyHeight", a.bodyHeight, {0.2, 10});
   a.colour = c.colour("colour", a.colour);
   // Once read the path is a full one, so an override reads it only when it names its own.
-  if (!overriding || c.has("controller"))
+  if (!overriding || c.has("controller")) {
     a.controllerPath = c.reference("controller", dataDirectory(), a.controllerPath).string();
+    a.controller = nullptr;
+    if (!a.controllerPath.empty() && !(a.controller = animations.controller(a.controllerPath, c.problems())))
+      c.fail("controller", "the controller " + a.controllerPath + " has problems");
+  }
   a.targetForEnemies = c.vec3("targetForEnemies", a.targetForEnemies, {-10, 10});
   a.targetForCamera = c.vec3("targetForCamera", a.targetForCamera, {-10, 10});
 }
 
-void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding) {
+void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding, const PhysicsLayers& layers) {
   auto given = [overriding](auto v) { return overriding ? std::optional(v) : std::nullopt; };
-  l.maxThrowDistance = s.number("maxThrowDistance", given(l.maxThrowDistance), {0.1, 1000});
-  l.throwingSpeed = s.number("throwingSpeed", given(l.throwingSpeed), kSpeed);
-  l.attractionSpeed = s.number("attractionSpeed", given(l.attractionSpeed), kSpeed);
-  l.enemyRotatingSpeed = swingSpeed(s, "enemyRotatingSpeed", given(l.enemyRotatingSpeed));
-  l.dynamicObjectRotatingSpeed = swingSpeed(s, "dynamicObjectRotatingSpeed", given(l.dynamicObjectRotatingSpeed));
-  l.triggerLayer = s.integer("triggerLayer", l.triggerLayer, {0, 31});
+  LassoTuning& t = l.tuning;
+  t.maxThrowDistance = s.number("maxThrowDistance", given(t.maxThrowDistance), {0.1, 1000});
+  t.throwingSpeed = s.number("throwingSpeed", given(t.throwingSpeed), kSpeed);
+  t.attractionSpeed = s.number("attractionSpeed", given(t.attractionSpeed), kSpeed);
+  t.enemyRotatingSpeed = swingSpeed(s, "enemyRotatingSpeed", given(t.enemyRotatingSpeed));
+  t.dynamicObjectRotatingSpeed = swingSpeed(s, "dynamicObjectRotatingSpeed", given(t.dynamicObjectRotatingSpeed));
+  if (!overriding || s.has("triggerLayer")) {
+    l.triggerLayer = s.integer("triggerLayer", l.triggerLayer, {0, 31});
+    // The lasso's volumes go on a layer the world's layer file knows, so its pairs are the ones meant.
+    if (layers.names[static_cast<std::size_t>(l.triggerLayer)].empty())
+      s.fail("triggerLayer", "layer " + std::to_string(l.triggerLayer) + " is not named in physics_layers.json");
+  }
   l.rotatorThrow = s.vec3("rotatorThrow", l.rotatorThrow, {-360, 360});
   l.rotatorAttraction = s.vec3("rotatorAttraction", l.rotatorAttraction, {-360, 360});
-  l.throwObjectForce = s.number("throwObjectForce", given(l.throwObjectForce), kTurnSpeed);
-  l.hitLayers = s.mask("hitLayers", given(l.hitLayers));
+  t.throwObjectForce = s.number("throwObjectForce", given(t.throwObjectForce), kTurnSpeed);
+  t.hitLayers = s.mask("hitLayers", given(t.hitLayers));
   s.child("receiver", [&](engine::DataReader& v) {
     l.availableLayers = v.mask("availableLayers", given(l.availableLayers));
     l.receiverRadius = v.number("radius", given(l.receiverRadius), {0.05, 10});
@@ -74,45 +82,24 @@ void readLassoFields(engine::DataReader& s, LassoArchetype& l, bool overriding) 
   });
 }
 
-CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
+CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, const PhysicsLayers& layers,
+                                          engine::AnimationLibrary& animations, engine::Problems& problems) {
   CharacterArchetype a;
   engine::DataReader r(doc, problems);
-  r.child("character", [&](engine::DataReader& c) { readCharacterFields(c, a, false); }, true);
-  r.child("lasso", [&](engine::DataReader& s) { readLassoFields(s, a.lasso, false); }, true);
+  r.child("character", [&](engine::DataReader& c) { readCharacterFields(c, a, false, animations); }, true);
+  r.child("lasso", [&](engine::DataReader& s) { readLassoFields(s, a.lasso, false, layers); }, true);
   r.finish();
   return a;
 }
 
-std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, std::string& error) {
-  engine::Problems problems;
+std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, const PhysicsLayers& layers,
+                                                         engine::AnimationLibrary& animations,
+                                                         engine::Problems& problems) {
+  const std::size_t before = problems.count();
   auto doc = engine::loadDataFile(path, problems);
-  CharacterArchetype a = doc ? readCharacterArchetype(*doc, problems) : CharacterArchetype{};
-  if (problems.any()) {
-    error = problems.text();
-    return std::nullopt;
-  }
-  // The lasso's volumes go on a layer the world's layer file knows, so its pairs are the ones meant.
-  std::string layersError;
-  const std::string layersPath = dataPath("physics_layers.json");
-  auto layers = loadPhysicsLayers(layersPath, layersError);
-  if (!layers) {
-    error = layersError;
-    return std::nullopt;
-  }
-  if (layers->names[static_cast<std::size_t>(a.lasso.triggerLayer)].empty()) {
-    error = path + ": /lasso/triggerLayer: layer " + std::to_string(a.lasso.triggerLayer) + " is not named in " +
-            layersPath;
-    return std::nullopt;
-  }
-  // A hero read on its own (check, demos, tests) reads its clips for itself; a game's heroes share
-  // their shelf's library instead.
-  engine::AnimationLibrary library;
-  std::string controllerError;
-  a.controller = library.controller(a.controllerPath, controllerError);
-  if (!a.controller) {
-    error = path + ": /character/controller: " + controllerError;
-    return std::nullopt;
-  }
+  if (!doc) return std::nullopt;
+  CharacterArchetype a = readCharacterArchetype(*doc, layers, animations, problems);
+  if (problems.count() != before) return std::nullopt;
   return a;
 }
 

@@ -1,9 +1,12 @@
 // CharacterArchetype: the hero's tuning (movement, lasso speeds and strengths, layers, volumes and
 // looks), read from an archetype data file such as data/archetypes/hero.json (see docs/archetypes.md).
 //
-//   std::string error;
-//   auto hero = Quorral::content::loadCharacterArchetype(dataPath("archetypes/hero.json"), error);
-//   if (!hero) { /* error names the file, the field and what is wrong, one a line */ }
+//   engine::Problems problems;
+//   auto hero = content::loadCharacterArchetype(dataPath("archetypes/hero.json"), layers, animations, problems);
+//   if (!hero) { /* each problem names the file, the field and what is wrong */ }
+//
+// Every reader of a hero, the game's levels and `quorral check` alike, goes through these functions, so
+// a file is taken or refused the same way wherever it is read.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +15,19 @@
 #include <optional>
 #include <string>
 
-#include "engine/anim/controller.h"
-
+#include "engine/anim/animation_data.h"
 #include "engine/data/data.h"
 #include "game/content/data_folder.h"
+#include "game/content/physics_layers.h"
+#include "game/player/lasso.h"
 
 namespace Quorral::content {
 
 struct LassoArchetype {
-  float maxThrowDistance = 9.0f;             // world units: horizontal length of every throw
-  float throwingSpeed = 3.3f;                // flight progress per second (a flight lasts 1 / this s)
-  float attractionSpeed = 4.5f;              // return progress per second
-  float enemyRotatingSpeed = 630.0f;         // degrees per second: swing with an enemy
-  float dynamicObjectRotatingSpeed = 720.0f; // degrees per second: swing with a prop
-  float throwObjectForce = 30.0f;            // world units per second given to a hurled enemy or prop
+  LassoTuning tuning;                        // the lasso's own speeds, force and aiming layers
   int triggerLayer = 10;                     // physics layer of the lasso's volumes; must be named in physics_layers.json
   glm::vec3 rotatorThrow{0.0f};              // degrees (pitch, yaw, roll) of the pivot while throwing
   glm::vec3 rotatorAttraction{0.0f};         // degrees (pitch, yaw, roll) of the pivot while pulling in
-  std::uint32_t hitLayers = (1u << 0) | (1u << 9) | (1u << 12);  // layer mask: what the aiming ray hits
   std::uint32_t availableLayers = (1u << 9) | (1u << 12);        // layer mask: what the loop catches
   float receiverRadius = 0.7f;               // world units: the flying loop's catching sphere
   float destroyerRadius = 1.1f;              // world units: sphere around the held body that knocks enemies down
@@ -55,18 +53,24 @@ struct CharacterArchetype {
   glm::vec3 targetForEnemies{0.0f, 1.08f, 0.0f};  // metres from the feet: what enemies aim at and walk to
   glm::vec3 targetForCamera{0.0f, 0.9f, 0.0f};    // metres from the feet: what the camera follows
   std::string controllerPath = "animation/hero.controller.json";  // under the data folder; its full path once read
-  std::shared_ptr<const engine::Controller> controller;  // read from controllerPath by loadCharacterArchetype
+  std::shared_ptr<const engine::Controller> controller;  // read from controllerPath with the fields
   LassoArchetype lasso;
 };
 
-// Reads every field of the archetype from a parsed file; faults are added to `problems`.
-CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, engine::Problems& problems);
-// Read the fields of the "character" and "lasso" sections. With `overriding` every field is optional
-// and keeps what the archetype holds: a level's character overrides its archetype this way.
-void readCharacterFields(engine::DataReader& reader, CharacterArchetype& a, bool overriding);
-void readLassoFields(engine::DataReader& reader, LassoArchetype& l, bool overriding);
+// Reads a parsed file with every check: its fields, the lasso's layer named in `layers`, and the
+// animation controller it names, taken from `animations`. Faults are added to `problems`.
+CharacterArchetype readCharacterArchetype(const engine::DataDocument& doc, const PhysicsLayers& layers,
+                                          engine::AnimationLibrary& animations, engine::Problems& problems);
+// Loads and reads a file so; nullopt when anything is wrong.
+std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, const PhysicsLayers& layers,
+                                                         engine::AnimationLibrary& animations,
+                                                         engine::Problems& problems);
 
-// Loads and reads a file and the animation controller it names; nullopt with `error` set (every problem, one a line) when anything is wrong.
-std::optional<CharacterArchetype> loadCharacterArchetype(const std::string& path, std::string& error);
+// Read the fields of the "character" and "lasso" sections, with the same checks. With `overriding`
+// every field is optional and keeps what the archetype holds: a level's character overrides its
+// archetype this way.
+void readCharacterFields(engine::DataReader& reader, CharacterArchetype& a, bool overriding,
+                         engine::AnimationLibrary& animations);
+void readLassoFields(engine::DataReader& reader, LassoArchetype& l, bool overriding, const PhysicsLayers& layers);
 
 }  // namespace Quorral::content

@@ -183,13 +183,7 @@ Lasso* buildLasso(engine::Node& root, engine::Node& body, engine::Node& hand,
   lasso->tempTransform = temp;
   lasso->lassoDestroyer = destroyer;
   lasso->trailRenderer = trail;
-  lasso->maxThrowDistance = tuning.maxThrowDistance;
-  lasso->throwingSpeed = tuning.throwingSpeed;
-  lasso->attractionSpeed = tuning.attractionSpeed;
-  lasso->enemyRotatingSpeed = tuning.enemyRotatingSpeed;
-  lasso->dynamicObjectRotatingSpeed = tuning.dynamicObjectRotatingSpeed;
-  lasso->throwObjectForce = tuning.throwObjectForce;
-  lasso->hitLayers = tuning.hitLayers;
+  lasso->tuning = tuning.tuning;
 
   // Rope bones start where the lasso will put them, so the first drawn frame is already right.
   first->setPosition(body.position());

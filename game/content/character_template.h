@@ -1,7 +1,8 @@
 // The hero's template: builds the player's character from its archetype into a fresh node tree.
 //
-//   std::string error;
-//   auto hero = content::loadCharacterArchetype(content::dataPath("archetypes/hero.json"), error);
+//   engine::Problems problems;
+//   auto hero = content::loadCharacterArchetype(content::dataPath("archetypes/hero.json"), layers, animations,
+//                                               problems);
 //   Character* character = buildCharacter(levelRoot, *hero);   // the root node is character->node()
 //   character->Setup(camera);                                 // the lasso aims through this camera
 //   character->Enable(true);                                  // on: the lasso takes presses

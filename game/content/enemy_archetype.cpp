@@ -19,19 +19,12 @@ EnemyArchetype readEnemyArchetype(engine::DataReader& r) {
 }
 
 EnemyArchetype readEnemyArchetype(const engine::DataDocument& doc, engine::Problems& problems) {
-  engine::DataReader r(doc, problems);
-  EnemyArchetype a = readEnemyArchetype(r);
-  r.finish();
-  return a;
+  return engine::readDocument(doc, problems, [](engine::DataReader& r) { return readEnemyArchetype(r); });
 }
 
-std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error) {
-  engine::Problems problems;
-  auto doc = engine::loadDataFile(path, problems);
-  EnemyArchetype a = doc ? readEnemyArchetype(*doc, problems) : EnemyArchetype{};
-  error = problems.text();
-  if (problems.any()) return std::nullopt;
-  return a;
+std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<EnemyArchetype>(
+      path, problems, [](const engine::DataDocument& doc, engine::Problems& p) { return readEnemyArchetype(doc, p); });
 }
 
 }  // namespace Quorral::content

@@ -1,9 +1,9 @@
 // EnemyArchetype: the tuning of an enemy figure (what can kill it, its looks and sizes), read from
 // data/archetypes/enemy.json (see docs/archetypes.md).
 //
-//   std::string error;
-//   auto enemy = Quorral::content::loadEnemyArchetype(dataPath("archetypes/enemy.json"), error);
-//   if (!enemy) { /* error names the file, the field and what is wrong, one a line */ }
+//   engine::Problems problems;
+//   auto enemy = Quorral::content::loadEnemyArchetype(dataPath("archetypes/enemy.json"), problems);
+//   if (!enemy) { /* each problem names the file, the field and what is wrong */ }
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,7 @@ EnemyArchetype readEnemyArchetype(engine::DataReader& reader);
 // level's enemy overrides its archetype this way.
 void readEnemyArchetypeFields(engine::DataReader& reader, EnemyArchetype& a, bool overriding);
 
-// Loads and reads a file; nullopt with `error` set (every problem, one a line) when anything is wrong.
-std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, std::string& error);
+// Loads and reads a file; nullopt when anything is wrong.
+std::optional<EnemyArchetype> loadEnemyArchetype(const std::string& path, engine::Problems& problems);
 
 }  // namespace Quorral::content

@@ -64,18 +64,6 @@ Kind* addMover(Built& b, const MoverArchetype& a) {
   return enemy;
 }
 
-// A flash that reads at phone size from across a yard: larger and a touch longer than the stock
-// preset, along the barrel.
-engine::ParticleSettings muzzleFlash() {
-  engine::ParticleSettings s = engine::particlePresets::muzzleFlash();
-  s.playOnStart = false;
-  s.bursts = {{0, 34}};
-  s.lifetime = {0.08f, 0.18f};
-  s.size = {0.45f, 0.8f};
-  s.axis = {0, -1, 0};
-  return s;
-}
-
 engine::Node* glowingPart(engine::Node& parent, const char* name, engine::MeshData mesh, const glm::vec4& colour) {
   engine::Node* n = parent.scene().createNode(name, &parent);
   auto* r = n->addComponent<engine::MeshRenderer>(engine::makeMesh(std::move(mesh)), colour);
@@ -101,7 +89,7 @@ void addShotCues(ShootingEnemy& enemy, const WarningSign& sign, const GunnerArch
 
 // `foot`: the warning sign's height over the head.
 template <class Kind>
-Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet, float foot) {
+Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet, const ParticleEffects& effects, float foot) {
   auto* enemy = b.figure.root->addComponent<Kind>();
   enemy->targetingSpeed = a.targetingSpeed;
   enemy->timeBetweenShooting = a.timeBetweenShooting;
@@ -109,11 +97,12 @@ Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bulle
   enemy->shootDeviation = a.shootDeviation;
   enemy->bulletPrefab = bulletTemplate(bullet);
   enemy->bulletSpawnPoint = b.props.muzzle;
-  enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(muzzleFlash());
+  enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(effects.muzzleFlash);
   const WarningSign sign = addWarningSign(b.figure, foot);
   enemy->dangerPanelContainer = sign.container;
   addShotCues(*enemy, sign, a, *b.props.muzzle);
   enemy->wire(b.rig, a.figure.killedColor);
+  enemy->damageLayers = a.figure.damageLayers;
   return enemy;
 }
 
@@ -173,20 +162,18 @@ TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::No
 }
 
 StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
-                              const GunnerArchetype& archetype, const BulletArchetype& bullet, ControllerPtr controller) {
+                              const GunnerArchetype& archetype, const BulletArchetype& bullet,
+                              const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Gunner, controller);
-  auto* enemy = addGunner<StaticEnemy>(b, archetype, bullet, 0.12f * archetype.figure.height / 1.8f);
-  enemy->damageLayers = archetype.figure.damageLayers;
-  return enemy;
+  return addGunner<StaticEnemy>(b, archetype, bullet, effects, 0.12f * archetype.figure.height / 1.8f);
 }
 
 BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                                       const GunnerArchetype& archetype, const BulletArchetype& bullet,
-                                      ControllerPtr controller) {
+                                      const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Boss, controller);
   // The warning sign stands above the bar, never through it.
-  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet, HEALTH_BAR_HEIGHT + 0.2f);
-  boss->damageLayers = archetype.figure.damageLayers;
+  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet, effects, HEALTH_BAR_HEIGHT + 0.2f);
   boss->health = archetype.health;
   boss->healthIndicator = addHealthBar(b.figure);
   return boss;

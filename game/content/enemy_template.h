@@ -19,6 +19,7 @@
 #include "engine/core/scene.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
 #include "game/enemies/boss_static_enemy.h"
 #include "game/enemies/idle_enemy.h"
 #include "game/enemies/moving_enemy.h"
@@ -40,12 +41,12 @@ MovingEnemy* buildMovingEnemy(engine::Scene& scene, engine::Node* parent, const 
 TargetingMovingEnemy* buildTargetingMovingEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                                                 const MoverArchetype& archetype, ControllerPtr controller = nullptr);
 
-// Gunners shoot copies of a bullet built from `bullet`.
+// Gunners shoot copies of a bullet built from `bullet`, each shot with the effects' muzzle flash.
 StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                               const GunnerArchetype& archetype, const BulletArchetype& bullet,
-                              ControllerPtr controller = nullptr);
+                              const ParticleEffects& effects, ControllerPtr controller = nullptr);
 BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                                       const GunnerArchetype& archetype, const BulletArchetype& bullet,
-                                      ControllerPtr controller = nullptr);
+                                      const ParticleEffects& effects, ControllerPtr controller = nullptr);
 
 }  // namespace Quorral::content

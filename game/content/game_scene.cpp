@@ -10,22 +10,14 @@ namespace Quorral::content {
 
 namespace {
 
-CameraController* cameraRig(engine::Scene& scene, const GameCameraSettings& s) {
+CameraController* cameraRig(engine::Scene& scene) {
   engine::Node* rig = scene.createNode("CameraController");
   auto* controller = rig->addComponent<CameraController>();
   engine::Node* cam = scene.createNode("Main Camera", rig);
   auto* camera = cam->addComponent<engine::Camera>();
-  camera->fieldOfView = s.fieldOfView;
   camera->isMain = true;
   controller->camera = camera;
   controller->tempCameraTransform = scene.createNode("CameraTarget", rig);
-  controller->aheadOffset = s.aheadOffset;
-  controller->targetOffset = s.targetOffset;
-  controller->throwingOffset = s.throwingOffset;
-  controller->finishPositionOffset = s.finishPositionOffset;
-  controller->aheadRotationSpeed = s.aheadRotationSpeed;
-  controller->targetRotationSpeed = s.targetRotationSpeed;
-  controller->moveSpeed = s.moveSpeed;
   return controller;
 }
 
@@ -53,14 +45,11 @@ private:
 
 // Fireworks hang in front of the camera, so they burst around the victory window whatever the finish
 // view looks at: above it, beside its title and below its button (metres at 16 m from the camera).
-engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera) {
+engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera, const engine::ParticleSettings& settings) {
   static const std::vector<glm::vec3> spots{{-3.4f, 6.6f, -16}, {3.6f, 5.4f, -16}, {0.3f, 8.0f, -16},
                                             {-3.2f, -6.2f, -16}, {3.4f, -5.4f, -16}, {-0.6f, 6.2f, -16}};
   engine::Node* fx = scene.createNode("Fireworks", &camera.Camera()->node());
   fx->setLocalPosition(spots.front());
-  auto settings = engine::particlePresets::fireworks();
-  settings.playOnStart = false;
-  settings.colorVariation = 1;  // every spark its own bright hue: no pale blobs against the sky
   auto* system = fx->addComponent<engine::ParticleSystem>(settings);
   auto* shells = fx->addComponent<FireworksShells>();
   shells->fireworks = system;
@@ -103,7 +92,7 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
   GameFeedback* feedback = addGameFeedback(scene, settings.feedback);
   keepTimeManager(scene);
   light(scene);
-  CameraController* camera = cameraRig(scene, settings.camera);
+  CameraController* camera = cameraRig(scene);
 
   auto* manager = scene.createNode("LevelManager")->addComponent<LevelManager>();
   manager->levels = std::move(levels);
@@ -116,7 +105,7 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
   feedback->flash = lossFlashOf(*controller->sceneUI);
   controller->levelManager = manager;
   controller->cameraController = camera;
-  controller->fireworksParticleSystem = fireworks(scene, *camera);
+  controller->fireworksParticleSystem = fireworks(scene, *camera, settings.fireworks);
   return controller;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/render/particle_system.h"
 #include "game/content/game_screen.h"
 #include "game/feedback/feedback_tuning.h"
 
@@ -23,23 +24,13 @@ class MainController;
 
 namespace Quorral::content {
 
-// How the camera follows, frames and celebrates, for a portrait 9:16 view; metres, seconds.
-struct GameCameraSettings {
-  glm::vec3 aheadOffset{0, 3.2f, -5.5f};
-  glm::vec3 targetOffset{0, 4.0f, -6.5f};
-  glm::vec3 throwingOffset{0, 5.0f, -8.0f};
-  glm::vec3 finishPositionOffset{0, 1.6f, 4.5f};
-  float aheadRotationSpeed = 4;   // per second
-  float targetRotationSpeed = 3;  // per second
-  float moveSpeed = 4;            // per second
-  float fieldOfView = 62;         // degrees, vertical
-};
-
+// The camera's tuning and field of view are each level's (its camera section over
+// data/archetypes/camera.json), given to the controller when the level is set up.
 struct GameSceneSettings {
   GameScreenTiming timing;
   HudLayout hud;
   FeedbackTuning feedback;
-  GameCameraSettings camera;
+  engine::ParticleSettings fireworks;  // the victory's: data/effects/fireworks.json in the game
   bool debug = false;  // the level manager's test mode: always load debugLevel
   int debugLevel = 0;
 };

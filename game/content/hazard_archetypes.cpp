@@ -6,22 +6,11 @@ namespace {
 
 template <class T>
 T readWith(const engine::DataDocument& doc, engine::Problems& problems, void (*read)(engine::DataReader&, T&)) {
-  T a{};
-  engine::DataReader r(doc, problems);
-  read(r, a);
-  r.finish();
-  return a;
-}
-
-// Loads `path` and reads it with `read`; nullopt with every problem in `error` when anything is wrong.
-template <class T>
-std::optional<T> loadWith(const std::string& path, std::string& error, void (*read)(engine::DataReader&, T&)) {
-  engine::Problems problems;
-  T a{};
-  if (auto doc = engine::loadDataFile(path, problems)) a = readWith(*doc, problems, read);
-  error = problems.text();
-  if (problems.any()) return std::nullopt;
-  return a;
+  return engine::readDocument(doc, problems, [read](engine::DataReader& r) {
+    T a{};
+    read(r, a);
+    return a;
+  });
 }
 
 EnemyArchetype readFigure(engine::DataReader& r) {
@@ -54,8 +43,8 @@ MoverArchetype readMoverArchetype(const engine::DataDocument& doc, engine::Probl
   return readWith<MoverArchetype>(doc, problems, readMover);
 }
 
-std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error) {
-  return loadWith<MoverArchetype>(path, error, readMover);
+std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<MoverArchetype>(path, problems, readMoverArchetype);
 }
 
 void readGunnerFields(engine::DataReader& r, GunnerArchetype& a, bool overriding, bool withHealth) {
@@ -78,8 +67,8 @@ GunnerArchetype readGunnerArchetype(const engine::DataDocument& doc, engine::Pro
   return readWith<GunnerArchetype>(doc, problems, readGunner);
 }
 
-std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error) {
-  return loadWith<GunnerArchetype>(path, error, readGunner);
+std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<GunnerArchetype>(path, problems, readGunnerArchetype);
 }
 
 static void readBullet(engine::DataReader& r, BulletArchetype& a) {
@@ -100,8 +89,8 @@ BulletArchetype readBulletArchetype(const engine::DataDocument& doc, engine::Pro
   return readWith<BulletArchetype>(doc, problems, readBullet);
 }
 
-std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std::string& error) {
-  return loadWith<BulletArchetype>(path, error, readBullet);
+std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<BulletArchetype>(path, problems, readBulletArchetype);
 }
 
 void readBombFields(engine::DataReader& r, BombArchetype& a, bool overriding) {
@@ -119,8 +108,8 @@ BombArchetype readBombArchetype(const engine::DataDocument& doc, engine::Problem
   return readWith<BombArchetype>(doc, problems, readBomb);
 }
 
-std::optional<BombArchetype> loadBombArchetype(const std::string& path, std::string& error) {
-  return loadWith<BombArchetype>(path, error, readBomb);
+std::optional<BombArchetype> loadBombArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<BombArchetype>(path, problems, readBombArchetype);
 }
 
 void readHelicopterFields(engine::DataReader& r, HelicopterArchetype& a, bool overriding) {
@@ -136,8 +125,8 @@ HelicopterArchetype readHelicopterArchetype(const engine::DataDocument& doc, eng
   return readWith<HelicopterArchetype>(doc, problems, readHelicopter);
 }
 
-std::optional<HelicopterArchetype> loadHelicopterArchetype(const std::string& path, std::string& error) {
-  return loadWith<HelicopterArchetype>(path, error, readHelicopter);
+std::optional<HelicopterArchetype> loadHelicopterArchetype(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<HelicopterArchetype>(path, problems, readHelicopterArchetype);
 }
 
 }  // namespace Quorral::content

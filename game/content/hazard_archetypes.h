@@ -3,8 +3,8 @@
 // helicopter.json. Each enemy file holds the figure's fields of enemy.json under "figure" and the
 // kind's own tuning beside it.
 //
-//   std::string error;
-//   auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), error);
+//   engine::Problems problems;
+//   auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), problems);
 #pragma once
 
 #include <cstdint>
@@ -74,17 +74,18 @@ void readGunnerFields(engine::DataReader& r, GunnerArchetype& a, bool overriding
 void readBombFields(engine::DataReader& r, BombArchetype& a, bool overriding);
 void readHelicopterFields(engine::DataReader& r, HelicopterArchetype& a, bool overriding);
 
-// Readers add every problem of a parsed file to `problems`; loaders return nullopt with them in `error`.
+// Readers add every problem of a parsed file to `problems`; loaders read a file so and return nullopt
+// when anything is wrong.
 MoverArchetype readMoverArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 GunnerArchetype readGunnerArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 BulletArchetype readBulletArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 BombArchetype readBombArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 HelicopterArchetype readHelicopterArchetype(const engine::DataDocument& doc, engine::Problems& problems);
 
-std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, std::string& error);
-std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, std::string& error);
-std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, std::string& error);
-std::optional<BombArchetype> loadBombArchetype(const std::string& path, std::string& error);
-std::optional<HelicopterArchetype> loadHelicopterArchetype(const std::string& path, std::string& error);
+std::optional<MoverArchetype> loadMoverArchetype(const std::string& path, engine::Problems& problems);
+std::optional<GunnerArchetype> loadGunnerArchetype(const std::string& path, engine::Problems& problems);
+std::optional<BulletArchetype> loadBulletArchetype(const std::string& path, engine::Problems& problems);
+std::optional<BombArchetype> loadBombArchetype(const std::string& path, engine::Problems& problems);
+std::optional<HelicopterArchetype> loadHelicopterArchetype(const std::string& path, engine::Problems& problems);
 
 }  // namespace Quorral::content

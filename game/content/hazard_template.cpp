@@ -77,7 +77,8 @@ engine::NodeTemplate bulletTemplate(const BulletArchetype& a) {
           }};
 }
 
-Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& name, const BombArchetype& a) {
+Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& name, const BombArchetype& a,
+                const ParticleEffects& effects) {
   engine::Node* root = scene.createNode(name, parent);
   auto* body = root->addComponent<engine::RigidBody>();
   body->setMass(a.mass);
@@ -90,57 +91,18 @@ Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& n
   fuse->setLocalEulerDegrees({0, 0, -20});
   engine::Node* spark = scene.createNode("Spark", root);
   spark->setLocalPosition({r * 0.2f, r * 2.55f, 0});
-  engine::ParticleSettings sparks = engine::particlePresets::sparkles();
-  sparks.rate = 30;
-  sparks.lifetime = {0.15f, 0.3f};
-  sparks.speed = {0.8f, 1.6f};
-  sparks.size = {0.08f, 0.14f};
-  sparks.gravity = {0, -2, 0};
-  sparks.additive = true;
-  spark->addComponent<engine::ParticleSystem>(sparks);
+  spark->addComponent<engine::ParticleSystem>(effects.bombFuse);
 
   engine::Node* container = scene.createNode("Explosion", root);
   container->setLocalPosition({0, r, 0});
-  engine::ParticleSettings flash;
-  flash.duration = 0.2f;
-  flash.rate = 0;
-  flash.bursts = {{0, 12}};
-  flash.lifetime = {0.12f, 0.22f};
-  flash.speed = {0, 1};
-  flash.size = {a.explodeRange * 0.9f, a.explodeRange * 1.2f};
-  flash.endSize = 1.4f;
-  flash.startColor = {1, 0.97f, 0.8f, 1};
-  flash.endColor = {1, 0.7f, 0.3f, 0};
-  flash.additive = true;
+  engine::ParticleSettings flash = effects.bombFlash;
+  flash.size *= a.explodeRange;
   auto* main = effect(*container, "Flash", flash);
-  engine::ParticleSettings ring;
-  ring.duration = 0.2f;
-  ring.rate = 0;
-  ring.bursts = {{0, 64}};
-  ring.lifetime = {0.35f, 0.45f};
-  ring.speed = {a.explodeRange * 2.6f, a.explodeRange * 2.8f};
-  ring.drag = 2.5f;
-  ring.size = {0.45f, 0.6f};
-  ring.endSize = 1.6f;
-  ring.startColor = {1, 0.9f, 0.6f, 0.9f};
-  ring.endColor = {1, 0.6f, 0.3f, 0};
-  ring.coneAngle = 90;  // every direction square to the axis: a flat ring along the ground
-  ring.additive = true;
+  engine::ParticleSettings ring = effects.bombShockRing;
+  ring.speed *= a.explodeRange;
   effect(*container, "Shock Ring", ring);
-  effect(*container, "Fireball", engine::particlePresets::explosion());
-  engine::ParticleSettings debris;
-  debris.duration = 0.2f;
-  debris.rate = 0;
-  debris.bursts = {{0, 28}};
-  debris.lifetime = {0.8f, 1.3f};
-  debris.speed = {5, 10};
-  debris.size = {0.12f, 0.22f};
-  debris.endSize = 1;
-  debris.startColor = {0.16f, 0.13f, 0.11f, 1};
-  debris.endColor = {0.16f, 0.13f, 0.11f, 0.6f};
-  debris.gravity = {0, -14, 0};
-  debris.coneAngle = 60;
-  effect(*container, "Debris", debris);
+  effect(*container, "Fireball", effects.bombFireball);
+  effect(*container, "Debris", effects.bombDebris);
 
   auto* bomb = root->addComponent<Bomb>();
   bomb->damageLayerMask = a.damageLayerMask;

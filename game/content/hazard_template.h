@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
 #include "game/enemies/bomb.h"
 #include "game/enemies/helicopter_action.h"
 
@@ -20,8 +21,10 @@ namespace Quorral::content {
 engine::NodeTemplate bulletTemplate(const BulletArchetype& archetype);
 
 // A black round bomb with a fuse and a spark, standing on the parent's origin; its explosion effect
-// (flash, shock ring, debris, smoke) waits in its child "Explosion".
-Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& name, const BombArchetype& archetype);
+// (flash, shock ring, fireball, debris: the effects' bomb_*, the flash's size and the ring's speed
+// scaled by the explode range) waits in its child "Explosion".
+Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& name, const BombArchetype& archetype,
+                const ParticleEffects& effects);
 
 // A helicopter body with turning rotors; the action on its root flies it once a waypoint enables it.
 HelicopterAction* buildHelicopter(engine::Scene& scene, engine::Node* parent, const std::string& name,

@@ -68,12 +68,8 @@ std::optional<PhysicsLayers> readPhysicsLayers(const engine::DataDocument& doc, 
   return layers;
 }
 
-std::optional<PhysicsLayers> loadPhysicsLayers(const std::string& path, std::string& errors) {
-  engine::Problems problems;
-  auto doc = engine::loadDataFile(path, problems);
-  auto layers = doc ? readPhysicsLayers(*doc, problems) : std::nullopt;
-  errors = problems.text();
-  return layers;
+std::optional<PhysicsLayers> loadPhysicsLayers(const std::string& path, engine::Problems& problems) {
+  return engine::readDataFile<PhysicsLayers>(path, problems, readPhysicsLayers);
 }
 
 void applyPhysicsLayers(const PhysicsLayers& layers, engine::PhysicsWorld& world) {

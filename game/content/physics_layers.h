@@ -1,10 +1,10 @@
 // PhysicsLayers: which of the physics layers 0..31 collide with which, read from
 // data/physics_layers.json and handed to the physics world.
 //
-//   std::string errors;
-//   if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), errors))
+//   engine::Problems problems;
+//   if (auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems))
 //     applyPhysicsLayers(*layers, physicsWorld);
-//   else  // errors names the file, the place in it and what is wrong
+//   else  // each problem names the file, the place in it and what is wrong
 //
 // Every pair collides unless the file lists it under "ignore". Pairs name layers by number or by a
 // name given in "layers".
@@ -42,8 +42,8 @@ private:
 
 // Reads a parsed file; nullopt (with its faults added to `problems`) when anything in it is wrong.
 std::optional<PhysicsLayers> readPhysicsLayers(const engine::DataDocument& doc, engine::Problems& problems);
-// Loads and reads; on failure `errors` holds every problem, one a line.
-std::optional<PhysicsLayers> loadPhysicsLayers(const std::string& path, std::string& errors);
+// Loads and reads; nullopt when anything is wrong.
+std::optional<PhysicsLayers> loadPhysicsLayers(const std::string& path, engine::Problems& problems);
 // Sets the world's layer matrix for every pair.
 void applyPhysicsLayers(const PhysicsLayers& layers, engine::PhysicsWorld& world);
 

@@ -27,11 +27,10 @@ constexpr float kReleaseAlignment = 0.95f;  // cosine: the pivot within about 18
 const glm::vec3 kWorldUp(0, 1, 0);
 }  // namespace
 
-void Lasso::checkWiring() {
-  wiringChecked = true;
-  missingWiring.clear();
-  auto need = [this](bool present, const char* name) {
-    if (!present) missingWiring.push_back(name);
+std::vector<std::string> Lasso::MissingWiring() const {
+  std::vector<std::string> missing;
+  auto need = [&missing](bool present, const char* name) {
+    if (!present) missing.push_back(name);
   };
   need(lassoReceiver.present(), "lassoReceiver");
   need(joint.present(), "joint");
@@ -49,12 +48,13 @@ void Lasso::checkWiring() {
   need(tempTransform.present(), "tempTransform");
   need(lassoDestroyer.present(), "lassoDestroyer");
   need(trailRenderer.present(), "trailRenderer");
+  return missing;
 }
 
 bool Lasso::wired() {
   // The character may drop the lasso before the lasso's own start; the check runs at the first need.
-  if (!wiringChecked) checkWiring();
-  return missingWiring.empty();
+  if (!wiring) wiring = MissingWiring().empty();
+  return *wiring;
 }
 
 void Lasso::start() {
@@ -121,7 +121,7 @@ void Lasso::handlePress() {
   engine::Ray ray = camera->screenPointToRay(pixel);
   engine::RaycastHit hit;
   auto& physics = engine().system<engine::PhysicsWorld>();
-  if (physics.raycast(ray.origin, ray.direction, kAimRayLength, hitLayers, hit))
+  if (physics.raycast(ray.origin, ray.direction, kAimRayLength, tuning.hitLayers, hit))
     hitPoint = hit.point;
   else
     hitPoint = node().position() + ray.direction * kMissDistance + kWorldUp * kMissLift;
@@ -145,7 +145,7 @@ void Lasso::handlePress() {
 glm::vec3 Lasso::targetPoint() const {
   glm::vec3 hand = secondLassoBone->position();
   glm::vec3 level(hitPoint.x, hand.y, hitPoint.z);
-  return hand + unitOrZero(level - hand) * maxThrowDistance;
+  return hand + unitOrZero(level - hand) * tuning.maxThrowDistance;
 }
 
 void Lasso::Throw(const glm::vec3& point) {
@@ -158,7 +158,7 @@ void Lasso::Throw(const glm::vec3& point) {
 }
 
 void Lasso::flightStep() {
-  lassoProgressValue += time().deltaTime * throwingSpeed;
+  lassoProgressValue += time().deltaTime * tuning.throwingSpeed;
   const glm::vec3 from = thirdLassoBone->position();
   const glm::vec3 to = glm::mix(from, targetPosition, glm::clamp(lassoProgressValue, 0.0f, 1.0f));
   catchOnTheWay(from, to);
@@ -184,7 +184,7 @@ void Lasso::catchOnTheWay(const glm::vec3& from, const glm::vec3& to) {
 }
 
 void Lasso::returnStep() {
-  lassoProgressValue -= time().deltaTime * attractionSpeed;
+  lassoProgressValue -= time().deltaTime * tuning.attractionSpeed;
   engine::Node& end = attracted ? *firstLassoPointTransform : *handTransform;
   const glm::vec3 endPoint = end.position();
   placeLoop(glm::mix(endPoint, targetPosition, glm::clamp(lassoProgressValue, 0.0f, 1.0f)));
@@ -246,7 +246,7 @@ void Lasso::LassoReceiver_OnEnter(engine::Collider& collider) {
 }
 
 void Lasso::swingStep() {
-  float speed = enemy ? enemyRotatingSpeed : dynamicObjectRotatingSpeed;
+  float speed = enemy ? tuning.enemyRotatingSpeed : tuning.dynamicObjectRotatingSpeed;
   glm::quat turn = glm::angleAxis(glm::radians(speed * time().deltaTime), kWorldUp);
   rotatorTransform->setLocalRotation(rotatorTransform->localRotation() * turn);
   secondLassoObjectTransform->setPosition(firstLassoPointTransform->position());
@@ -270,7 +270,7 @@ void Lasso::release() {
   engine::RigidBody* body = attractedRigidbody.get();
   attractedRigidbody.reset();
   engine::Node* hurled = body ? &body->node() : nullptr;
-  const glm::vec3 velocity = throwDirection * throwObjectForce;
+  const glm::vec3 velocity = throwDirection * tuning.throwObjectForce;
   if (enemy) {
     hurled = &enemy->node();
     enemy->SetHeldByLasso(false);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ class LassoReceiver;
 class LassoDestroyer;
 
 enum class LassoPhase { Ready, Flight, Return, Swing };
+
+// The lasso's scene settings that are numbers: set as one, from the hero's archetype.
+struct LassoTuning {
+  float maxThrowDistance = 0;            // world units: horizontal length of every throw
+  float throwingSpeed = 0;               // flight progress per second
+  float attractionSpeed = 0;             // return progress per second
+  float enemyRotatingSpeed = 0;          // degrees per second
+  float dynamicObjectRotatingSpeed = 0;  // degrees per second
+  float throwObjectForce = 50;           // world units per second given to a hurled body, enemy or prop
+  std::uint32_t hitLayers = 0;           // layer mask of the aiming ray
+};
 
 class Lasso : public engine::Component {
 public:
@@ -67,13 +79,7 @@ public:
   engine::Ref<engine::Node> tempTransform;               // scratch: aim points to orientations
   engine::Ref<LassoDestroyer> lassoDestroyer;
   engine::Ref<engine::TrailRenderer> trailRenderer;
-  float maxThrowDistance = 0;            // world units: horizontal length of every throw
-  float throwingSpeed = 0;               // flight progress per second
-  float attractionSpeed = 0;             // return progress per second
-  float enemyRotatingSpeed = 0;          // degrees per second
-  float dynamicObjectRotatingSpeed = 0;  // degrees per second
-  float throwObjectForce = 50;           // world units per second given to a hurled body, enemy or prop
-  std::uint32_t hitLayers = 0;           // layer mask of the aiming ray
+  LassoTuning tuning;
 
   void Setup(engine::Camera* camera);
   void Enable(bool enabled);
@@ -85,9 +91,10 @@ public:
   // The capture handler, subscribed to the receiver's OnEnter.
   void LassoReceiver_OnEnter(engine::Collider& collider);
 
-  // Every scene setting the lasso needs, checked once when it starts; the names of those missing
-  // (empty when it is fully wired). A lasso missing any takes no press.
-  const std::vector<std::string>& MissingWiring() const { return missingWiring; }
+  // The names of the scene settings the lasso needs that are not present (empty when it is fully
+  // wired). The lasso looks once, at its first need, and one missing any takes no press and says
+  // nothing: its builder asks this and reports.
+  std::vector<std::string> MissingWiring() const;
 
   // Read by tests and the trace.
   LassoPhase Phase() const { return phase; }
@@ -108,7 +115,6 @@ public:
   void update() override;
 
 private:
-  void checkWiring();
   bool wired();
   void handlePress();
   bool pointerOverUi() const;
@@ -126,8 +132,7 @@ private:
   void vibrate();
   void placeLoopEndAtHand();
 
-  std::vector<std::string> missingWiring;
-  bool wiringChecked = false;
+  std::optional<bool> wiring;  // fully wired, once looked at
   LassoPhase phase = LassoPhase::Ready;
   float lassoProgressValue = 0;
   bool attracted = false;

@@ -8,8 +8,11 @@
 
 #include "app/session.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 std::vector<nlohmann::json> autoplay(std::uint64_t seed, long long frames) {
   app::Options o;
@@ -21,8 +24,8 @@ std::vector<nlohmann::json> autoplay(std::uint64_t seed, long long frames) {
   o.savePath = testing::TempDir() + "quorral_autoplay_progress";
   o.untilEvent = "never";  // a trace in memory only
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }
@@ -95,8 +98,6 @@ struct StyleCase {
   float widestMiss;                 // pixels from the mark, at most
   double fewestWrong, mostWrong;    // share of presses at the farther of two enemies
 };
-
-std::ostream& operator<<(std::ostream& os, const StyleCase& c) { return os << c.name; }
 
 class AutoplayStyle : public testing::TestWithParam<StyleCase> {};
 

@@ -14,8 +14,12 @@
 #include <utility>
 #include <vector>
 #include <sys/wait.h>
+#include "tests/param_names.h"
+
+using test_names::PrintTo;
 
 namespace {
+
 
 struct RunResult {
   int status = -1;
@@ -202,6 +206,9 @@ TEST(LevelCli, EveryShippedLevelArchetypeAndSoundPassesTheCheck) {
   EXPECT_EQ(archetypes.status, 0) << archetypes.out;
   EXPECT_NE(archetypes.out.find("0 levels, "), std::string::npos) << archetypes.out;
   EXPECT_NE(archetypes.out.find(" archetypes, 0 problems"), std::string::npos) << archetypes.out;
+  RunResult effects = run(std::string("check ") + QUORRAL_DATA_DIR + "/effects");
+  EXPECT_EQ(effects.status, 0) << effects.out;
+  EXPECT_NE(effects.out.find("0 levels, 9 effects, 0 problems"), std::string::npos) << effects.out;
 }
 
 TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {

@@ -44,8 +44,8 @@ Played play(long long frames) {
   o.untilEvent = "never";  // a trace in memory only
   std::filesystem::remove(o.savePath);
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
 
   Played p;

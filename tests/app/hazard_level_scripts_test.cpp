@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "game/content/level/level_reader.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ Events play(const std::string& level) {
   std::filesystem::remove(o.savePath);  // a fresh save: settings left by an earlier run (sound off) would change what is heard
   o.untilEvent = "Level.OnLevelCompleted";  // the win ends the run; the trace stays in memory
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }
@@ -44,6 +45,15 @@ std::vector<nlohmann::json> firstYard(std::vector<nlohmann::json> records, const
     return !(name.starts_with("Gunner 1") || name.starts_with("Gunner 2") || name.starts_with("Gunner 3"));
   });
   return records;
+}
+
+// The level as its file describes it: what the trace must show, whatever a designer puts in it.
+Quorral::content::LevelDescription described(const std::string& level) {
+  Quorral::content::ArchetypeShelf archetypes;
+  engine::Problems problems;
+  auto read = Quorral::content::readLevel(Quorral::content::levelPath(level), archetypes, problems);
+  EXPECT_TRUE(read) << problems.text();
+  return read.value_or(Quorral::content::LevelDescription{});
 }
 
 // The names of the killed enemies, in order.
@@ -97,19 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LevelScript{"level_walkers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "MovingEnemy"), 14);  // four yards: 4, 3, 4 and 3 walkers
+                      EXPECT_EQ(built(e, "MovingEnemy"), static_cast<int>(described("level_walkers").walkers.size()));
                       auto k = killed(e);
                       for (const char* w : {"Walker 1", "Walker 2", "Walker 3", "Walker 4"})
                         EXPECT_EQ(std::count(k.begin(), k.end(), w), 1) << w;
                     }},
         LevelScript{"level_chasers",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), 17);  // six stops of 2, 3, 2, 4, 3 and 3 chasers
-                      EXPECT_EQ(killed(e).size(), 20u);  // with the two walkers and the idle one
+                      const auto d = described("level_chasers");
+                      EXPECT_EQ(built(e, "TargetingMovingEnemy"), static_cast<int>(d.chasers.size()));
+                      EXPECT_EQ(killed(e).size(), d.chasers.size() + d.walkers.size() + d.enemies.size());
                     }},
         LevelScript{"level_gunners",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "StaticEnemy"), 7);  // three in the first yard, four in the later ones
+                      EXPECT_EQ(built(e, "StaticEnemy"), static_cast<int>(described("level_gunners").gunners.size()));
                       EXPECT_FALSE(all(e, "StaticEnemy.OnWarning").empty());
                       // In the scripted first yard the far gunner's first shot falls short, bounces and
                       // sticks in the ground.
@@ -133,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                         for (const auto& n : b["knockedDown"]) knocked.push_back(n);
                       }
                       std::map<std::string, int> once;
-                      for (int n = 1; n <= 13; ++n) once["Bomb " + std::to_string(n)] = 1;  // five in the first yard, eight later
+                      for (const auto& bomb : described("level_bombs").bombs) once[bomb.name] = 1;
                       EXPECT_EQ(blasts, once);
                       // The scripted first yard: the chain takes the three, the pair the chaser.
                       std::erase_if(knocked, [](const std::string& n) {
@@ -147,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         LevelScript{"level_boss",
                     [](const Events& e) {
-                      EXPECT_EQ(built(e, "BossStaticEnemy"), 2);  // the first boss and the one on the high ground
+                      EXPECT_EQ(built(e, "BossStaticEnemy"), static_cast<int>(described("level_boss").bosses.size()));
                       // The first boss: hits counted one by one up to its health, each naming its blow:
                       // its two bombs once each, the rest by what struck it.
                       int hits = 0, health = 0;

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -223,8 +226,7 @@ TEST(BrokenData, EveryLineNamesItsFilesOnceAndShowsOddBytes) {
   const std::string controller = "/animation/enemy.controller.json";
   for (const Case& c : {
            Case{"ABrokenClip", "animation/clips/enemy_aim.json", "{\"bogus\": 1",
-                "/animation/enemy.controller.json: /layers/0/states/5/clip: DATA/animation/clips/enemy_aim.json:1:12: not valid "
-                "JSON (unexpected end of input; expected '}')"},
+                "/animation/clips/enemy_aim.json:1:12: not valid JSON (unexpected end of input; expected '}')"},
            Case{"AControllerWithTwoFaults", "animation/enemy.controller.json", "{\"bogus\": 1, \"more\": 2, \"layers\": []}",
                 "/animation/enemy.controller.json: /more: unknown field"},
            Case{"ABrokenByteInAnArchetype", "archetypes/enemy.json", "{\"a\": \"\xff\"}",
@@ -239,8 +241,7 @@ TEST(BrokenData, EveryLineNamesItsFilesOnceAndShowsOddBytes) {
     const std::string data = (dir / "data").string();
     const Outcome r = runGame(dir, env, "--headless --frames 5 --level level_01" + save(dir));
     EXPECT_EQ(r.status, 2) << c.name << "\n" << r.err;
-    std::string expected = data + c.line;
-    for (auto at = expected.find("DATA"); at != std::string::npos; at = expected.find("DATA")) expected.replace(at, 4, data);
+    const std::string expected = data + c.line;
     EXPECT_NE(("\n" + r.err).find("\n" + expected + "\n"), std::string::npos) << c.name << "\n" << r.err;
     std::istringstream lines(r.err);
     for (std::string line; std::getline(lines, line);) {

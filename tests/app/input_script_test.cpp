@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/input_script.h"
+#include "tests/param_names.h"
 
 using app::InputScript;
+using test_names::PrintTo;
 
 struct BrokenLine {
   const char* name;
@@ -15,11 +17,11 @@ class BrokenScriptLine : public testing::TestWithParam<BrokenLine> {};
 
 TEST_P(BrokenScriptLine, IsRefusedWithItsLineNumber) {
   auto [name, line, what] = GetParam();
-  std::string error;
-  auto s = InputScript::parse(std::string("{\"t\": 0.1, \"key\": \"Space\"}\n") + line + "\n", "script.jsonl", error);
+  engine::Problems problems;
+  auto s = InputScript::parse(std::string("{\"t\": 0.1, \"key\": \"Space\"}\n") + line + "\n", "script.jsonl", problems);
   EXPECT_FALSE(s.has_value());
-  EXPECT_NE(error.find("script.jsonl:2:"), std::string::npos) << error;
-  EXPECT_NE(error.find(what), std::string::npos) << error;
+  EXPECT_NE(problems.text().find("script.jsonl:2:"), std::string::npos) << problems.text();
+  EXPECT_NE(problems.text().find(what), std::string::npos) << problems.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,22 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenLine>& i) { return std::string(i.param.name); });
 
 TEST(Script, SkipsBlankAndCommentLines) {
-  std::string error;
-  auto s = InputScript::parse("\n# a comment\n   \n{\"frame\": 3, \"key\": \"F1\"}\n", "s", error);
-  ASSERT_TRUE(s.has_value()) << error;
+  engine::Problems problems;
+  auto s = InputScript::parse("\n# a comment\n   \n{\"frame\": 3, \"key\": \"F1\"}\n", "s", problems);
+  ASSERT_TRUE(s.has_value()) << problems.text();
   ASSERT_EQ(s->actions().size(), 1u);
   EXPECT_EQ(s->actions()[0].line, 4);
 }
 
 TEST(Script, PressLandsInItsFrameAndReleasesInTheNext) {
-  std::string error;
-  auto s = InputScript::parse("{\"t\": 0.5, \"press\": [0.25, 0.75]}\n", "s", error);
+  engine::Problems problems;
+  auto s = InputScript::parse("{\"t\": 0.5, \"press\": [0.25, 0.75]}\n", "s", problems);
   ASSERT_TRUE(s);
   const glm::vec2 screen(400, 800);
   int pressedFrame = -1, releasedFrame = -1;
   for (long long f = 1; f <= 60; ++f) {
     engine::InputSnapshot snap;
-    ASSERT_TRUE(s->apply(f, (f - 1) / 60.0, screen, snap, error)) << error;
+    ASSERT_TRUE(s->apply(f, (f - 1) / 60.0, screen, snap, problems)) << problems.text();
     if (snap.pointer.pressed) {
       pressedFrame = static_cast<int>(f);
       EXPECT_FLOAT_EQ(snap.pointer.position.x, 100);
@@ -80,44 +82,44 @@ TEST(Script, PressLandsInItsFrameAndReleasesInTheNext) {
 }
 
 TEST(Script, UnknownNameStopsWithTheLine) {
-  std::string error;
-  auto s = InputScript::parse("{\"frame\": 1, \"key\": \"Space\"}\n{\"frame\": 2, \"press_at\": \"Nobody\"}\n", "s.jsonl", error);
+  engine::Problems problems;
+  auto s = InputScript::parse("{\"frame\": 1, \"key\": \"Space\"}\n{\"frame\": 2, \"press_at\": \"Nobody\"}\n", "s.jsonl", problems);
   ASSERT_TRUE(s);
   s->locateNode = [](const std::string&) { return std::nullopt; };
   engine::InputSnapshot a, b;
-  EXPECT_TRUE(s->apply(1, 0, {100, 100}, a, error));
+  EXPECT_TRUE(s->apply(1, 0, {100, 100}, a, problems));
   EXPECT_TRUE(a.keysPressed[static_cast<std::size_t>(engine::Key::Space)]);
-  EXPECT_FALSE(s->apply(2, 1 / 60.0, {100, 100}, b, error));
-  EXPECT_NE(error.find("s.jsonl:2:"), std::string::npos) << error;
-  EXPECT_NE(error.find("Nobody"), std::string::npos) << error;
+  EXPECT_FALSE(s->apply(2, 1 / 60.0, {100, 100}, b, problems));
+  EXPECT_NE(problems.text().find("s.jsonl:2:"), std::string::npos) << problems.text();
+  EXPECT_NE(problems.text().find("Nobody"), std::string::npos) << problems.text();
 }
 
 TEST(Script, BackToBackPressesWaitForTheRelease) {
-  std::string error;
-  auto s = InputScript::parse("{\"frame\": 1, \"press\": [0, 0]}\n{\"frame\": 1, \"press\": [1, 1]}\n", "s", error);
+  engine::Problems problems;
+  auto s = InputScript::parse("{\"frame\": 1, \"press\": [0, 0]}\n{\"frame\": 1, \"press\": [1, 1]}\n", "s", problems);
   ASSERT_TRUE(s);
   std::vector<int> presses;
   for (long long f = 1; f <= 5; ++f) {
     engine::InputSnapshot snap;
-    ASSERT_TRUE(s->apply(f, 0, {10, 10}, snap, error));
+    ASSERT_TRUE(s->apply(f, 0, {10, 10}, snap, problems));
     if (snap.pointer.pressed) presses.push_back(static_cast<int>(f));
   }
   EXPECT_EQ(presses, (std::vector<int>{1, 3}));
 }
 
 TEST(Script, DownHoldsThePointerUntilUpAndBothInOneFrameMakeATap) {
-  std::string error;
+  engine::Problems problems;
   auto s = InputScript::parse("{\"frame\": 2, \"down\": [0.25, 0.5]}\n{\"frame\": 5, \"up\": [0.25, 0.5]}\n"
                               "{\"frame\": 7, \"down\": [0.5, 0.5]}\n{\"frame\": 7, \"up\": [0.5, 0.5]}\n",
-                              "s", error);
-  ASSERT_TRUE(s) << error;
+                              "s", problems);
+  ASSERT_TRUE(s) << problems.text();
   std::vector<std::string> seen;
   engine::InputSnapshot carried;
   for (long long f = 1; f <= 8; ++f) {
     engine::InputSnapshot snap;
     snap.pointer.down = carried.pointer.down;  // as the headless runner carries it
     snap.pointer.position = carried.pointer.position;
-    ASSERT_TRUE(s->apply(f, 0, {400, 800}, snap, error)) << error;
+    ASSERT_TRUE(s->apply(f, 0, {400, 800}, snap, problems)) << problems.text();
     std::string what = std::to_string(f) + (snap.pointer.pressed ? " pressed" : "") + (snap.pointer.down ? " down" : "") +
                        (snap.pointer.released ? " released" : "");
     seen.push_back(what);

@@ -4,8 +4,11 @@
 
 #include "app/session.h"
 #include "engine/render/camera.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 class LevelOpeningView : public testing::TestWithParam<const char*> {};
 
@@ -17,8 +20,8 @@ TEST_P(LevelOpeningView, TheCameraStandsStillUntilTheStartTap) {
   o.savePath = testing::TempDir() + "quorral_opening_view_" + GetParam();
   o.untilEvent = "Level.OnLevelLoaded";
   app::Session session(o);
-  std::string error;
-  ASSERT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  ASSERT_TRUE(session.prepare(problems)) << problems.text();
   ASSERT_EQ(session.runHeadless(), 0);
   engine::Engine& e = session.engine();
   e.frame(1.0 / 60);  // the frame after the load: the level is set up

@@ -32,8 +32,8 @@ std::vector<nlohmann::json> play(const Playthrough& p) {
   o.savePath = testing::TempDir() + "quorral_playthrough_progress_" + p.level;
   o.untilEvent = "Level.OnLevelCompleted";  // the game would go on to the victory window
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }

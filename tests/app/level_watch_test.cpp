@@ -45,8 +45,8 @@ protected:
   }
   // The level as --watch plays it, half a second in.
   void start() {
-    std::string problems;
-    ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems;
+    engine::Problems problems;
+    ASSERT_EQ(run.load({path}, problems), app::LevelRun::Loaded::Read) << problems.text();
     run.setMode(app::LevelRun::Mode::OneLevel);
     run.registerScene(engine_, 1);
     engine_.loadSceneNow(1);

@@ -22,8 +22,8 @@ std::map<std::string, float> worstGaps(long long frames) {
   o.inputPath = std::string(QUORRAL_DATA_DIR) + "/scripts/sandbox_catch_and_hurl.jsonl";
   o.savePath = testing::TempDir() + "quorral_ragdoll_progress";
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   std::map<std::string, float> worst;
   bool caught = false;
   engine::Engine& e = session.engine();

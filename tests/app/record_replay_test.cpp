@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "app/session.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 struct RecordCase {
   const char* name;
@@ -27,8 +30,8 @@ std::vector<nlohmann::json> run(app::Options o, const std::string& save) {
   o.untilEvent = "never";  // a trace in memory only
   std::remove(save.c_str());
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }
@@ -81,9 +84,9 @@ TEST(RecordReplay, AnUnwritableRecordingStopsTheSessionWithTheFileNamed) {
   o.recordPath = "/nonexistent-folder/recording.jsonl";
   o.savePath = testing::TempDir() + "quorral_record_c";
   app::Session session(o);
-  std::string error;
-  EXPECT_FALSE(session.prepare(error));
-  EXPECT_EQ(error, "/nonexistent-folder/recording.jsonl: cannot write the recording (No such file or directory)");
+  engine::Problems problems;
+  EXPECT_FALSE(session.prepare(problems));
+  EXPECT_EQ(problems.text(), "/nonexistent-folder/recording.jsonl: cannot write the recording (No such file or directory)");
   EXPECT_EQ(session.exitCode(), 1);
 }
 

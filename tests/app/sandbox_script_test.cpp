@@ -9,6 +9,9 @@
 
 #include "app/session.h"
 #include "engine/render/debug_draw.h"
+#include "tests/param_names.h"
+
+using test_names::PrintTo;
 
 namespace {
 
@@ -25,8 +28,8 @@ std::vector<nlohmann::json> play(const std::string& script, long long frames, co
   if (!saved.empty()) std::ofstream(o.savePath) << saved;
   o.untilEvent = "never";  // a trace in memory only
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }
@@ -151,7 +154,7 @@ TEST(SandboxScript, SameScriptAndSeedGiveTheSameTrace) {
 struct SandboxScene {
   const char* name;
   bool sandbox;
-  const char* demo;
+  app::Demo demo;
   const char* alsoBuilt;  // a node only that scene has
 };
 
@@ -165,8 +168,8 @@ TEST_P(SandboxScenes, HoldTheSandboxLevelAndDrawItsCollidersOnlyWhileTheOverlayI
   o.frames = 10;
   o.savePath = testing::TempDir() + "quorral_sandbox_scene_progress";
   app::Session session(o);
-  std::string error;
-  ASSERT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  ASSERT_TRUE(session.prepare(problems)) << problems.text();
   ASSERT_EQ(session.runHeadless(), 0);
   engine::Engine& e = session.engine();
   for (const char* node : {"Enemy 1", "Enemy 6", "Crate 2", "Pit", GetParam().alsoBuilt})
@@ -181,6 +184,6 @@ TEST_P(SandboxScenes, HoldTheSandboxLevelAndDrawItsCollidersOnlyWhileTheOverlayI
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SandboxScenes,
-                         testing::Values(SandboxScene{"Sandbox", true, "", "CharacterStarter"},
-                                         SandboxScene{"ScreensDemo", false, "screens", "ScreensDriver"}),
+                         testing::Values(SandboxScene{"Sandbox", true, app::Demo::None, "CharacterStarter"},
+                                         SandboxScene{"ScreensDemo", false, app::Demo::Screens, "ScreensDriver"}),
                          [](const auto& info) { return std::string(info.param.name); });

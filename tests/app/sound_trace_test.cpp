@@ -28,8 +28,8 @@ Events play(const std::string& saved) {
   if (!saved.empty()) std::ofstream(o.savePath) << saved;
   o.untilEvent = "never";  // the trace in memory only
   app::Session session(o);
-  std::string error;
-  EXPECT_TRUE(session.prepare(error)) << error;
+  engine::Problems problems;
+  EXPECT_TRUE(session.prepare(problems)) << problems.text();
   EXPECT_EQ(session.runHeadless(), 0);
   return session.trace()->events();
 }

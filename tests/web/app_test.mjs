@@ -87,6 +87,30 @@ function deploy(from, to) {
   for (const name of readdirSync(to)) if (!keep.has(name)) rmSync(join(to, name));
 }
 
+test('the cover is painted before the game is fetched, and the game starts a file a step', async () => {
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    await pageTrace(page, server.url, 1);
+    const seen = await page.evaluate(() => ({
+      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+      fetches: performance.getEntriesByType('resource').filter((e) => /\.(wasm|data)$/.test(e.name)).map((e) => e.startTime),
+      steps: window.quorralStartup.map(([name]) => name),
+    }));
+    // A download begun before the first paint counts against it where the network is slow.
+    assert.ok(seen.paint > 0, 'the cover is painted');
+    assert.equal(seen.fetches.length, 2, 'the module and its data are fetched');
+    for (const start of seen.fetches) assert.ok(start >= seen.paint, `a fetch at ${start} ms, before the paint at ${seen.paint} ms`);
+    // Each level of the index is read in a step of its own, in the index's order.
+    const index = JSON.parse(readFileSync(join(source, 'data', 'levels', 'index.json'), 'utf8')).levels;
+    assert.deepEqual(seen.steps.filter((n) => n.startsWith('level ') && n !== 'level index'), index.map((l) => 'level ' + l));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
 test('a new build replaces the old whole: each visit loads one build\'s files only', async () => {
   const live = join(scratch, 'live');
   cpSync(config.web, live, { recursive: true });

@@ -37,16 +37,16 @@ EM_JS(int, quorral_audio_running, (), {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> openAudioDevice(std::string& why) {
+std::unique_ptr<AudioBackend> openAudioDevice(Problems& problems) {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    why = "this browser has no Web Audio";
+    problems.add("", "", "this browser has no Web Audio");
     return nullptr;
   }
   auto backend = std::make_unique<OpenAlBackend>(device, "OpenAL on Web Audio", nullptr,
                                                  [] { return quorral_audio_running() != 0; });
   if (!backend->ready() || !quorral_audio_watch()) {
-    why = "the page's audio could not start";
+    problems.add("", "", "the page's audio could not start");
     return nullptr;
   }
   return backend;

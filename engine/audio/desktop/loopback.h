@@ -11,8 +11,8 @@ namespace engine {
 
 class LoopbackAudio {
 public:
-  // Null with `why` set when the library has no loopback device.
-  static std::unique_ptr<LoopbackAudio> open(int rate, std::string& why);
+  // Null with the problem added when the library has no loopback device.
+  static std::unique_ptr<LoopbackAudio> open(int rate, Problems& problems);
 
   // The backend to install in the service (once); the device stays this object's to render.
   std::unique_ptr<AudioBackend> takeBackend();

@@ -32,10 +32,10 @@ ALCdevice* openQuietly() {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> openAudioDevice(std::string& why) {
+std::unique_ptr<AudioBackend> openAudioDevice(Problems& problems) {
   ALCdevice* device = openQuietly();
   if (!device) {
-    why = "no sound device (OpenAL Soft could not open the default output)";
+    problems.add("", "", "no sound device (OpenAL Soft could not open the default output)");
     return nullptr;
   }
   ALCint rate = 0, updates = 0;
@@ -46,18 +46,18 @@ std::unique_ptr<AudioBackend> openAudioDevice(std::string& why) {
                           " Hz, " + std::to_string(updates) + " periods a second)";
   auto backend = std::make_unique<OpenAlBackend>(device, described);
   if (!backend->ready()) {
-    why = "the sound device has no OpenAL context";
+    problems.add("", "", "the sound device has no OpenAL context");
     return nullptr;
   }
   return backend;
 }
 
-std::unique_ptr<LoopbackAudio> LoopbackAudio::open(int rate, std::string& why) {
+std::unique_ptr<LoopbackAudio> LoopbackAudio::open(int rate, Problems& problems) {
   auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
   if (!device || !render) {
-    why = "OpenAL Soft has no loopback device";
+    problems.add("", "", "OpenAL Soft has no loopback device");
     return nullptr;
   }
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
@@ -67,7 +67,7 @@ std::unique_ptr<LoopbackAudio> LoopbackAudio::open(int rate, std::string& why) {
   l->render_ = render;
   l->backend_ = std::make_unique<OpenAlBackend>(device, "OpenAL Soft loopback", attributes);
   if (!l->backend_->ready()) {
-    why = "OpenAL Soft's loopback device refused stereo float samples";
+    problems.add("", "", "OpenAL Soft's loopback device refused stereo float samples");
     return nullptr;
   }
   return l;

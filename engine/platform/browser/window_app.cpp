@@ -3,10 +3,13 @@
 #include "engine/platform/window_app.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -31,6 +34,9 @@ constexpr double MAX_PIXEL_RATIO = 2.0;
 constexpr double SLOW_FRAME_MS = 1000.0 / 50;
 constexpr double PIXEL_RATIO_STEP = 0.25;
 constexpr double CHECK_EVERY_MS = 1500;
+// The first frames carry the start's one-off work (a level being built, code being compiled): the
+// frame rate is judged only after this much play. Each resize makes the browser wait for the GPU.
+constexpr double SETTLE_MS = 4000;
 
 // The canvas's top-left corner in the page, in CSS pixels.
 EM_JS(void, quorral_canvas_origin, (double* x, double* y), {
@@ -44,6 +50,41 @@ EM_JS(void, quorral_frame_shown, (double frames, double frameMs, int width, int 
   if (Module.onFrame) Module.onFrame(frames, frameMs, width, height, realSeconds);
 });
 
+// Tells the page about each start-up step (its loading bar, the figures of the start-up).
+EM_JS(void, quorral_startup_step, (const char* name, double ms, double ran, double left), {
+  if (Module.onStartupStep) Module.onStartupStep(UTF8ToString(name), ms, ran, left);
+});
+
+// Work of one task of the page's start-up: steps run until this much time has gone, then the page
+// gets its turn (a step is never cut, so the longest step bounds the task).
+constexpr double STARTUP_SLICE_MS = 4.0;
+
+struct StartupRun {
+  Startup* startup = nullptr;
+  std::function<int(bool)> done;
+};
+
+void startupSlice(void* user) {
+  auto* run = static_cast<StartupRun*>(user);
+  const double start = emscripten_get_now();
+  bool ok = true;
+  while (ok && !run->startup->done()) {
+    const double began = emscripten_get_now();
+    ok = run->startup->runNext();
+    const double now = emscripten_get_now();
+    quorral_startup_step(run->startup->lastName().c_str(), now - began, static_cast<double>(run->startup->ran()),
+                         static_cast<double>(run->startup->left()));
+    if (ok && !run->startup->done() && now - start >= STARTUP_SLICE_MS) {
+      emscripten_set_immediate(startupSlice, run);
+      return;
+    }
+  }
+  const std::function<int(bool)> done = std::move(run->done);
+  delete run;
+  // As main() returning: the page hears the status (its quit handler), and a frame loop keeps it.
+  std::exit(done(ok));
+}
+
 struct BrowserWindow {
   Engine* engine = nullptr;
   WindowOptions options;
@@ -55,6 +96,7 @@ struct BrowserWindow {
   double ratioLimit = MAX_PIXEL_RATIO;
   double last = 0;
   long long frames = 0;
+  double settleStart = 0;  // the first frame rate watched
   double slowCheckStart = 0;
   int slowCheckFrames = 0;
   bool hidden = false;
@@ -75,6 +117,7 @@ struct BrowserWindow {
     pixelRatio = std::min(emscripten_get_device_pixel_ratio(), ratioLimit);
     const glm::ivec2 want{std::max(1, static_cast<int>(cssSize.x * pixelRatio + 0.5)),
                           std::max(1, static_cast<int>(cssSize.y * pixelRatio + 0.5))};
+    if (drawable == glm::ivec2(0)) emscripten_get_canvas_element_size(CANVAS, &drawable.x, &drawable.y);  // as the page made it
     if (want != drawable) {
       emscripten_set_canvas_element_size(CANVAS, want.x, want.y);
       drawable = want;
@@ -82,14 +125,20 @@ struct BrowserWindow {
   }
 
   // Holds 60 fps on slow devices by drawing fewer pixels; a scripted run (fixed frames) keeps its size.
+  // Pixels cost about the square of the ratio: a slow average goes straight to the ratio it points to
+  // (in steps of PIXEL_RATIO_STEP, at least one), so that one resize does what several would.
   void watchFrameRate(double now) {
     if (options.fixedFrames || ratioLimit <= 1.0) return;
+    if (settleStart == 0) settleStart = now;
+    if (now - settleStart < SETTLE_MS) return;
     if (slowCheckFrames++ == 0) slowCheckStart = now;
     if (now - slowCheckStart < CHECK_EVERY_MS || slowCheckFrames < 10) return;
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
     if (average > SLOW_FRAME_MS && pixelRatio > 1.0) {
-      ratioLimit = std::max(1.0, pixelRatio - PIXEL_RATIO_STEP);
+      const double fits = pixelRatio * std::sqrt(SLOW_FRAME_MS / average);
+      const double stepped = std::floor(fits / PIXEL_RATIO_STEP) * PIXEL_RATIO_STEP;
+      ratioLimit = std::max(1.0, std::min(pixelRatio - PIXEL_RATIO_STEP, stepped));
       std::fprintf(stderr, "window: %.1f ms a frame; drawing at %.2f pixels a point\n", average, ratioLimit);
     }
   }
@@ -209,9 +258,37 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 void frameLoop(void* user) { window(user).tick(); }
 
+// The sounds rendered a part at a time: the first play of one (the menu's tune, in the first frames)
+// would otherwise render it whole.
+constexpr std::size_t SOUND_SAMPLES_PER_STEP = 8192;
+
+void queueSounds(Startup& startup, Audio& audio) {
+  startup.add("sounds", [&startup, &audio] {
+    if (audio.prepareAhead(SOUND_SAMPLES_PER_STEP)) queueSounds(startup, audio);
+    return true;
+  });
+}
+
+// The renderer's set-up a piece at a time (each shader's result may keep the driver a while).
+void queueRendererSetUp(Startup& startup, BrowserWindow* w) {
+  startup.add("renderer", [&startup, w] {
+    if (!w->renderer->setUpNext(w->drawable)) queueRendererSetUp(startup, w);
+    return true;
+  });
+}
+
 }  // namespace
 
-int runWindowed(Engine& engine, const WindowOptions& options) {
+int runStartup(Startup& startup, std::function<int(bool ok)> done) {
+  emscripten_set_immediate(startupSlice, new StartupRun{&startup, std::move(done)});
+  emscripten_exit_with_live_runtime();
+}
+
+namespace {
+
+// The canvas's WebGL 2 context, current. The page has usually made it already, with these attributes
+// (app/web/page.js), and this takes it over.
+bool takeContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -220,8 +297,26 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs software renderers a third
+  // The renderer needs nothing beyond WebGL 2; asking for every extension costs the page's start a
+  // round trip to the GPU each.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CANVAS, &attributes);
-  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+  return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+BrowserWindow* prepared = nullptr;  // made ahead of runWindowed by prepareWindow
+
+}  // namespace
+
+void prepareWindow() {
+  if (prepared || !takeContext()) return;  // without a context runWindowed says so
+  prepared = new BrowserWindow;
+  prepared->renderer = std::make_unique<Renderer>();
+  prepared->renderer->prepare();
+}
+
+int runWindowed(Engine& engine, const WindowOptions& options) {
+  if (!prepared && !takeContext()) {
     std::fprintf(stderr, "window: this browser has no WebGL 2\n");
     if (options.onClosed) options.onClosed(1);
     return 1;
@@ -230,14 +325,13 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
     std::fprintf(stderr, "window: screenshots and the drawing benchmark are the desktop's; the page ignores them\n");
 
   // Lives as long as the page: the animation frames reach it after runWindowed has handed control back.
-  auto* w = new BrowserWindow;
-  w->engine = &engine;
+  BrowserWindow* w = prepared ? prepared : new BrowserWindow;
+  prepared = nullptr;
   w->options = options;
-  w->renderer = std::make_unique<Renderer>();
+  if (!w->renderer) w->renderer = std::make_unique<Renderer>();
   w->renderer->setEdgeSmoothing(options.edgeSmoothing);
-  engine.system<UiSystem>().setSink(w->renderer.get());
+  w->engine = &engine;
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
-  engine.system<Audio>().openDevice();  // heard from the player's first touch (browsers hold it till then)
   if (options.store) useBrowserStorage(*options.store);
 
   emscripten_set_mousedown_callback(CANVAS, w, EM_FALSE, onMouse);
@@ -250,10 +344,31 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_FALSE, onKey);
   emscripten_set_visibilitychange_callback(w, EM_FALSE, onVisibility);
 
-  w->fitCanvas();
-  // fps 0: the browser's animation frames; the engine keeps its own fixed physics steps inside them.
-  emscripten_set_main_loop_arg(frameLoop, w, 0, EM_TRUE);
-  return 0;  // not reached: the page runs the loop
+  // Before the first frame, each in a task of its own: the canvas at its size (the page has usually
+  // sized it already), the UI's textures handed to the GPU, then the renderer's shaders and what it
+  // draws into, which may wait for the GPU (last, so that it has had the longest to compile them).
+  static Startup warmUp;
+  warmUp.add("canvas", [w] {
+    w->fitCanvas();
+    return true;
+  });
+  // Heard from the player's first touch (browsers hold it till then); the page's audio is a while in
+  // the making.
+  warmUp.add("audio", [w] {
+    w->engine->system<Audio>().openDevice();
+    return true;
+  });
+  queueSounds(warmUp, engine.system<Audio>());
+  warmUp.add("textures", [w] {
+    w->engine->system<UiSystem>().setSink(w->renderer.get());
+    return true;
+  });
+  queueRendererSetUp(warmUp, w);
+  return runStartup(warmUp, [w](bool) {
+    // fps 0: the browser's animation frames; the engine keeps its own fixed physics steps inside them.
+    emscripten_set_main_loop_arg(frameLoop, w, 0, EM_TRUE);
+    return 0;  // not reached: the page runs the loop
+  });
 }
 
 }  // namespace engine

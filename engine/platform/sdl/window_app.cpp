@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio/audio.h"
+#include "engine/data/data.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/screenshot.h"
 #include "engine/platform/sdl/sdl_haptics.h"
@@ -149,9 +150,9 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
     // On the fixed clock the picture is taken at that time of the run, however slowly the frames draw.
     const double shownFor = options.fixedFrames ? static_cast<double>(frames) * frameSeconds : secondsBetween(first, Clock::now());
     if (!options.screenshotPath.empty() && shownFor >= options.screenshotAt) {
-      std::string error;
-      if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), error)) {
-        std::fprintf(stderr, "window: %s\n", error.c_str());
+      Problems problems;
+      if (!writePng(options.screenshotPath, drawable.x, drawable.y, renderer->readPixels(drawable), problems)) {
+        std::fprintf(stderr, "window: %s\n", problems.text().c_str());
         return 1;
       }
       return 0;
@@ -184,5 +185,9 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   if (options.onClosed) options.onClosed(status);
   return status;
 }
+
+void prepareWindow() {}  // the window opens in runWindowed
+
+int runStartup(Startup& startup, std::function<int(bool ok)> done) { return done(startup.runAll()); }
 
 }  // namespace engine

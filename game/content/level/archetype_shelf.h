@@ -7,10 +7,13 @@
 // idle enemy's.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/animation_data.h"
@@ -18,7 +21,10 @@
 #include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/feedback_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
+#include "game/content/physics_layers.h"
 
 namespace Quorral::content {
 
@@ -28,54 +34,72 @@ class ArchetypeShelf {
 public:
   explicit ArchetypeShelf(std::string folder);
   ArchetypeShelf();  // data/archetypes
+  ArchetypeShelf(const ArchetypeShelf&) = delete;  // its loaders point at it
+  ArchetypeShelf& operator=(const ArchetypeShelf&) = delete;
 
   static ArchetypeKind kindOf(const std::string& name);
 
-  // The archetype of that name, or null with `why` set (a missing file, a name of the other kind, or
-  // a broken file, whose own problems go to `problems` the first time it is read).
-  const EnemyArchetype* enemy(const std::string& name, engine::Problems& problems, std::string& why);
-  const CharacterArchetype* character(const std::string& name, engine::Problems& problems, std::string& why);
-  const CameraArchetype* camera(const std::string& name, engine::Problems& problems, std::string& why);
-  const MoverArchetype* mover(const std::string& name, engine::Problems& problems, std::string& why);
-  const GunnerArchetype* gunner(const std::string& name, engine::Problems& problems, std::string& why);
-  const BulletArchetype* bullet(const std::string& name, engine::Problems& problems, std::string& why);
-  const BombArchetype* bomb(const std::string& name, engine::Problems& problems, std::string& why);
-  const HelicopterArchetype* helicopter(const std::string& name, engine::Problems& problems, std::string& why);
+  // The archetype of type T (one of Shelves below) of that name, or null with the problem reported at
+  // `key` of `at` (a name that is not plain, a name of the other kind, a missing file, or a broken
+  // file, whose own problems are added the first time it is read).
+  template <class T>
+  const T* get(const std::string& name, engine::DataReader& at, std::string_view key);
 
-  // Reads an archetype file on its own (quorral check) with the reader of its name's kind; its
-  // problems, one a line, or nothing.
-  std::vector<std::string> check(const std::string& path);
+  // Reads an archetype file on its own (quorral check) with the loader of its name's kind, the one a
+  // level's reference is read with; its problems are added.
+  void check(const std::string& path, engine::Problems& problems);
 
-  // A controller by its full path, read once: null with `why` set (naming the file) when it is broken,
-  // whose own problems go to `problems` the first time it is read.
-  std::shared_ptr<const engine::Controller> controller(const std::string& path, engine::Problems& problems,
-                                                       std::string& why);
+  // The animation controllers every hero and enemy of the shelf's levels share.
+  engine::AnimationLibrary& animations() { return animations_; }
+  // The world's physics layers (data/physics_layers.json), read once; null when the file is broken,
+  // with its problems added the first time.
+  const PhysicsLayers* layers(engine::Problems& problems);
+  // The particle effects (data/effects), read once; null when one is broken, with its problems added
+  // the first time.
+  const ParticleEffects* effects(engine::Problems& problems);
 
 private:
-  CharacterArchetype readHero(const engine::DataDocument& doc, engine::Problems& problems);  // with its controller
-  std::optional<engine::DataDocument> open(const std::string& name, ArchetypeKind kind, engine::Problems& problems,
-                                           std::string& why);
+  std::string fileOf(const std::string& name) const;
+  // Why a reference to `name` for an archetype of `kind` leads to no file; empty when it does.
+  std::string refusal(const std::string& name, ArchetypeKind kind) const;
+  std::optional<CharacterArchetype> loadHero(const std::string& path, engine::Problems& problems);
 
   template <class T>
   struct Entry {
     std::optional<T> value;
     std::string why;  // when there is no value
   };
-  template <class T, class Read>
-  const T* find(std::map<std::string, Entry<T>>& shelf, const std::string& name, ArchetypeKind kind,
-                engine::Problems& problems, std::string& why, Read read);
+  // The archetypes of one type read so far, by name, and how a file of them is read.
+  template <class T>
+  struct Shelf {
+    ArchetypeKind kind;
+    std::function<std::optional<T>(const std::string& path, engine::Problems& problems)> load;
+    std::map<std::string, Entry<T>> read;
+  };
+  using Shelves = std::tuple<Shelf<EnemyArchetype>, Shelf<CharacterArchetype>, Shelf<CameraArchetype>,
+                             Shelf<MoverArchetype>, Shelf<GunnerArchetype>, Shelf<BulletArchetype>,
+                             Shelf<BombArchetype>, Shelf<HelicopterArchetype>, Shelf<FeedbackArchetype>>;
 
   std::string folder_;
-  std::map<std::string, Entry<EnemyArchetype>> enemies_;
-  std::map<std::string, Entry<CharacterArchetype>> characters_;
-  std::map<std::string, Entry<CameraArchetype>> cameras_;
-  std::map<std::string, Entry<MoverArchetype>> movers_;
-  std::map<std::string, Entry<GunnerArchetype>> gunners_;
-  std::map<std::string, Entry<BulletArchetype>> bullets_;
-  std::map<std::string, Entry<BombArchetype>> bombs_;
-  std::map<std::string, Entry<HelicopterArchetype>> helicopters_;
   engine::AnimationLibrary animations_;
-  std::map<std::string, std::string> brokenControllers_;  // path -> why
+  std::optional<std::optional<PhysicsLayers>> layers_;  // once read: the layers, or none when broken
+  std::optional<std::optional<ParticleEffects>> effects_;
+  Shelves shelves_;
 };
+
+template <class T>
+const T* ArchetypeShelf::get(const std::string& name, engine::DataReader& at, std::string_view key) {
+  Shelf<T>& shelf = std::get<Shelf<T>>(shelves_);
+  auto it = shelf.read.find(name);
+  if (it == shelf.read.end()) {
+    Entry<T> entry;
+    entry.why = refusal(name, shelf.kind);
+    if (entry.why.empty() && !(entry.value = shelf.load(fileOf(name), at.problems())))
+      entry.why = "archetype \"" + name + "\" has problems (" + fileOf(name) + ")";
+    it = shelf.read.emplace(name, std::move(entry)).first;
+  }
+  if (!it->second.value) at.fail(key, it->second.why);
+  return it->second.value ? &*it->second.value : nullptr;
+}
 
 }  // namespace Quorral::content

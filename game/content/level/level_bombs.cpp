@@ -14,14 +14,14 @@ void read(LevelReading& reading, engine::DataReader& r) {
   BombDescription d;
   d.name = reading.name(r, "bomb");
   d.position = r.vec3("position", engine::required, POSITION_RANGE);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::bomb);
+  d.tuning = reading.archetype<BombArchetype>(r, d.archetype);
   readBombFields(r, d.tuning, true);
   reading.level.bombs.push_back(d);
 }
 
 void build(LevelBuild& b) {
   for (const auto& d : b.level.bombs) {
-    Bomb* bomb = buildBomb(b.scene, &b.root, d.name, d.tuning);
+    Bomb* bomb = buildBomb(b.scene, &b.root, d.name, d.tuning, b.level.effects);
     bomb->node().setPosition(d.position);
     b.add(d.name, &bomb->node());
   }

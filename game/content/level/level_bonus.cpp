@@ -40,7 +40,7 @@ glm::vec3 readClearPosition(engine::DataReader& r, std::string_view key, const g
 void readEnemy(LevelReading& reading, engine::DataReader& r, BonusGameDescription& d) {
   d.enemyName = reading.name(r, "bonus enemy", d.enemyName);
   d.enemy = readClearPosition(r, "position", d.platform, "the bonus enemy");
-  d.enemyTuning = reading.archetype(r, d.enemyArchetype, &ArchetypeShelf::enemy);
+  d.enemyTuning = reading.archetype<EnemyArchetype>(r, d.enemyArchetype);
   readEnemyArchetypeFields(r, d.enemyTuning, true);
 }
 
@@ -70,7 +70,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
 void build(LevelBuild& b) {
   if (!b.level.bonusGame) return;
   const BonusGameDescription& d = *b.level.bonusGame;
-  BonusGame* bonus = buildBonusStage(b.scene, b.root, d, b.level.enemyController);
+  BonusGame* bonus = buildBonusStage(b.scene, b.root, d, b.level.effects, b.level.enemyController);
   b.add(d.name, &bonus->node());
   b.add(d.enemyName, &bonus->Enemy()->node());
 }

@@ -15,7 +15,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   c.position = r.vec3("position", c.position, POSITION_RANGE);
   c.lookAt = r.vec3("lookAt", c.lookAt, POSITION_RANGE);
   c.fieldOfView = r.number("fieldOfView", c.fieldOfView, {10, 120});
-  c.tuning = readCameraArchetype(r, reading.archetype(r, c.archetype, &ArchetypeShelf::camera));
+  c.tuning = readCameraArchetype(r, reading.archetype<CameraArchetype>(r, c.archetype), true);
   if (glm::length(c.lookAt - c.position) < 0.01f) r.fail("lookAt", "the camera cannot look at its own position");
 }
 

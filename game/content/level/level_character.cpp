@@ -19,20 +19,22 @@ void read(LevelReading& reading, engine::DataReader& r) {
   c.name = reading.name(r, "character", c.name);
   if (r.has("position")) c.position = r.vec3("position", engine::required, POSITION_RANGE);
   c.yaw = readYaw(r);
-  c.tuning = reading.archetype(r, c.archetype, &ArchetypeShelf::character);
-  const std::string controllerPath = c.tuning.controllerPath;
-  readCharacterFields(r, c.tuning, true);
-  r.child("lasso", [&](engine::DataReader& l) { readLassoFields(l, c.tuning.lasso, true); });
-  if (c.tuning.controllerPath != controllerPath) {
-    std::string why;
-    if (!(c.tuning.controller = reading.archetypes.controller(c.tuning.controllerPath, r.problems(), why)))
-      r.fail("controller", why);
-  }
+  c.tuning = reading.archetype<CharacterArchetype>(r, c.archetype);
+  readCharacterFields(r, c.tuning, true, reading.archetypes.animations());
+  if (const PhysicsLayers* layers = reading.archetypes.layers(reading.problems))
+    r.child("lasso", [&](engine::DataReader& l) { readLassoFields(l, c.tuning.lasso, true, *layers); });
+  else
+    r.has("lasso");  // unread: the layer file's own problems say why
 }
 
 void build(LevelBuild& b) {
   const CharacterDescription& c = b.level.character;
   Character* character = buildCharacter(b.root, c.tuning, c.name);
+  if (auto missing = character->Lasso()->MissingWiring(); !missing.empty()) {
+    std::string names;
+    for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
+    b.problems.add(b.level.file, "/character", "its lasso was built without " + names + " and would take no press");
+  }
   engine::Node& n = character->node();
   const glm::vec3 start = characterStart(b.level);
   n.setPosition(start);

@@ -20,7 +20,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   d.yaw = readYaw(r);
   d.movementType = r.enumeration<MovementType>(
       "movementType", {{"Runing", MovementType::Runing}, {"Walking", MovementType::Walking}}, d.movementType);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::mover);
+  d.tuning = reading.archetype<MoverArchetype>(r, d.archetype);
   readEnemyArchetypeFields(r, d.tuning.figure, true);
   readMoverFields(r, d.tuning, true);
   reading.level.chasers.push_back(d);

@@ -19,6 +19,7 @@
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
+#include "game/content/particle_effects.h"
 #include "game/path/waypoint.h"
 
 namespace Quorral::content {
@@ -195,6 +196,9 @@ struct LevelDescription {
   std::optional<BonusGameDescription> bonusGame;  // at the end of the path, when the level has one
   std::optional<TutorialDescription> tutorial;     // the first level's hints
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
+  // Read with the level from data/effects; a level made in code has the engine's defaults unless it
+  // sets them.
+  ParticleEffects effects;
 };
 
 // Where the character stands at the start: its own position, else the first waypoint.

@@ -19,7 +19,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   e.name = reading.name(r, "enemy");
   e.position = r.vec3("position", engine::required, POSITION_RANGE);
   e.yaw = readYaw(r);
-  e.tuning = reading.archetype(r, e.archetype, &ArchetypeShelf::enemy);
+  e.tuning = reading.archetype<EnemyArchetype>(r, e.archetype);
   readEnemyArchetypeFields(r, e.tuning, true);
   reading.level.enemies.push_back(e);
 }

@@ -21,10 +21,10 @@ GunnerDescription readShooter(LevelReading& reading, engine::DataReader& r, bool
   d.name = reading.name(r, "enemy");
   d.position = r.vec3("position", engine::required, POSITION_RANGE);
   d.yaw = readYaw(r);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::gunner);
+  d.tuning = reading.archetype<GunnerArchetype>(r, d.archetype);
   readEnemyArchetypeFields(r, d.tuning.figure, true);
   readGunnerFields(r, d.tuning, true, boss);
-  d.bulletTuning = reading.archetype(r, d.bullet, &ArchetypeShelf::bullet, "bullet");
+  d.bulletTuning = reading.archetype<BulletArchetype>(r, d.bullet, "bullet");
   if (!boss) d.banShots = r.boolean("banShots", false);
   return d;
 }
@@ -44,7 +44,8 @@ void place(LevelBuild& b, const GunnerDescription& d, engine::Node& n) {
 
 void buildGunners(LevelBuild& b) {
   for (const auto& d : b.level.gunners) {
-    StaticEnemy* e = buildStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.enemyController);
+    StaticEnemy* e = buildStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.effects,
+                                      b.level.enemyController);
     if (d.banShots) e->BanShots();
     place(b, d, e->node());
   }
@@ -52,7 +53,8 @@ void buildGunners(LevelBuild& b) {
 
 void buildBosses(LevelBuild& b) {
   for (const auto& d : b.level.bosses)
-    place(b, d, buildBossStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.enemyController)->node());
+    place(b, d, buildBossStaticEnemy(b.scene, &b.root, d.name, d.tuning, d.bulletTuning, b.level.effects,
+                                     b.level.enemyController)->node());
 }
 
 void drawShooters(LevelOverlayDraw& o, const std::vector<GunnerDescription>& list) {

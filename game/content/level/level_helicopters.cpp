@@ -18,7 +18,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   d.name = reading.name(r, "action");
   d.position = r.vec3("position", engine::required, POSITION_RANGE);
   d.yaw = r.number("yaw", d.yaw, ANGLE_RANGE);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::helicopter);
+  d.tuning = reading.archetype<HelicopterArchetype>(r, d.archetype);
   readHelicopterFields(r, d.tuning, true);
   const bool listed = r.array("route", [&](engine::DataReader& p, std::size_t) {
     p.allowNotes();

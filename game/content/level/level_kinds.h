@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "game/content/level/level_description.h"
 
 namespace engine {
 class DebugDraw;
-class DataReader;
-class Problems;
 }
 
 namespace Quorral::content {
@@ -30,6 +29,7 @@ struct LevelBuild {
   engine::Node& root;
   const LevelDescription& level;
   std::map<std::string, engine::Node*> named;  // what has been built so far, by object name
+  engine::Problems problems;  // what came out wrong: a fault of the builder, never of the file
 
   engine::Node* find(const std::string& name) const {
     auto it = named.find(name);

@@ -99,9 +99,11 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
   }
   reading.checkReferences();
 
-  std::string why;
-  level.enemyController = archetypes.controller(dataPath(ENEMY_CONTROLLER), problems, why);
-  if (!level.enemyController) problems.add(doc.file, "", "its enemies cannot be animated: " + why);
+  level.enemyController = archetypes.animations().controller(dataPath(ENEMY_CONTROLLER), problems);
+  if (!level.enemyController)
+    problems.add(doc.file, "",
+                 "its enemies cannot be animated: the controller " + dataPath(ENEMY_CONTROLLER) + " has problems");
+  if (const ParticleEffects* effects = archetypes.effects(problems)) level.effects = *effects;
   if (problems.count() != before) return std::nullopt;
   return level;
 }
@@ -134,10 +136,9 @@ std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, 
   r.array("levels", [&](engine::DataReader& item, std::size_t) {
     auto name = item.asText();
     if (!name) return;
-    std::string why;
-    auto file = engine::resolveInside(folder, *name, why);
-    if (!file) item.fail(why);
-    else if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
+    auto file = engine::resolveInside(folder, *name, item);
+    if (!file) return;
+    if (fs::path(*name).extension() != ".json") item.fail("expected a level file name ending in .json (got \"" + *name + "\")");
     else if (!fs::is_regular_file(*file)) item.fail("no level file \"" + *name + "\" in " + folder.string());
     else if (std::error_code ec; fs::equivalent(*file, path, ec)) item.fail("the index names itself, not a level file");
     else levels.push_back(file->string());

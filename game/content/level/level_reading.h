@@ -41,14 +41,10 @@ struct LevelReading {
   // name read), taken from the shelf; the type's own defaults, with the problem reported, when there
   // is no such archetype.
   template <class T>
-  T archetype(engine::DataReader& object, std::string& name,
-              const T* (ArchetypeShelf::*find)(const std::string&, engine::Problems&, std::string&),
-              std::string_view key = "archetype") {
+  T archetype(engine::DataReader& object, std::string& name, std::string_view key = "archetype") {
     name = object.text(key, name);
-    std::string why;
-    if (const T* found = (archetypes.*find)(name, problems, why)) return *found;
-    object.fail(key, why);
-    return T{};
+    const T* found = archetypes.get<T>(name, object, key);
+    return found ? *found : T{};
   }
 
   struct Named {

@@ -1,5 +1,9 @@
 #include "game/content/level/level_template.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
 #include "engine/render/render.h"
 #include "game/content/level/level_kinds.h"
 #include "game/content/level/level_overlay.h"
@@ -10,14 +14,24 @@ namespace Quorral::content {
 
 namespace {
 
-void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription>& level) {
-  LevelBuild build{root.scene(), root, *level, {}};
+void buildLevel(engine::Node& root, const std::shared_ptr<const LevelDescription>& level, engine::Problems& problems) {
+  LevelBuild build{root.scene(), root, *level, {}, {}};
   for (const LevelKind& kind : levelKinds())
     if (kind.build) kind.build(build);
+  for (const auto& p : build.problems.list()) problems.add(p);
 
   auto* overlay = root.addComponent<LevelOverlay>();
   overlay->level = level;
   for (const auto& [name, node] : build.named) overlay->objects[name] = node;
+}
+
+// What a build gets wrong is a fault of this code, not of the level file: said on stderr, and in a
+// test build the run stops there, so no test plays on past it.
+void reportBuild(const engine::Problems& problems) {
+  for (const auto& p : problems.list()) std::fprintf(stderr, "quorral: %s\n", p.text().c_str());
+#ifdef QUORRAL_TEST_BUILD
+  if (problems.any()) std::abort();
+#endif
 }
 
 }  // namespace
@@ -43,7 +57,17 @@ const std::vector<LevelKind>& levelKinds() {
 
 engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level) {
   std::string name = level->name.empty() ? std::string("Level") : level->name;
-  return {std::move(name), [level = std::move(level)](engine::Node& root) { buildLevel(root, level); }};
+  return {std::move(name), [level = std::move(level)](engine::Node& root) {
+            engine::Problems problems;
+            buildLevel(root, level, problems);
+            reportBuild(problems);
+          }};
+}
+
+void checkLevelBuild(const LevelDescription& level, engine::Problems& problems) {
+  engine::Engine scratch;
+  auto shared = std::make_shared<const LevelDescription>(level);
+  buildLevel(*scratch.scene().createNode(level.name), shared, problems);
 }
 
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level) {

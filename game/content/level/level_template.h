@@ -18,6 +18,10 @@ namespace Quorral::content {
 
 engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level);
 
+// Builds the level once in a scene of its own and adds what the build got wrong (a lasso without its
+// wiring): `quorral check` asks this of every level that reads cleanly.
+void checkLevelBuild(const LevelDescription& level, engine::Problems& problems);
+
 // The outdoor light and the camera of the scene a level plays in: the camera stands at the level's
 // view under a CameraController (found with scene.findAll<CameraController>()), which follows the
 // character once the level is set up and the controller is made active.

@@ -19,7 +19,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   d.name = reading.name(r, "enemy");
   if (r.has("position")) d.position = r.vec3("position", engine::required, POSITION_RANGE);
   d.yaw = readYaw(r);
-  d.tuning = reading.archetype(r, d.archetype, &ArchetypeShelf::mover);
+  d.tuning = reading.archetype<MoverArchetype>(r, d.archetype);
   readEnemyArchetypeFields(r, d.tuning.figure, true);
   readMoverFields(r, d.tuning, true);
   const bool listed = r.array("path", [&](engine::DataReader& p, std::size_t) {

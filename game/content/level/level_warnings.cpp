@@ -36,7 +36,7 @@ std::optional<float> nearestTo(const LevelDescription& level, const std::string&
 std::vector<engine::Problem> levelWarnings(const LevelDescription& level) {
   std::vector<engine::Problem> warnings;
   const LassoArchetype& lasso = level.character.tuning.lasso;
-  const float reach = lasso.maxThrowDistance + lasso.receiverRadius;
+  const float reach = lasso.tuning.maxThrowDistance + lasso.receiverRadius;
   // The character fights a leg's encounter at the leg's end.
   for (std::size_t i = 0; i + 1 < level.waypoints.size(); ++i) {
     const WaypointDescription& leg = level.waypoints[i];

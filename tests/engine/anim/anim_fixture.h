@@ -48,19 +48,20 @@ inline const char* kController = R"({
   ]
 })";
 
-inline std::shared_ptr<engine::Controller> controllerFrom(const std::string& text, std::string& error) {
+inline std::shared_ptr<engine::Controller> controllerFrom(const std::string& text, engine::Problems& problems) {
   static const std::map<std::string, std::string> clips = {
       {"idle", poseClip(0, 0, 1, true)},   {"run", poseClip(30, 10, 1, true)}, {"jump0", poseClip(60, 0, 1)},
       {"jump1", poseClip(-60, 0, 1)},         {"throw", poseClip(45, 90)}};
-  engine::ClipResolver resolve = [](const std::string& name, std::string& err) -> std::shared_ptr<const engine::Clip> {
+  engine::ClipResolver resolve = [](const std::string& name, engine::DataReader& state,
+                                    std::string_view key) -> std::shared_ptr<const engine::Clip> {
     auto it = clips.find(name);
     if (it == clips.end()) {
-      err = "no clip " + name;
+      state.fail(key, "no clip " + name);
       return nullptr;
     }
-    return engine::parseClip(it->second, name + ".json", err);
+    return engine::parseClip(it->second, name + ".json", state.problems());
   };
-  return engine::parseController(text, "test.controller.json", resolve, error);
+  return engine::parseController(text, "test.controller.json", resolve, problems);
 }
 
 // Degrees of a rotation about one axis (the test clips turn each bone about one axis only).
@@ -90,9 +91,9 @@ protected:
     arm->setLocalPosition({0.2f, 0.4f, 0});
     engine::Skeleton skeleton;
     for (auto* n : {hips, thigh, spine, arm}) skeleton.addBone(n);
-    std::string error;
-    auto controller = controllerFrom(kController, error);
-    ASSERT_TRUE(controller) << error;
+    engine::Problems problems;
+    auto controller = controllerFrom(kController, problems);
+    ASSERT_TRUE(controller) << problems.text();
     animator = root->addComponent<engine::Animator>();
     animator->setup(controller, skeleton);
   }

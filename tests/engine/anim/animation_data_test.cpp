@@ -5,15 +5,17 @@
 #include <fstream>
 
 #include "tests/engine/anim/anim_fixture.h"
+#include "tests/param_names.h"
 
 using namespace animtest;
+using test_names::PrintTo;
 
 TEST(ClipDataTest, AClipReadsDegreesAndSmoothsBetweenKeys) {
-  std::string error;
+  engine::Problems problems;
   auto clip = engine::parseClip(R"({"length": 1, "loop": true,
       "rotations": {"thigh": [[0, -30, 0, 0], [0.5, 30, 0, 0]]},
-      "positions": {"hips": [[0, 0, 0, 0], [0.5, 0, 0.1, 0]]}})", "run.json", error);
-  ASSERT_TRUE(clip) << error;
+      "positions": {"hips": [[0, 0, 0, 0], [0.5, 0, 0.1, 0]]}})", "run.json", problems);
+  ASSERT_TRUE(clip) << problems.text();
   EXPECT_EQ(clip->name, "run");
   const auto& thigh = clip->rotations.at(0);
   ASSERT_EQ(thigh.times.size(), 3u) << "a looping track closes on its first key";
@@ -35,11 +37,11 @@ struct BrokenCase {
 class BrokenControllerTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenControllerTest, ABrokenFileNamesTheFileThePlaceAndTheFault) {
-  std::string error;
-  auto c = controllerFrom(GetParam().text, error);
+  engine::Problems problems;
+  auto c = controllerFrom(GetParam().text, problems);
   EXPECT_FALSE(c);
-  EXPECT_NE(error.find("test.controller.json"), std::string::npos) << error;
-  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+  EXPECT_NE(problems.text().find("test.controller.json"), std::string::npos) << problems.text();
+  EXPECT_NE(problems.text().find(GetParam().message), std::string::npos) << problems.text();
 }
 
 namespace {
@@ -87,9 +89,9 @@ struct BrokenClipCase {
 class BrokenClipTest : public ::testing::TestWithParam<BrokenClipCase> {};
 
 TEST_P(BrokenClipTest, ABrokenClipNamesThePlaceAndTheFault) {
-  std::string error;
-  EXPECT_FALSE(engine::parseClip(GetParam().text, "clips/wave.json", error));
-  EXPECT_NE(error.find(std::string("clips/wave.json: ") + GetParam().message), std::string::npos) << error;
+  engine::Problems problems;
+  EXPECT_FALSE(engine::parseClip(GetParam().text, "clips/wave.json", problems));
+  EXPECT_NE(problems.text().find(std::string("clips/wave.json: ") + GetParam().message), std::string::npos) << problems.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,11 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST(AnimationLibraryTest, AMissingFileIsReportedAndALoadedOneIsShared) {
+TEST(AnimationLibraryTest, AMissingFileIsReportedOnceAndALoadedOneIsShared) {
   engine::AnimationLibrary library;
-  std::string error;
-  EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", error));
-  EXPECT_EQ(error, "/nonexistent/hero.controller.json: cannot open the file");
+  engine::Problems problems;
+  EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", problems));
+  EXPECT_FALSE(library.controller("/nonexistent/hero.controller.json", problems));  // a second level naming it
+  EXPECT_EQ(problems.text(), "/nonexistent/hero.controller.json: cannot open the file");
 }
 
 TEST(AnimationLibraryTest, AClipNameLeadingOutOfTheClipsFolderIsRefused) {
@@ -128,9 +131,9 @@ TEST(AnimationLibraryTest, AClipNameLeadingOutOfTheClipsFolderIsRefused) {
   std::ofstream(dir / "animation" / "c.controller.json")
       << R"({"parameters": [], "layers": [{"states": [{"name": "s", "clip": "../../secret"}]}]})";
   engine::AnimationLibrary library;
-  std::string error;
-  EXPECT_FALSE(library.controller((dir / "animation" / "c.controller.json").string(), error));
-  EXPECT_NE(error.find("/layers/0/states/0/clip: \"../../secret.json\" leads out of the data folder"), std::string::npos)
-      << error;
+  engine::Problems problems;
+  EXPECT_FALSE(library.controller((dir / "animation" / "c.controller.json").string(), problems));
+  EXPECT_NE(problems.text().find("/layers/0/states/0/clip: \"../../secret.json\" leads out of the data folder"), std::string::npos)
+      << problems.text();
   std::filesystem::remove_all(dir);
 }

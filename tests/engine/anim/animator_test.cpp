@@ -1,8 +1,10 @@
 #include <functional>
 
 #include "tests/engine/anim/anim_fixture.h"
+#include "tests/param_names.h"
 
 using namespace animtest;
+using test_names::PrintTo;
 using engine::parameterId;
 
 namespace {
@@ -112,6 +114,7 @@ struct WeightCase {
   float weight;
   float armZ;
 };
+void PrintTo(const WeightCase& c, std::ostream* os) { *os << "weight " << c.weight; }
 
 class LayerWeightTest : public AnimatorTest, public ::testing::WithParamInterface<WeightCase> {};
 

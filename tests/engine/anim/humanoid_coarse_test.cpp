@@ -1,8 +1,11 @@
 // A figure's coarse cut: its shadow, and its look while small on screen, skinned by the same palette.
 #include "engine/anim/humanoid.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 class HumanoidCoarse : public render_test::RenderTest {
 protected:
@@ -33,6 +36,7 @@ struct CoarseCase {
   bool coarseOnScreen;
   bool casts;  // inside the shadow box
 };
+void PrintTo(const CoarseCase& c, std::ostream* os) { *os << "at z " << c.z; }
 
 class HumanoidCoarseAt : public HumanoidCoarse, public testing::WithParamInterface<CoarseCase> {};
 

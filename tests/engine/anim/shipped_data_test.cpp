@@ -39,9 +39,9 @@ TEST(ShippedAnimationTest, EveryClipReadsAndTurnsOnlyTheFiguresBonesAndMovesOnly
   ASSERT_FALSE(stems.empty());
   engine::AnimationLibrary library;
   for (const auto& stem : stems) {
-    std::string error;
-    auto clip = library.clip((kAnimation / "clips" / (stem + ".json")).string(), error);
-    ASSERT_TRUE(clip) << error;
+    engine::Problems problems;
+    auto clip = library.clip((kAnimation / "clips" / (stem + ".json")).string(), problems);
+    ASSERT_TRUE(clip) << problems.text();
     // A misspelt bone is not an error to the loader (the track just binds to nothing), so check here.
     for (const auto& t : clip->rotations) EXPECT_TRUE(bones.count(t.bone)) << stem << ": no bone \"" << t.bone << "\"";
     for (const auto& t : clip->positions) EXPECT_EQ(t.bone, "hips") << stem << ": moving a limb's position stretches it";
@@ -52,9 +52,9 @@ TEST(ShippedAnimationTest, BothControllersLoadEveryBaseStatePlaysAClipAndEveryCl
   engine::AnimationLibrary library;
   std::set<std::string> played;
   for (const char* name : {"hero", "enemy"}) {
-    std::string error;
-    auto c = library.controller(controllerPath(name), error);
-    ASSERT_TRUE(c) << error;
+    engine::Problems problems;
+    auto c = library.controller(controllerPath(name), problems);
+    ASSERT_TRUE(c) << problems.text();
     for (std::size_t li = 0; li < c->layers.size(); ++li)
       for (const auto& s : c->layers[li].states) {
         if (s.clip) played.insert(s.clip->name);
@@ -77,9 +77,9 @@ class ShippedParameterTest : public ::testing::TestWithParam<ParameterCase> {};
 TEST_P(ShippedParameterTest, TheGamesParameterIsThereWithItsKind) {
   const ParameterCase& p = GetParam();
   engine::AnimationLibrary library;
-  std::string error;
-  auto c = library.controller(controllerPath(p.controller), error);
-  ASSERT_TRUE(c) << error;
+  engine::Problems problems;
+  auto c = library.controller(controllerPath(p.controller), problems);
+  ASSERT_TRUE(c) << problems.text();
   int i = c->parameterIndex(parameterId(p.name));
   ASSERT_GE(i, 0) << p.controller << " has no \"" << p.name << "\"";
   EXPECT_EQ(c->parameters[static_cast<std::size_t>(i)].kind, p.kind) << p.name;
@@ -116,9 +116,9 @@ TEST_P(ShippedStateTest, WhatTheGameSetsReachesTheStateItMeans) {
   const ReachCase& c = GetParam();
   engine::Engine engine{5};
   engine::AnimationLibrary library;
-  std::string error;
-  auto controller = library.controller(controllerPath(c.controller), error);
-  ASSERT_TRUE(controller) << error;
+  engine::Problems problems;
+  auto controller = library.controller(controllerPath(c.controller), problems);
+  ASSERT_TRUE(controller) << problems.text();
   engine::Humanoid figure = engine::buildHumanoid(engine.scene(), nullptr, "Figure", engine::HumanoidShape{});
   auto* animator = figure.root->addComponent<engine::Animator>();
   animator->setup(controller, figure.skeleton);

@@ -23,9 +23,13 @@ public:
     VoiceMix mix;
   };
   std::map<int, Voice>* voices;
-  explicit RecordingAudio(std::map<int, Voice>& v) : voices(&v) {}
+  std::vector<int>* loads;  // the sounds handed over, in order
+  RecordingAudio(std::map<int, Voice>& v, std::vector<int>& l) : voices(&v), loads(&l) {}
   std::string name() const override { return "recording"; }
-  void load(int, const std::vector<std::int16_t>& samples) override { EXPECT_FALSE(samples.empty()); }
+  void load(int sound, const std::vector<std::int16_t>& samples) override {
+    EXPECT_FALSE(samples.empty());
+    loads->push_back(sound);
+  }
   void start(int voice, int sound, bool loop, const VoiceMix& mix) override { (*voices)[voice] = {sound, loop, mix}; }
   void set(int voice, const VoiceMix& mix) override { voices->at(voice).mix = mix; }
   void stop(int voice) override { voices->erase(voice); }
@@ -47,16 +51,41 @@ Sound tone(const std::string& name, float seconds, SoundSettings settings = {}) 
 
 struct Rig {
   std::map<int, RecordingAudio::Voice> voices;  // outlives the engine, whose service stops its voices last
+  std::vector<int> loads;
   Engine engine;
   Audio& audio = engine.system<Audio>();
   std::vector<std::string> played, stopped;
   Subscription a = audio.onPlayed.listen([this](const SoundReport& r) { played.push_back(r.sound); });
   Subscription b = audio.onStopped.listen([this](const SoundReport& r) { stopped.push_back(r.sound + " " + r.why); });
-  Rig() { audio.setBackend(std::make_unique<RecordingAudio>(voices)); }
+  Rig() { audio.setBackend(std::make_unique<RecordingAudio>(voices, loads)); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
   }
 };
+
+TEST(Audio, SoundsPreparedAheadInPartsAreWhatPlayingWouldRenderHandedOverOnce) {
+  Rig r;
+  const Sound first = tone("first", 2);
+  Sound second = tone("second", 0.25f, {.loop = true});
+  second.synth.layers[0].repeats = 8;  // eight soundings, each more than a call's part
+  second.synth.layers[0].repeatInterval = 0.25f;
+  r.audio.add(first);
+  r.audio.add(second);
+  ASSERT_TRUE(r.audio.prepareAhead(1));  // the first sound's first part
+  ASSERT_TRUE(r.audio.play("first").valid());  // renders the rest itself
+  int calls = 0;
+  while (r.audio.prepareAhead(4096)) ++calls;
+  EXPECT_EQ(calls, 9) << "the second's eight soundings one a call, then its hand-over";
+  EXPECT_EQ(r.loads, (std::vector<int>{0, 1}));
+  EXPECT_EQ(r.audio.samples("first"), synthesize(first.synth));
+  EXPECT_EQ(r.audio.samples("second"), synthesize(second.synth));
+  ASSERT_TRUE(r.audio.play("second").valid());
+  EXPECT_EQ(r.loads.size(), 2u) << "nothing handed over again";
+
+  r.audio.setBackend(nullptr);  // silent: nothing to render for
+  r.audio.add(tone("third", 1));
+  EXPECT_FALSE(r.audio.prepareAhead(4096));
+}
 
 TEST(Audio, AFullBudgetGivesTheVoiceOfTheLeastImportantOldestSoundToAMoreImportantOne) {
   Rig r;

@@ -1,5 +1,6 @@
 // Every shipped sound reads cleanly and synthesises to the samples it did when it was tuned: a hash
-// per file, so a change to a sound, or to the synthesiser, is a decision made here.
+// per file, so a change to a sound, or to the synthesiser, is a decision made here; rendered in parts,
+// the same samples.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/sound.h"
+#include "engine/audio/synth.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ TEST(ShippedSounds, EachReadsAndSynthesisesToItsKnownSamples) {
     ASSERT_TRUE(sound) << problems.text();
     const auto samples = engine::synthesize(sound->synth);
     found[sound->name] = {engine::sampleHash(samples), samples.size()};
+    engine::SynthesisRun parts(sound->synth);  // as a start-up spread over time renders it
+    while (parts.step(4096)) {
+    }
+    EXPECT_EQ(parts.take(), samples) << sound->name << ", rendered in parts";
   }
   std::string table;  // what the table would be now, to paste in once the change is meant
   for (const auto& [name, known] : found)

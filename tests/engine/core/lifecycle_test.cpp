@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/core/recorder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using core_test::CoreTest;
 using core_test::Recorder;
@@ -85,6 +88,9 @@ TEST_F(CoreTest, ComponentsMadeBetweenFramesStartOnceBeforeTheirFirstUpdate) {
 }
 
 enum class SwitchOff { NodeInactive, ParentInactive, ComponentDisabled };
+void PrintTo(SwitchOff s, std::ostream* os) {
+  *os << (s == SwitchOff::NodeInactive ? "NodeInactive" : s == SwitchOff::ParentInactive ? "ParentInactive" : "ComponentDisabled");
+}
 
 class SwitchedOff : public CoreTest, public testing::WithParamInterface<SwitchOff> {
 protected:

@@ -3,8 +3,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "tests/engine/core/recorder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using core_test::CoreTest;
 using engine::Node;

@@ -4,8 +4,11 @@
 
 #include <climits>
 #include <set>
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::Random;
 
@@ -40,6 +43,7 @@ TEST(Random, TheSameSeedGivesTheSameSequenceOfMixedDraws) {
 struct IntCase {
   int lo, hi;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << "[" << c.lo << ", " << c.hi << ")"; }
 
 class IntDraws : public testing::TestWithParam<IntCase> {};
 

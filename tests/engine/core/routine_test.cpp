@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/core/recorder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using core_test::CoreTest;
 using engine::Routine;
@@ -99,6 +102,10 @@ TEST_F(CoreTest, ARoutineStartedByARoutineFirstResumesInTheNextFrame) {
 }
 
 enum class Stop { DestroyComponent, DestroyNode, DeactivateNode, DeactivateParent, StopById, StopAll };
+void PrintTo(Stop s, std::ostream* os) {
+  static const char* const names[] = {"DestroyComponent", "DestroyNode", "DeactivateNode", "DeactivateParent", "StopById", "StopAll"};
+  *os << names[static_cast<int>(s)];
+}
 
 class RoutineStops : public CoreTest, public testing::WithParamInterface<Stop> {};
 

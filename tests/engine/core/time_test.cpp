@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/core/recorder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using core_test::CoreTest;
 
@@ -31,6 +34,7 @@ struct StepCase {
   int steps;    // in one real second at 60 frames a second
   float step;   // seconds of game time per step
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "scale " << c.scale; }
 
 class PhysicsSteps : public CoreTest, public testing::WithParamInterface<StepCase> {};
 
@@ -77,6 +81,7 @@ struct ClampCase {
   float expectedUnscaled;
   int expectedSteps;  // in that frame
 };
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.frameSeconds << " s at scale " << c.scale; }
 
 class FrameClamp : public CoreTest, public testing::WithParamInterface<ClampCase> {};
 

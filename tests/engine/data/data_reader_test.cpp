@@ -7,8 +7,11 @@
 
 #include "engine/data/data.h"
 #include "tests/engine/store/temp_folder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::DataReader;
 using engine::required;
@@ -205,10 +208,11 @@ TEST_F(DataFiles, AReferenceThroughALinkOutOfTheFolderIsRefused) {
   std::filesystem::create_directories(dir / "data" / "animation");
   write(dir / "outside.json", "{}");
   std::filesystem::create_symlink(dir / "outside.json", dir / "data" / "animation" / "link.json");
-  std::string why;
-  EXPECT_TRUE(engine::resolveInside(dir / "data", "animation/../animation/hero.json", why)) << why;
-  EXPECT_FALSE(engine::resolveInside(dir / "data", "animation/link.json", why));
-  EXPECT_EQ(why, "\"animation/link.json\" leads out of the data folder");
+  engine::Problems problems;
+  engine::DataReader at(nlohmann::json("animation/link.json"), "level.json", "/controller", problems);
+  EXPECT_TRUE(engine::resolveInside(dir / "data", "animation/../animation/hero.json", at)) << problems.text();
+  EXPECT_FALSE(engine::resolveInside(dir / "data", "animation/link.json", at));
+  EXPECT_EQ(problems.text(), "level.json: /controller: \"animation/link.json\" leads out of the data folder");
 }
 
 // A file of nothing but unknown fields: the first problems of each file are listed, the rest counted,
@@ -242,3 +246,32 @@ TEST(DataReader, AFileListsItsFirstProblemsAndCountsTheRest) {
 }
 
 }  // namespace
+
+// A file parsed ahead is taken, once, by the next reading of its path as the file itself would be; one
+// that does not parse cleanly is not kept, and its reading reports it as ever; nothing left over lingers.
+TEST_F(DataFiles, PrefetchedFilesAreTakenOnceAndBrokenOnesAreReadAgain) {
+  const auto good = dir / "good.json", broken = dir / "broken.json", twice = dir / "twice.json", unread = dir / "unread.json";
+  write(good, R"({"a": 1})");
+  write(broken, R"({"a": )");
+  write(twice, R"({"b": 1, "b": 2})");
+  write(unread, R"({"c": 1})");
+  for (const auto& p : {good, broken, twice, unread}) engine::prefetchDataFile(p.string());
+  // The files change after the prefetch: the first reading of each parsed one sees the prefetched
+  // document, every later one the file.
+  write(good, R"({"a": 2})");
+  write(broken, R"({"a": 3})");
+  write(twice, R"({"b": 3})");
+
+  auto read = [](const std::filesystem::path& p) -> std::string {
+    engine::Problems problems;
+    auto doc = engine::loadDataFile(p.string(), problems);
+    return doc ? doc->root.dump() + (doc->file == p.string() ? "" : " named " + doc->file) : problems.text();
+  };
+  EXPECT_EQ(read(good), R"({"a":1})");
+  EXPECT_EQ(read(good), R"({"a":2})");
+  EXPECT_EQ(read(broken), R"({"a":3})");  // not kept: read now
+  EXPECT_EQ(read(twice), R"({"b":3})");   // parsed with a problem: not kept either
+  engine::forgetPrefetchedData();
+  write(unread, R"({"c": 2})");
+  EXPECT_EQ(read(unread), R"({"c":2})");
+}

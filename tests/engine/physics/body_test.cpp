@@ -1,8 +1,11 @@
 #include <cmath>
 
 #include "tests/engine/physics/physics_support.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using physics_test::PhysicsTest;
 using engine::CollisionDetection;
@@ -11,6 +14,7 @@ struct WallCase {
   CollisionDetection mode;
   bool stopped;
 };
+void PrintTo(const WallCase& c, std::ostream* os) { *os << "detection " << static_cast<int>(c.mode); }
 
 class ContinuousTest : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
 
@@ -60,6 +64,7 @@ struct PushCase {
   float push;
   float speed;  // expected after one step, mass 2 kg
 };
+void PrintTo(const PushCase& c, std::ostream* os) { *os << "mode " << static_cast<int>(c.mode) << ", push " << c.push; }
 
 class PushTest : public PhysicsTest, public ::testing::WithParamInterface<PushCase> {};
 
@@ -160,6 +165,8 @@ TEST_F(PhysicsTest, ABodyAtRestFallsAsleepAndAPushWakesIt) {
 
 // A kinematic body with no collider has its velocity worked out only when it is asked for or let go:
 // it must read, and leave, exactly as the same body carrying a collider does.
+using test_names::PrintTo;
+
 struct BareMotionCase {
   const char* name;
   glm::vec3 glide;       // metres per step

@@ -1,11 +1,18 @@
 #include "tests/engine/physics/physics_support.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using physics_test::PhysicsTest;
 
 // What a callback may do to the bodies it is told about, as bullets, bombs and the lasso do.
 enum class Act { DestroyOther, DestroySelf, Relayer, Reparent, MakeTrigger, MakeKinematic, DisableCollider };
+void PrintTo(Act a, std::ostream* os) {
+  static const char* const names[] = {"DestroyOther", "DestroySelf", "Relayer", "Reparent", "MakeTrigger", "MakeKinematic", "DisableCollider"};
+  *os << names[static_cast<int>(a)];
+}
 
 class CallbackTest : public PhysicsTest, public ::testing::WithParamInterface<Act> {};
 

@@ -1,8 +1,11 @@
 #include <cmath>
 
 #include "tests/engine/physics/physics_support.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using physics_test::PhysicsTest;
 

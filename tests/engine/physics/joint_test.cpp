@@ -1,8 +1,11 @@
 #include <cmath>
 
 #include "tests/engine/physics/physics_support.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using physics_test::PhysicsTest;
 
@@ -55,6 +58,7 @@ TEST_F(JointTest, AHeldBodyFollowsAKinematicAnchorSwungAroundAPivot) {
 
 // Ways a held body ends up metres from where its joint holds it in one step.
 enum class Gap { ConnectedAway, AnchorJumps };
+void PrintTo(Gap g, std::ostream* os) { *os << (g == Gap::ConnectedAway ? "ConnectedAway" : "AnchorJumps"); }
 
 class JointGapTest : public JointTest, public ::testing::WithParamInterface<Gap> {};
 

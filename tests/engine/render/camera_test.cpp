@@ -2,8 +2,11 @@
 #include <cmath>
 
 #include "tests/engine/render/render_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using render_test::RenderTest;
 
@@ -19,6 +22,7 @@ struct ScreenCase {
   glm::vec2 pixel;
   float depth;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << "pixel " << c.pixel.x << "," << c.pixel.y << " at " << c.depth << " m"; }
 
 class ScreenRoundTrip : public RenderTest, public testing::WithParamInterface<ScreenCase> {};
 

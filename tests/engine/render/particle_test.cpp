@@ -98,22 +98,4 @@ TEST_F(ParticleTest, ParticlesFallUnderGravityAndChangeSizeAndColourOverTheirLif
   EXPECT_NEAR(c.a, 0.5f, 0.05f);
 }
 
-TEST_F(ParticleTest, ThePresetsMakeParticlesAndTheOneShotsEnd) {
-  struct Preset {
-    engine::ParticleSettings settings;
-    bool ends;
-  };
-  for (auto& [settings, ends] : {Preset{engine::particlePresets::fireworks(), false},
-                                 Preset{engine::particlePresets::explosion(), true},
-                                 Preset{engine::particlePresets::muzzleFlash(), true},
-                                 Preset{engine::particlePresets::sparkles(), false}}) {
-    auto* fx = system(settings);
-    frames(3);
-    EXPECT_FALSE(fx->particles().empty());
-    frames(240);
-    EXPECT_EQ(fx->isAlive(), !ends);
-    scene.destroy(&fx->node());
-  }
-}
-
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include "engine/render/primitives.h"
 #include "engine/render/shadow_cache.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using Mode = engine::ShadowPlan::Mode;
 constexpr int SETTLE = engine::ShadowCache::SETTLE_FRAMES;

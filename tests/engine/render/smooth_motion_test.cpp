@@ -6,8 +6,11 @@
 
 #include "engine/physics/physics.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using render_test::RenderTest;
 

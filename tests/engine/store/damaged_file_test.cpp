@@ -7,8 +7,11 @@
 #include "engine/store/store.h"
 #include "engine/store/store_format.h"
 #include "tests/engine/store/temp_folder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::Store;
 using namespace std::string_literals;

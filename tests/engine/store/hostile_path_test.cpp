@@ -13,8 +13,11 @@
 #include "engine/store/store_format.h"
 #include "tests/engine/store/saver_process.h"
 #include "tests/engine/store/temp_folder.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::Store;
 namespace fs = std::filesystem;

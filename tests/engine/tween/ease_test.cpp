@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/tween/ease.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using engine::Ease;
 
@@ -13,6 +16,7 @@ struct Point {
   float t;
   float expected;
 };
+void PrintTo(const Point& p, std::ostream* os) { *os << "ease " << static_cast<int>(p.kind) << " at " << p.t; }
 
 class EaseAt : public ::testing::TestWithParam<Point> {};
 

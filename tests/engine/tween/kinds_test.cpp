@@ -5,9 +5,12 @@
 
 #include "engine/tween/curves.h"
 #include "tests/engine/tween/tween_fixture.h"
+#include "tests/param_names.h"
 
 namespace tweentest {
 namespace {
+
+using test_names::PrintTo;
 
 using namespace engine;
 
@@ -15,6 +18,7 @@ struct JumpCase {
   int hops;
   float power;
 };
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.hops << " hops of " << c.power; }
 
 class JumpArc : public TweenTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -61,6 +65,7 @@ struct PunchCase {
   float elasticity;
   bool swingsBackPastStart;
 };
+void PrintTo(const PunchCase& c, std::ostream* os) { *os << "scale " << c.start << ", elasticity " << c.elasticity; }
 
 class Punch : public TweenTest, public ::testing::WithParamInterface<PunchCase> {};
 

@@ -2,9 +2,12 @@
 #include <vector>
 
 #include "tests/engine/tween/tween_fixture.h"
+#include "tests/param_names.h"
 
 namespace tweentest {
 namespace {
+
+using test_names::PrintTo;
 
 using namespace engine;
 
@@ -78,6 +81,7 @@ TEST_F(TweenTest, ClearMidFlightStopsEverythingResetsSettingsAndStaysUsable) {
 }
 
 enum class Wipe { Clear, KillAll };
+void PrintTo(Wipe w, std::ostream* os) { *os << (w == Wipe::Clear ? "Clear" : "KillAll"); }
 
 class WipeFromACallback : public TweenTest, public ::testing::WithParamInterface<Wipe> {};
 

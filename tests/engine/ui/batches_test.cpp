@@ -65,6 +65,20 @@ TEST_F(Overlay, DrawOrderFollowsTheTreeAndTheCanvasesSortOrder) {
   EXPECT_EQ(ui.batches().size(), 1u);  // one texture (plain white): one batch
 }
 
+// The renderer picks the text program by the batch's kind, never by guessing from its vertices.
+TEST_F(Overlay, AGlyphBatchSaysItIsTextAndAPanelsDoesNot) {
+  box(canvas->node(), "Panel", {});
+  auto* label = createUiNode(canvas->node(), "Label", {.sizeDelta = {300, 80}});
+  label->node().addComponent<Text>("LEVEL 3", 48.0f);
+  box(canvas->node(), "Over", {});
+  frame();
+  const auto& batches = ui.batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_FALSE(batches[0].text);
+  EXPECT_TRUE(batches[1].text);
+  EXPECT_FALSE(batches[2].text);
+}
+
 TEST_F(Overlay, ASinkGetsEveryTextureAndTheFramesBatchesWithItsOwnIds) {
   RecordingSink sink;
   box(canvas->node(), "Plain", {});

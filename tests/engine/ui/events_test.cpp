@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using namespace engine;
 

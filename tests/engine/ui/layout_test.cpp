@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using namespace engine;
 
@@ -15,6 +18,7 @@ struct ScaleCase {
   float scale;
   glm::vec2 canvasSize;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.screen.x << "x" << c.screen.y << ", match " << c.match; }
 
 class CanvasScaling : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
 

@@ -2,8 +2,11 @@
 
 #include "engine/ui/font.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using namespace engine;
 using ui_test::boundsOf;
@@ -47,6 +50,7 @@ struct AlignCase {
   int column;  // -1 left, 0 centre, 1 right
   int row;     // 1 top, 0 middle, -1 bottom
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << "column " << c.column << ", row " << c.row; }
 
 class Alignment : public Texts, public ::testing::WithParamInterface<AlignCase> {};
 

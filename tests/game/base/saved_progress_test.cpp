@@ -15,8 +15,11 @@
 #include "game/base/progress_store.h"
 #include "game/base/settings.h"
 #include "game/base/statistics.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using Quorral::Settings;
 using Quorral::Statistics;
@@ -69,6 +72,7 @@ struct YesNoCase {
   bool reads;
   std::function<bool()> getter;
 };
+void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.key << " = " << c.stored; }
 
 class YesNoValue : public SavedProgress, public testing::WithParamInterface<YesNoCase> {};
 

@@ -24,7 +24,7 @@ protected:
     d.enemy = {-3, 4, -3};
     d.target = {0, 5, -14};
     d.coinsVariants = {50, 100, 150};
-    bonus = content::buildBonusStage(scene(), scene().root(), d, nullptr);
+    bonus = content::buildBonusStage(scene(), scene().root(), d, shippedEffects(), nullptr);
     subs.push_back(bonus->OnHitting.listen([this](int c) { record("hit " + std::to_string(c)); }));
     subs.push_back(bonus->OnMissing.listen([this] { record("miss"); }));
     frames(1);

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "game/content/enemy_archetype.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
 
+using test_names::PrintTo;
+
 TEST(EnemyArchetypeFile, TheGamesFileReads) {
-  std::string error;
-  auto enemy = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error);
-  ASSERT_TRUE(enemy) << error;
+  engine::Problems problems;
+  auto enemy = loadEnemyArchetype(dataPath("archetypes/enemy.json"), problems);
+  ASSERT_TRUE(enemy) << problems.text();
   EXPECT_EQ(enemy->damageLayers, (1u << 9) | (1u << 12));  // a corpse at rest (14) is no weapon
 }
 

@@ -6,25 +6,33 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content/hazard_archetypes.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
 
+using test_names::PrintTo;
+
+int fileField(const char* file, const char* key) {
+  std::ifstream in(dataPath(std::string("archetypes/") + file));
+  return nlohmann::json::parse(in).at(key).get<int>();
+}
+
 TEST(HazardArchetypeFiles, TheGamesFilesRead) {
-  std::string error;
+  engine::Problems problems;
   for (const char* mover : {"walker", "chaser"})
-    EXPECT_TRUE(loadMoverArchetype(dataPath(std::string("archetypes/") + mover + ".json"), error)) << error;
-  auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), error);
-  EXPECT_TRUE(gunner) << error;
-  auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), error);
-  ASSERT_TRUE(boss) << error;
-  std::ifstream bossFile(dataPath("archetypes/boss.json"));
-  EXPECT_EQ(boss->health, nlohmann::json::parse(bossFile)["health"].get<int>()) << "the file's own, not the default";
-  auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), error);
-  ASSERT_TRUE(bullet) << error;
-  EXPECT_EQ(bullet->allowableCollisionsCount, 3);
-  EXPECT_TRUE(loadBombArchetype(dataPath("archetypes/bomb.json"), error)) << error;
-  EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), error)) << error;
+    EXPECT_TRUE(loadMoverArchetype(dataPath(std::string("archetypes/") + mover + ".json"), problems)) << problems.text();
+  auto gunner = loadGunnerArchetype(dataPath("archetypes/gunner.json"), problems);
+  EXPECT_TRUE(gunner) << problems.text();
+  // What the designer wrote is what the game gets, whatever the numbers are.
+  auto boss = loadGunnerArchetype(dataPath("archetypes/boss.json"), problems);
+  ASSERT_TRUE(boss) << problems.text();
+  EXPECT_EQ(boss->health, fileField("boss.json", "health"));
+  auto bullet = loadBulletArchetype(dataPath("archetypes/bullet.json"), problems);
+  ASSERT_TRUE(bullet) << problems.text();
+  EXPECT_EQ(bullet->allowableCollisionsCount, fileField("bullet.json", "allowableCollisionsCount"));
+  EXPECT_TRUE(loadBombArchetype(dataPath("archetypes/bomb.json"), problems)) << problems.text();
+  EXPECT_TRUE(loadHelicopterArchetype(dataPath("archetypes/helicopter.json"), problems)) << problems.text();
 }
 
 using Reader = void (*)(const engine::DataDocument&, engine::Problems&);

@@ -18,9 +18,12 @@
 #include "game/path/level_preview_in_scene.h"
 #include "game/player/character.h"
 #include "game/player/destroyer.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
 
 std::shared_ptr<const LevelDescription> smallLevel() {
   LevelDescription d;

@@ -11,9 +11,12 @@
 #include "game/content/data_folder.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_warnings.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
 
 using nlohmann::json;
 
@@ -80,8 +83,6 @@ struct BrokenCase {
 BrokenCase hazardCase(const char* name, std::function<void(json&)> breakIt, std::vector<std::string> expected) {
   return {name, [breakIt](json& l) { addHazards(l); breakIt(l); }, std::move(expected)};
 }
-
-std::ostream& operator<<(std::ostream& os, const BrokenCase& c) { return os << c.name; }
 
 class BrokenLevel : public testing::TestWithParam<BrokenCase> {};
 
@@ -379,11 +380,38 @@ TEST(ArchetypeNames, AVariantFileIsCheckedAsItsKind) {
   std::ofstream(folder / "bomb_big.json") << R"({"damageLayerMask": [9], "explodeRange": 0, "explodeForce": 5})";
   ArchetypeShelf shelf(folder.string());
   const std::string file = (folder / "bomb_big.json").string();
-  EXPECT_EQ(shelf.check(file), std::vector<std::string>{file + ": /explodeRange: expected a number from 0.1 to 100 (got 0)"});
+  engine::Problems checked;
+  shelf.check(file, checked);
+  EXPECT_EQ(checked.text(), file + ": /explodeRange: expected a number from 0.1 to 100 (got 0)");
   engine::Problems problems;
-  std::string why;
-  EXPECT_EQ(shelf.bomb("bomb_big", problems, why), nullptr);
-  EXPECT_EQ(why, "archetype \"bomb_big\" has problems (" + file + ")");
+  engine::DataReader at(json::object({{"archetype", "bomb_big"}}), FILE_NAME, "/bombs/0", problems);
+  EXPECT_EQ(shelf.get<BombArchetype>("bomb_big", at, "archetype"), nullptr);
+  EXPECT_EQ(problems.text(), checked.text() + "\n" + FILE_NAME + ": /bombs/0/archetype: archetype \"bomb_big\" has problems (" +
+                                 file + ")");
+}
+
+// The hero is read one way: a level naming it and `quorral check` on its file refuse the same faults.
+TEST(ArchetypeNames, AHeroIsCheckedAlikeOnItsOwnAndThroughALevel) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "hero_read_alike" / "archetypes";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder.parent_path());
+  std::filesystem::copy(dataPath("archetypes"), folder);
+  const std::string hero = (folder / "hero.json").string();
+  const std::pair<const char*, const char*> edits[] = {
+      {R"({"lasso": {"triggerLayer": 25}})", "/lasso/triggerLayer: layer 25 is not named in physics_layers.json"},
+      {R"({"character": {"controller": "animation/none.json"}})", "/character/controller: the controller"}};
+  for (const auto& [edit, expected] : edits) {
+    std::ifstream in(dataPath("archetypes/hero.json"));
+    json j = json::parse(in);
+    j.merge_patch(json::parse(edit));
+    std::ofstream(hero) << j.dump();
+    ArchetypeShelf onItsOwn(folder.string()), throughALevel(folder.string());
+    engine::Problems checked, read;
+    onItsOwn.check(hero, checked);
+    EXPECT_FALSE(readLevelText(validLevel().dump(), FILE_NAME, throughALevel, read));
+    for (const engine::Problems* p : {&checked, &read})
+      EXPECT_NE(p->text().find(hero + ": " + expected), std::string::npos) << edit << "\n" << p->text();
+  }
 }
 
 TEST(LevelFile, SyntaxErrorsGiveLineAndColumn) {
@@ -413,7 +441,7 @@ TEST(LevelFile, AValidLevelKeepsWhatItSays) {
   EXPECT_FLOAT_EQ(read->enemies[1].tuning.mass, 70);
   EXPECT_FLOAT_EQ(read->enemies[1].tuning.height, read->enemies[0].tuning.height);
   EXPECT_FLOAT_EQ(read->character.tuning.runningSpeed, 7.5f);
-  EXPECT_FLOAT_EQ(read->character.tuning.lasso.throwingSpeed, 4);
+  EXPECT_FLOAT_EQ(read->character.tuning.lasso.tuning.throwingSpeed, 4);
   EXPECT_NE(read->character.tuning.controller, nullptr);
   EXPECT_NE(read->enemyController, nullptr);
   EXPECT_FALSE(read->bonusGame) << "a level without the section has no bonus game";

@@ -74,9 +74,9 @@ std::shared_ptr<const LevelDescription> readTutorialLevel(const json& file, bool
 class TutorialLevel : public ::testing::Test {
 protected:
   void play(std::shared_ptr<const LevelDescription> description) {
-    std::string error;
-    auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error);
-    ASSERT_TRUE(layers) << error;
+    engine::Problems problems;
+    auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems);
+    ASSERT_TRUE(layers) << problems.text();
     applyPhysicsLayers(*layers, engine_->system<engine::PhysicsWorld>());
     keepTimeManager(engine_->scene());
     engine::Node* cam = buildLevelView(engine_->scene(), *description);

@@ -4,18 +4,21 @@
 #include "engine/physics/physics_world.h"
 #include "game/base/constants.h"
 #include "game/content/physics_layers.h"
+#include "tests/param_names.h"
 
 namespace Quorral::content {
 namespace {
+
+using test_names::PrintTo;
 
 using Layers = Constants::LayersIds;
 constexpr int LASSO_TRIGGER = 10;
 constexpr int DEFAULT = 0;
 
 TEST(PhysicsLayersFile, TheGamesMatrixKeepsThePairsTheGameRelyOn) {
-  std::string errors;
-  auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), errors);
-  ASSERT_TRUE(layers) << errors;
+  engine::Problems problems;
+  auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems);
+  ASSERT_TRUE(layers) << problems.text();
 
   struct Pair {
     int a, b;
@@ -76,8 +79,8 @@ TEST_P(BrokenPhysicsLayers, AreRefusedWithTheFileThePlaceAndTheFault) {
   auto doc = engine::parseDataText(GetParam().text, "broken_layers.json", problems);
   EXPECT_FALSE(doc && readPhysicsLayers(*doc, problems));
   const std::string errors = problems.text();
-  EXPECT_NE(errors.find("broken_layers.json"), std::string::npos) << errors;
-  EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+  EXPECT_NE(problems.text().find("broken_layers.json"), std::string::npos) << problems.text();
+  EXPECT_NE(problems.text().find(GetParam().message), std::string::npos) << problems.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PhysicsLayersFile, AMissingFileIsNamed) {
-  std::string errors;
-  EXPECT_FALSE(loadPhysicsLayers("/nonexistent/physics_layers.json", errors));
-  EXPECT_NE(errors.find("/nonexistent/physics_layers.json: cannot open"), std::string::npos) << errors;
+  engine::Problems problems;
+  EXPECT_FALSE(loadPhysicsLayers("/nonexistent/physics_layers.json", problems));
+  EXPECT_NE(problems.text().find("/nonexistent/physics_layers.json: cannot open"), std::string::npos) << problems.text();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Bombs: what sets one off and what does not, the blast on enemies (push growing to the edge of the
 // range) and props, chains that run each bomb once and always end, and the effect left playing.
 #include "tests/game/enemies/hazard_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 class Bombs : public HazardTest {
 protected:

@@ -6,9 +6,12 @@
 #include "game/base/time_manager.h"
 #include "game/enemies/boss_static_enemy_health_indicator.h"
 #include "tests/game/enemies/hazard_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 class Boss : public HazardTest {
 protected:

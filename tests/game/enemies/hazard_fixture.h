@@ -17,9 +17,9 @@ namespace Quorral::testing {
 class HazardTest : public PlayerTest {
 protected:
   HazardTest() {
-    std::string error;
-    controller = library.controller(content::dataPath("animation/enemy.controller.json"), error);
-    EXPECT_TRUE(controller) << error;
+    engine::Problems problems;
+    controller = library.controller(content::dataPath("animation/enemy.controller.json"), problems);
+    EXPECT_TRUE(controller) << problems.text();
   }
 
   // Places a built figure at `at`, facing `facing` (the character's spot by default).
@@ -30,13 +30,13 @@ protected:
     return e;
   }
   StaticEnemy* addGunner(const std::string& name, const glm::vec3& at, content::GunnerArchetype tuning = {}) {
-    return place(content::buildStaticEnemy(scene(), nullptr, name, tuning, bulletTuning, controller), at);
+    return place(content::buildStaticEnemy(scene(), nullptr, name, tuning, bulletTuning, effects, controller), at);
   }
   BossStaticEnemy* addBoss(const std::string& name, const glm::vec3& at, content::GunnerArchetype tuning = {}) {
-    return place(content::buildBossStaticEnemy(scene(), nullptr, name, tuning, bulletTuning, controller), at);
+    return place(content::buildBossStaticEnemy(scene(), nullptr, name, tuning, bulletTuning, effects, controller), at);
   }
   Bomb* addBomb(const std::string& name, const glm::vec3& at) {
-    Bomb* b = content::buildBomb(scene(), nullptr, name, bombTuning);
+    Bomb* b = content::buildBomb(scene(), nullptr, name, bombTuning, effects);
     b->node().setPosition(at);
     return b;
   }
@@ -48,6 +48,7 @@ protected:
   content::ControllerPtr controller;
   content::BulletArchetype bulletTuning;
   content::BombArchetype bombTuning;
+  content::ParticleEffects effects = shippedEffects();
 };
 
 }  // namespace Quorral::testing

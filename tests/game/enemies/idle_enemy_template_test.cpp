@@ -20,15 +20,15 @@ using Layers = Constants::LayersIds;
 class BuiltIdleEnemy : public ::testing::Test {
 protected:
   BuiltIdleEnemy() {
-    std::string error;
-    auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), error);
-    EXPECT_TRUE(layers) << error;
+    engine::Problems problems;
+    auto layers = loadPhysicsLayers(dataPath("physics_layers.json"), problems);
+    EXPECT_TRUE(layers) << problems.text();
     if (layers) applyPhysicsLayers(*layers, engine_.system<engine::PhysicsWorld>());
-    auto archetype = loadEnemyArchetype(dataPath("archetypes/enemy.json"), error);
-    EXPECT_TRUE(archetype) << error;
+    auto archetype = loadEnemyArchetype(dataPath("archetypes/enemy.json"), problems);
+    EXPECT_TRUE(archetype) << problems.text();
     tuning = archetype.value_or(EnemyArchetype{});
-    auto controller = library.controller(dataPath("animation/enemy.controller.json"), error);
-    EXPECT_TRUE(controller) << error;
+    auto controller = library.controller(dataPath("animation/enemy.controller.json"), problems);
+    EXPECT_TRUE(controller) << problems.text();
 
     engine::Node* ground = scene().createNode("ground");
     ground->addComponent<engine::BoxCollider>(glm::vec3(60, 1, 60), glm::vec3(0, -0.5f, 0));

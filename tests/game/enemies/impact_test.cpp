@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/enemies/enemy_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 using Layers = Constants::LayersIds;
 

@@ -30,10 +30,10 @@ protected:
   void SetUp() override { build(); }
 
   template <class T>
-  T load(std::optional<T> (*loader)(const std::string&, std::string&), const std::string& kind) {
-    std::string error;
-    std::optional<T> a = loader(content::dataPath("archetypes/" + kind + ".json"), error);
-    EXPECT_TRUE(a.has_value()) << error;
+  T load(std::optional<T> (*loader)(const std::string&, engine::Problems&), const std::string& kind) {
+    engine::Problems problems;
+    std::optional<T> a = loader(content::dataPath("archetypes/" + kind + ".json"), problems);
+    EXPECT_TRUE(a.has_value()) << problems.text();
     return a.value_or(T{});
   }
 
@@ -45,8 +45,10 @@ protected:
     if (kind == "chaser")
       return buildTargetingMovingEnemy(scene(), nullptr, kind, load(loadMoverArchetype, kind), controller);
     if (kind == "gunner")
-      return buildStaticEnemy(scene(), nullptr, kind, load(loadGunnerArchetype, kind), bulletTuning, controller);
-    return buildBossStaticEnemy(scene(), nullptr, kind, load(loadGunnerArchetype, kind), bulletTuning, controller);
+      return buildStaticEnemy(scene(), nullptr, kind, load(loadGunnerArchetype, kind), bulletTuning, effects,
+                              controller);
+    return buildBossStaticEnemy(scene(), nullptr, kind, load(loadGunnerArchetype, kind), bulletTuning, effects,
+                                controller);
   }
   bool struck(Enemy* e) const {
     if (auto* boss = dynamic_cast<BossStaticEnemy*>(e)) return boss->HitsNumber() > 0;

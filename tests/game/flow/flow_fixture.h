@@ -7,9 +7,18 @@
 #include <vector>
 
 #include "game/flow/main_controller.h"
+#include "game/content/data_folder.h"
+#include "game/content/particle_effects.h"
 #include "tests/game/ui/screen_fixture.h"
 
 namespace flow_test {
+
+inline engine::ParticleSettings shippedFireworks() {
+  engine::Problems problems;
+  auto fireworks = Quorral::content::loadParticleEffect(Quorral::content::dataPath("effects/fireworks.json"), problems);
+  EXPECT_TRUE(fireworks) << problems.text();
+  return fireworks.value_or(engine::ParticleSettings{});
+}
 
 struct StandInLasso : engine::Component {
   engine::Event<bool> OnRotating;
@@ -99,7 +108,7 @@ struct FlowFixture : screen_test::ScreenFixture {
     manager->debug = debug;
     manager->debugLevel = debugLevel;
     camera = scene.createNode("CameraController")->addComponent<StandInCamera>();
-    fireworks = scene.createNode("Fireworks")->addComponent<engine::ParticleSystem>(engine::particlePresets::fireworks());
+    fireworks = scene.createNode("Fireworks")->addComponent<engine::ParticleSystem>(shippedFireworks());
     controller = scene.createNode("MainController")->addComponent<MainController>();
     controller->sceneUI = sceneUI;
     controller->levelManager = manager;

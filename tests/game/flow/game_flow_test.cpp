@@ -5,10 +5,13 @@
 #include "game/base/settings.h"
 #include "game/base/statistics.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
 
 using namespace Quorral;
+
+using test_names::PrintTo;
 using flow_test::FlowFixture;
 
 struct GameFlow : FlowFixture {

@@ -11,6 +11,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/gameplay_handler.h"
 #include "game/path/waypoint.h"
+#include "tests/game/shipped_data.h"
 #include "tests/game/ui/screen_fixture.h"
 
 namespace {
@@ -37,9 +38,9 @@ engine::NodeTemplate straightLevel(const std::string& name, float length, std::s
 // The boot scene loading the game scene with two such levels, named level_01 and level_02.
 struct GameScene : screen_test::ScreenFixture {
   GameScene() : ScreenFixture() {
-    std::string error;
-    auto hero = content::loadCharacterArchetype(content::dataPath("archetypes/hero.json"), error);
-    EXPECT_TRUE(hero) << error;
+    engine::Problems problems;
+    auto hero = Quorral::testing::shippedHero(problems);
+    EXPECT_TRUE(hero) << problems.text();
     auto shared = std::make_shared<content::CharacterArchetype>(*hero);
     // The fixture's own screen stands in for nothing here: the game scene builds its own.
     engine.registerScene(0, content::buildBootScene);

@@ -5,9 +5,12 @@
 
 #include "game/base/time_manager.h"
 #include "game/bonus/bonus_game.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 using Mode = CameraController::TargetingType;
 
@@ -193,6 +196,7 @@ struct HitCase {
   int coins;
   bool coinsRaised;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.coins << " coins"; }
 class BonusHit : public BonusPathTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(BonusHit, CompletesTwoRealSecondsLaterUnderSlowMotion) {

@@ -1,9 +1,12 @@
 // The level: its events, its states, the four play handlers added and removed together, and the
 // developer keys in every state.
 #include "tests/game/flow/path_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 class LevelTest : public PathTest {
 protected:

@@ -5,8 +5,11 @@
 #include "engine/render/primitives.h"
 #include "game/enemies/enemy.h"
 #include "game/path/level_preview_in_scene.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using Quorral::LevelPreviewInScene;
 using Quorral::Waypoint;
@@ -22,6 +25,7 @@ struct MoveCase {
   float time;
   glm::vec3 expected;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << "at " << c.time << " s"; }
 
 class MoveTest : public testing::TestWithParam<MoveCase> {};
 

@@ -6,28 +6,39 @@
 
 #include "engine/render/skinned_mesh_renderer.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
 
+using test_names::PrintTo;
+
 TEST(HeroArchetype, TheShippedFileReadsAndItsTuningReachesTheBuiltHero) {
-  std::string error;
-  auto hero = content::loadCharacterArchetype(content::dataPath("archetypes/hero.json"), error);
-  ASSERT_TRUE(hero.has_value()) << error;
+  engine::Problems problems;
+  auto hero = shippedHero(problems);
+  ASSERT_TRUE(hero.has_value()) << problems.text();
   EXPECT_NE(hero->controller, nullptr);
-  // The feel the tuning is chosen for: a quick flight, a quicker return, a fast swing.
-  EXPECT_GE(1.0f / hero->lasso.throwingSpeed, 0.25f);
-  EXPECT_LE(1.0f / hero->lasso.throwingSpeed, 0.35f);
-  EXPECT_GT(hero->lasso.attractionSpeed, hero->lasso.throwingSpeed);
-  EXPECT_GE(hero->lasso.enemyRotatingSpeed, 540.0f);
-  EXPECT_LE(hero->lasso.enemyRotatingSpeed, 720.0f);
+  // What the designer wrote is what the hero gets, whatever the numbers are.
+  std::ifstream in(content::dataPath("archetypes/hero.json"));
+  const nlohmann::json file = nlohmann::json::parse(in);
+  const nlohmann::json& lassoFile = file["lasso"];
+  const LassoTuning& read = hero->lasso.tuning;
+  for (const auto& [key, value] : std::initializer_list<std::pair<const char*, float>>{
+           {"maxThrowDistance", read.maxThrowDistance}, {"throwingSpeed", read.throwingSpeed},
+           {"attractionSpeed", read.attractionSpeed}, {"enemyRotatingSpeed", read.enemyRotatingSpeed},
+           {"dynamicObjectRotatingSpeed", read.dynamicObjectRotatingSpeed}, {"throwObjectForce", read.throwObjectForce}})
+    EXPECT_FLOAT_EQ(value, lassoFile[key].get<float>()) << key;
+  EXPECT_FLOAT_EQ(hero->runningSpeed, file["character"]["runningSpeed"].get<float>());
 
   engine::Engine e;
   Character* c = buildCharacter(e.scene().root(), *hero);
   Lasso* l = c->Lasso();
   ASSERT_NE(l, nullptr);
-  EXPECT_EQ(l->throwingSpeed, hero->lasso.throwingSpeed);
-  EXPECT_EQ(l->hitLayers, hero->lasso.hitLayers);
+  EXPECT_TRUE(l->MissingWiring().empty());
+  EXPECT_EQ(l->tuning.throwingSpeed, read.throwingSpeed);
+  EXPECT_EQ(l->tuning.maxThrowDistance, read.maxThrowDistance);
+  EXPECT_EQ(l->tuning.throwObjectForce, read.throwObjectForce);
+  EXPECT_EQ(l->tuning.hitLayers, read.hitLayers);
   EXPECT_EQ(l->lassoReceiver->availableLayers, hero->lasso.availableLayers);
   EXPECT_EQ(c->runningSpeed, hero->runningSpeed);
   EXPECT_EQ(c->node().layer(), Constants::LayersIds::CHARACTER_ID);
@@ -50,7 +61,10 @@ TEST_P(HeroArchetypeErrors, ABrokenFieldIsNamedWithTheFile) {
   engine::Problems problems;
   auto doc = engine::parseDataText(j.dump(), "hero.json", problems);
   ASSERT_TRUE(doc) << problems.text();
-  content::readCharacterArchetype(*doc, problems);
+  auto layers = content::loadPhysicsLayers(content::dataPath("physics_layers.json"), problems);
+  ASSERT_TRUE(layers) << problems.text();
+  engine::AnimationLibrary animations;
+  content::readCharacterArchetype(*doc, *layers, animations, problems);
   ASSERT_TRUE(problems.any());
   EXPECT_NE(problems.text().find(GetParam().expected), std::string::npos) << problems.text();
   EXPECT_NE(problems.text().find("hero.json"), std::string::npos);
@@ -68,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"NegativePropRotatingSpeed", R"({"lasso": {"dynamicObjectRotatingSpeed": -90}})",
                                  "/lasso/dynamicObjectRotatingSpeed: must be above 0"},
                       BrokenCase{"TriggerLayerOutOfRange", R"({"lasso": {"triggerLayer": 32}})", "/lasso/triggerLayer"},
+                      BrokenCase{"TriggerLayerUnnamed", R"({"lasso": {"triggerLayer": 25}})",
+                                 "/lasso/triggerLayer: layer 25 is not named in physics_layers.json"},
+                      BrokenCase{"ControllerMissing", R"({"character": {"controller": "animation/none.controller.json"}})",
+                                 "none.controller.json has problems"},
                       BrokenCase{"TargetOffsetNotAPoint", R"({"character": {"targetForEnemies": [0, 1]}})",
                                  "/character/targetForEnemies"},
                       BrokenCase{"PivotOrientationTooLarge", R"({"lasso": {"rotatorThrow": [0, 720, 0]}})",
@@ -82,21 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/character/colour: expected [r, g, b] or [r, g, b, a], numbers from 0 to 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(HeroArchetype, ALassoLayerTheLayerFileDoesNotNameIsRefused) {
-  std::ifstream in(content::dataPath("archetypes/hero.json"));
-  nlohmann::json j = nlohmann::json::parse(in);
-  j["lasso"]["triggerLayer"] = 11;
-  const std::string path = ::testing::TempDir() + "quorral_hero_unnamed_layer.json";
-  std::ofstream(path) << j.dump();
-  std::string error;
-  EXPECT_FALSE(content::loadCharacterArchetype(path, error).has_value());
-  EXPECT_NE(error.find("/lasso/triggerLayer: layer 11 is not named"), std::string::npos) << error;
+// The lasso stays silent about missing wiring; it names what it lacks for its builder to report.
+TEST(HeroArchetype, ALassoNamesTheWiringItLacks) {
+  engine::Problems problems;
+  auto hero = shippedHero(problems);
+  ASSERT_TRUE(hero.has_value()) << problems.text();
+  const std::pair<const char*, void (*)(Lasso&)> cases[] = {
+      {"lassoReceiver", [](Lasso& l) { l.lassoReceiver = nullptr; }},
+      {"joint", [](Lasso& l) { l.joint = nullptr; }},
+      {"fourLassoBone", [](Lasso& l) { l.fourLassoBone = nullptr; }},
+      {"tempTransform", [](Lasso& l) { l.tempTransform = nullptr; }},
+      {"trailRenderer", [](Lasso& l) { l.trailRenderer = nullptr; }}};
+  for (const auto& [name, unwire] : cases) {
+    engine::Engine e;
+    Lasso& lasso = *buildCharacter(e.scene().root(), *hero)->Lasso();
+    unwire(lasso);
+    EXPECT_EQ(lasso.MissingWiring(), std::vector<std::string>{name});
+  }
 }
 
 TEST(HeroArchetype, AMissingFileFailsWithItsName) {
-  std::string error;
-  EXPECT_FALSE(content::loadCharacterArchetype("/nonexistent/hero.json", error).has_value());
-  EXPECT_NE(error.find("/nonexistent/hero.json"), std::string::npos);
+  engine::Problems problems;
+  content::PhysicsLayers layers;
+  engine::AnimationLibrary animations;
+  EXPECT_FALSE(content::loadCharacterArchetype("/nonexistent/hero.json", layers, animations, problems).has_value());
+  EXPECT_NE(problems.text().find("/nonexistent/hero.json"), std::string::npos);
 }
 
 // Skins one vertex the way the renderer does.

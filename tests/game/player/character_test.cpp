@@ -1,9 +1,12 @@
 // The character: jumps and their animator parameters, movement completion, the lasso layer's fade,
 // death, bullets and targeting.
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 using CharacterTest = PlayerTest;
 
@@ -24,6 +27,7 @@ std::string jumpName(JumpType type) {
                                       "FrontFlip",  "JumpOver",                "QuickRollToRun"};
   return names[static_cast<int>(type)];
 }
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << jumpName(c.type); }
 
 class CharacterJump : public PlayerTest, public ::testing::WithParamInterface<JumpCase> {};
 

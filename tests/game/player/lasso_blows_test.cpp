@@ -4,9 +4,12 @@
 #include "game/content/scenery.h"
 #include "game/player/destroyer.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 using LassoBlows = PlayerTest;
 
@@ -65,6 +68,9 @@ TEST_F(LassoBlows, ACorpseAtRestKillsNoEnemyThatWalksIntoIt) {
 
 // The removal volume over a dead figure, a loose prop and a figure still alive: each goes whole.
 enum class Entering { DeadEnemy, LiveEnemy, Prop };
+void PrintTo(Entering e, std::ostream* os) {
+  *os << (e == Entering::DeadEnemy ? "DeadEnemy" : e == Entering::LiveEnemy ? "LiveEnemy" : "Prop");
+}
 
 class Removal : public PlayerTest, public ::testing::WithParamInterface<Entering> {};
 

@@ -1,9 +1,12 @@
 // The catch, the swing, the release and the drop, with the real hero, real idle enemies and props.
 #include "game/enemies/boss_static_enemy.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/param_names.h"
 
 namespace Quorral::testing {
 namespace {
+
+using test_names::PrintTo;
 
 using LassoCapture = PlayerTest;
 
@@ -32,10 +35,9 @@ TEST_F(LassoCapture, ACaughtEnemyDiesAtTheCatchBeforeItIsSwung) {
 
 // A dead enemy, a boss, and a figure hidden at scale 0 or half grown into view (the bonus enemy).
 enum class Refused { DeadEnemy, Boss, Hidden, Growing };
-std::string refusedName(const ::testing::TestParamInfo<Refused>& p) {
-  const char* names[] = {"DeadEnemy", "Boss", "Hidden", "Growing"};
-  return names[static_cast<int>(p.param)];
-}
+const char* const refusedNames[] = {"DeadEnemy", "Boss", "Hidden", "Growing"};
+void PrintTo(Refused r, std::ostream* os) { *os << refusedNames[static_cast<int>(r)]; }
+std::string refusedName(const ::testing::TestParamInfo<Refused>& p) { return refusedNames[static_cast<int>(p.param)]; }
 
 class LassoRefusal : public PlayerTest, public ::testing::WithParamInterface<Refused> {};
 
@@ -112,7 +114,7 @@ TEST_F(LassoCapture, APropIsHeldOnLayerFifteenAndHurledOnTwelveAtTheThrowSpeedWh
   EXPECT_EQ(prop->node().layer(), Constants::LayersIds::DYNAMIC_OBJECT_ID);
   EXPECT_FALSE(collider->isTrigger());
   EXPECT_NEAR(glm::length(direction), 1.0f, 1e-4f);
-  glm::vec3 expected = direction * lasso->throwObjectForce;  // a speed, as for a hurled enemy
+  glm::vec3 expected = direction * lasso->tuning.throwObjectForce;  // a speed, as for a hurled enemy
   EXPECT_NEAR(glm::distance(velocityAtRelease, expected), 0.0f, 1e-3f);
   EXPECT_EQ(lasso->joint->connectedBody(), nullptr);
   EXPECT_FALSE(lasso->lassoDestroyer->collider->enabled());
@@ -126,8 +128,8 @@ TEST_F(LassoCapture, TheReleaseWaitsUntilThePivotFacesTheAim) {
   IdleEnemy* enemy = addEnemy("Enemy", glm::vec3(hand().x, 0, -4));
   frames(1);
   ASSERT_TRUE(catchAndSwing(chestOf(enemy)));
-  const float speed = lasso->enemyRotatingSpeed;
-  lasso->enemyRotatingSpeed = 0;
+  const float speed = lasso->tuning.enemyRotatingSpeed;
+  lasso->tuning.enemyRotatingSpeed = 0;
   frames(1);
 
   auto aimAlong = [this](const glm::vec3& heading) { return groundAlong(heading, 5.0f); };
@@ -144,7 +146,7 @@ TEST_F(LassoCapture, TheReleaseWaitsUntilThePivotFacesTheAim) {
     glm::vec3 heading = glm::normalize(glm::vec3(aim.x, 0, aim.z));
     alignment = glm::dot(lasso->rotatorTransform->forward(), heading);
   });
-  lasso->enemyRotatingSpeed = speed;
+  lasso->tuning.enemyRotatingSpeed = speed;
   ASSERT_TRUE(runUntil([this] { return !lasso->Rotating(); }, 120));
   EXPECT_GE(alignment, 0.95f);
   EXPECT_LT(alignment, 0.999f);  // it turned into the window; it did not wait for a perfect match
@@ -154,7 +156,7 @@ TEST_F(LassoCapture, TheReleaseWaitsUntilThePivotFacesTheAim) {
   IdleEnemy* second = addEnemy("Second", glm::vec3(hand().x, 0, -4.5f));
   frames(1);
   ASSERT_TRUE(catchAndSwing(chestOf(second)));
-  lasso->enemyRotatingSpeed = 0;
+  lasso->tuning.enemyRotatingSpeed = 0;
   frames(1);
   engine::InputSnapshot s;
   s.pointer.pressed = s.pointer.down = true;
@@ -173,6 +175,7 @@ std::string phaseName(Phase phase) {
   static const char* const names[] = {"Ready", "Flight", "Return", "Swing", "ReleaseWait"};
   return names[static_cast<int>(phase)];
 }
+void PrintTo(Phase p, std::ostream* os) { *os << phaseName(p); }
 
 class LassoDrop : public PlayerTest, public ::testing::WithParamInterface<Phase> {};
 
@@ -195,7 +198,7 @@ TEST_P(LassoDrop, DisablingInAnyPhaseReportsRotatingThenThrowingFalseAndLetsGo) 
       break;
     case Phase::ReleaseWait:
       ASSERT_TRUE(catchAndSwing(chestOf(enemy)));
-      lasso->enemyRotatingSpeed = 0;
+      lasso->tuning.enemyRotatingSpeed = 0;
       pressAt(groundAlong(-lasso->rotatorTransform->forward(), 5.0f));
       ASSERT_TRUE(lasso->WaitingThrowAttractedObject());
       break;
@@ -236,6 +239,7 @@ struct DropCase {
   int swingFrames;
   float upSpeed, rise;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << "after " << c.swingFrames << " frames"; }
 
 class LassoDropFall : public PlayerTest, public ::testing::WithParamInterface<DropCase> {};
 

@@ -27,7 +27,7 @@ TEST_F(LassoThrow, APressOverAUiElementStartsNoThrowAndOneBesideItDoes) {
 
 TEST_F(LassoThrow, ARayThatHitsNothingAimsThirtyAlongTheRayAndFiveUp) {
   build();
-  lasso->hitLayers = 0;  // nothing can be hit
+  lasso->tuning.hitLayers = 0;  // nothing can be hit
   glm::vec2 pixel = pixelOf(glm::vec3(2, 0, -6));
   engine::Ray ray = camera->screenPointToRay(pixel);
   glm::vec3 expected = lasso->node().position() + ray.direction * 30.0f + glm::vec3(0, 5, 0);
@@ -54,13 +54,13 @@ TEST_F(LassoThrow, AFarAndANearPressInOneDirectionThrowToTheSameTarget) {
   EXPECT_NEAR(glm::distance(targets[0], targets[1]), 0.0f, 0.02f);
   glm::vec3 flat = targets[0] - from;
   EXPECT_NEAR(flat.y, 0.0f, 0.05f);  // level with the hand
-  EXPECT_NEAR(glm::length(glm::vec2(flat.x, flat.z)), archetype.lasso.maxThrowDistance, 0.05f);
+  EXPECT_NEAR(glm::length(glm::vec2(flat.x, flat.z)), archetype.lasso.tuning.maxThrowDistance, 0.05f);
 }
 
 TEST_F(LassoThrow, FlightAndReturnLastOneOverTheirSpeedsAndTheEmptyReturnReportsAtItsEnd) {
   build();
-  lasso->throwingSpeed = 2;    // a 0.5 s flight
-  lasso->attractionSpeed = 4;  // a 0.25 s return
+  lasso->tuning.throwingSpeed = 2;    // a 0.5 s flight
+  lasso->tuning.attractionSpeed = 4;  // a 0.25 s return
   engine::InputSnapshot s;
   s.pointer.pressed = s.pointer.down = true;
   s.pointer.position = pixelOf(glm::vec3(-3, 0, -4));  // open ground

@@ -29,6 +29,7 @@
 #include "game/player/lasso.h"
 #include "game/player/lasso_destroyer.h"
 #include "game/player/lasso_receiver.h"
+#include "tests/game/shipped_data.h"
 
 namespace Quorral::testing {
 
@@ -40,12 +41,12 @@ protected:
   static constexpr double FRAME = 1.0 / 60.0;
 
   PlayerTest() {
-    std::string error;
-    auto layers = content::loadPhysicsLayers(content::dataPath("physics_layers.json"), error);
-    EXPECT_TRUE(layers.has_value()) << error;
+    engine::Problems problems;
+    auto layers = content::loadPhysicsLayers(content::dataPath("physics_layers.json"), problems);
+    EXPECT_TRUE(layers.has_value()) << problems.text();
     if (layers) content::applyPhysicsLayers(*layers, engine_.system<engine::PhysicsWorld>());
-    auto hero = content::loadCharacterArchetype(content::dataPath("archetypes/hero.json"), error);
-    EXPECT_TRUE(hero.has_value()) << error;
+    auto hero = shippedHero(problems);
+    EXPECT_TRUE(hero.has_value()) << problems.text();
     if (hero) archetype = *hero;
   }
 

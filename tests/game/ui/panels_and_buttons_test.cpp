@@ -2,8 +2,11 @@
 
 #include "game/base/settings.h"
 #include "tests/game/ui/screen_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using namespace Quorral;
 using screen_test::ScreenFixture;

@@ -4,8 +4,11 @@
 
 #include "game/base/statistics.h"
 #include "tests/game/ui/screen_fixture.h"
+#include "tests/param_names.h"
 
 namespace {
+
+using test_names::PrintTo;
 
 using namespace Quorral;
 using screen_test::ScreenFixture;
