@@ -48,8 +48,8 @@ TEST(LossFeedback, TheLossIsShownInItsOrderWithoutTouchingTheTimeScale) {
   std::filesystem::remove(o.savePath);
   o.untilEvent = "never";
   app::Session session(o);
-  std::string error;
-  ASSERT_TRUE(session.prepare(error)) << error;
+  engine::Problems prepared;
+  ASSERT_TRUE(session.prepare(prepared)) << prepared.text();
   std::vector<Frame> frames;
   session.timeFrames([&](long long number, double) {
     engine::Scene& scene = session.engine().scene();
