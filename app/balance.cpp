@@ -235,10 +235,23 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   return session.trace() ? session.trace()->events() : std::vector<nlohmann::json>{};
 }
 
+namespace {
+
+// A level file plays on its own (the level editor's "Can the bot win it?"); anything else is an index.
+std::optional<std::vector<std::string>> levelsOf(const std::string& path, engine::Problems& problems) {
+  engine::Problems unread;
+  auto doc = engine::loadDataFile(path, unread);
+  if (doc && doc->root.is_object() && doc->root.value("format", std::string()) == Quorral::content::LEVEL_FORMAT)
+    return std::vector<std::string>{path};
+  return Quorral::content::readLevelIndex(path, problems);
+}
+
+}  // namespace
+
 int runBalance(const BalanceOptions& options, std::FILE* out) {
   const std::string index = options.index.empty() ? Quorral::content::levelsDirectory() + "/index.json" : options.index;
   engine::Problems problems;
-  auto files = Quorral::content::readLevelIndex(index, problems);
+  auto files = levelsOf(index, problems);
   if (!files) {
     std::fprintf(stderr, "%s\nquorral: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
     return EXIT_REFUSED;

@@ -22,7 +22,7 @@ class Engine;
 namespace app {
 
 struct BalanceOptions {
-  std::string index;      // the level index; empty: data/levels/index.json
+  std::string index;      // the level index, or one level file; empty: data/levels/index.json
   int tries = 5;          // per level
   std::uint64_t seed = 1;  // try n of a level plays with seed + n
   int jobs = 0;           // tries played side by side (0: one per core)

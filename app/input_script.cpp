@@ -3,6 +3,7 @@
 #include "engine/core/file_read.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr std::size_t kMaxScriptBytes = 16u << 20;  // hours of input; anything bigger is not a script
 
-const char* const kFields[] = {"t", "frame", "press", "press_at", "tap", "key", "down", "up", "autoplay"};
+const char* const kFields[] = {"t", "frame", "press", "press_at", "tap", "key", "down", "up", "autoplay", "down_at", "up_at",
+                               "move", "text", "wheel"};
 
 std::string fieldList() {
   std::string list;
@@ -22,13 +24,24 @@ std::string fieldList() {
   return list;
 }
 
-std::optional<engine::Key> keyByName(const std::string& n) {
-  static const std::pair<const char*, engine::Key> keys[] = {
-      {"Space", engine::Key::Space}, {"Backspace", engine::Key::Backspace}, {"1", engine::Key::Num1},
-      {"2", engine::Key::Num2},      {"F1", engine::Key::F1},               {"Escape", engine::Key::Escape}};
-  for (auto& [name, key] : keys)
-    if (n == name) return key;
-  return std::nullopt;
+// "Ctrl+Shift+Z": the last name is the key, the others are held with it.
+bool readChord(const std::string& chord, ScriptAction& a) {
+  std::vector<engine::Key> keys;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t plus = chord.find('+', from + 1);
+    auto k = engine::keyFromName(std::string_view(chord).substr(from, plus == std::string::npos ? plus : plus - from));
+    if (!k) return false;
+    keys.push_back(*k);
+    if (plus == std::string::npos) break;
+    from = plus + 1;
+  }
+  a.key = keys.back();
+  keys.pop_back();
+  for (engine::Key m : keys)
+    if (m != engine::Key::Ctrl && m != engine::Key::Shift && m != engine::Key::Alt) return false;
+  a.modifiers = keys;
+  return true;
 }
 
 // Worked in double so that a recorded fraction of a pixel position gives back that very pixel.
@@ -114,7 +127,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     if (std::string why = readWhen(j, a, last); !why.empty()) return fail(why);
     int kinds = 0;
     for (auto [key, kind] : {std::pair{"press", ScriptAction::Kind::Press}, std::pair{"down", ScriptAction::Kind::Down},
-                             std::pair{"up", ScriptAction::Kind::Up}}) {
+                             std::pair{"up", ScriptAction::Kind::Up}, std::pair{"move", ScriptAction::Kind::Move}}) {
       if (!j.contains(key)) continue;
       ++kinds;
       auto& p = j[key];
@@ -127,26 +140,48 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return fail(quoted + " fractions must lie in [0, 1]");
       a.point = {u, v};
     }
+    for (auto [key, kind] : {std::pair{"down_at", ScriptAction::Kind::DownAt}, std::pair{"up_at", ScriptAction::Kind::UpAt}}) {
+      if (!j.contains(key) || !j[key].is_array()) continue;
+      ++kinds;
+      const auto& p = j[key];
+      if (p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+        return fail(std::string("\"") + key + "\" must be a name or a point [x, y, z]");
+      const glm::dvec3 w(p[0].get<double>(), p[1].get<double>(), p[2].get<double>());
+      if (!(std::abs(w.x) <= 1e6 && std::abs(w.y) <= 1e6 && std::abs(w.z) <= 1e6))
+        return fail(std::string("\"") + key + "\" points lie within a million metres");
+      a.kind = kind;
+      a.world = w;
+    }
     for (auto [key, kind] : {std::pair{"press_at", ScriptAction::Kind::PressAt}, std::pair{"tap", ScriptAction::Kind::Tap},
-                             std::pair{"key", ScriptAction::Kind::Key}}) {
-      if (!j.contains(key)) continue;
+                             std::pair{"key", ScriptAction::Kind::Key}, std::pair{"down_at", ScriptAction::Kind::DownAt},
+                             std::pair{"up_at", ScriptAction::Kind::UpAt},
+                             std::pair{"text", ScriptAction::Kind::Text}}) {
+      const bool point = kind == ScriptAction::Kind::DownAt || kind == ScriptAction::Kind::UpAt;
+      if (!j.contains(key) || (point && j[key].is_array())) continue;  // a point, read above
       ++kinds;
       if (!j[key].is_string() || j[key].get<std::string>().empty())
         return fail(std::string("\"") + key + "\" must be a non-empty name");
       a.kind = kind;
       a.name = j[key].get<std::string>();
     }
+    if (j.contains("wheel")) {
+      ++kinds;
+      if (!j["wheel"].is_number() || !(std::abs(j["wheel"].get<double>()) <= 100))
+        return fail("\"wheel\" must be a number of notches, -100 to 100");
+      a.kind = ScriptAction::Kind::Wheel;
+      a.point.x = j["wheel"].get<double>();
+    }
     if (j.contains("autoplay")) {
       ++kinds;
       if (j["autoplay"] != true) return fail("\"autoplay\" must be true");
       a.kind = ScriptAction::Kind::Autoplay;
     }
-    if (kinds != 1) return fail("needs exactly one action: press, press_at, tap, key, down, up or autoplay");
-    if (a.kind == ScriptAction::Kind::Key) {
-      auto k = keyByName(a.name);
-      if (!k) return fail("unknown key \"" + a.name + "\" (Space, Backspace, 1, 2, F1, Escape)");
-      a.key = *k;
-    }
+    if (kinds != 1)
+      return fail("needs exactly one action: press, press_at, tap, key, down, up, down_at, up_at, move, text, wheel or autoplay");
+    if (a.kind == ScriptAction::Kind::Key && !readChord(a.name, a))
+      return fail("unknown key \"" + a.name +
+                  "\" (a key name such as Space, Backspace, 1, 2, F1, Escape, A to Z, Delete, Enter, F5, with Ctrl+, "
+                  "Shift+ or Alt+ before it)");
     script.actions_.push_back(a);
   }
   return script;
@@ -165,21 +200,13 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
     const ScriptAction& a = actions_[next_];
     const bool due = a.frame >= 0 ? frame >= a.frame : seconds + kEps >= a.t;
     if (!due) break;
-    const bool held = a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::Up;
-    const bool pointless = a.kind == ScriptAction::Kind::Key || a.kind == ScriptAction::Kind::Autoplay;
+    const bool held = a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::Up ||
+                      a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt ||
+                      a.kind == ScriptAction::Kind::Move;
+    const bool pointless = a.kind == ScriptAction::Kind::Key || a.kind == ScriptAction::Kind::Autoplay ||
+                           a.kind == ScriptAction::Kind::Text || a.kind == ScriptAction::Kind::Wheel;
     if (s.pointer.released && !pointless && !held) break;  // a press waits for the release
     ++next_;
-    if (held) {
-      const glm::vec2 at = atFraction(a.point, screen);
-      s.pointer.position = at;
-      if (a.kind == ScriptAction::Kind::Down) {
-        s.pointer.pressed = s.pointer.down = true;
-      } else {
-        s.pointer.released = true;
-        s.pointer.down = false;
-      }
-      continue;
-    }
     auto where = [&](const char* what, auto& locate) -> std::optional<glm::vec2> {
       std::optional<glm::vec2> p = locate ? locate(a.name) : std::nullopt;
       if (!p)
@@ -187,12 +214,43 @@ bool InputScript::apply(long long frame, double seconds, glm::vec2 screen, engin
             engine::Problem{source_, "", std::string("no ") + what + " named \"" + a.name + "\" in the scene", a.line});
       return p;
     };
+    if (held) {
+      std::optional<glm::vec2> at = atFraction(a.point, screen);
+      if (a.world) {
+        at = locateWorld ? locateWorld(glm::vec3(*a.world)) : std::nullopt;
+        if (!at) {
+          problems.add(engine::Problem{source_, "", "the point is not on the screen", a.line});
+          return false;
+        }
+      } else if (a.kind == ScriptAction::Kind::DownAt || a.kind == ScriptAction::Kind::UpAt) {
+        at = locateNode ? locateNode(a.name) : std::nullopt;
+        if (!at) at = where("node or control", locateUi);
+        if (!at) return false;
+      }
+      s.pointer.position = *at;
+      if (a.kind == ScriptAction::Kind::Down || a.kind == ScriptAction::Kind::DownAt) {
+        s.pointer.pressed = s.pointer.down = true;
+      } else if (a.kind == ScriptAction::Kind::Up || a.kind == ScriptAction::Kind::UpAt) {
+        s.pointer.released = true;
+        s.pointer.down = false;
+      }
+      continue;
+    }
     glm::vec2 at{0};
     switch (a.kind) {
-      case ScriptAction::Kind::Key: s.keysPressed[static_cast<std::size_t>(a.key)] = true; continue;
+      case ScriptAction::Kind::Key:
+        s.keysPressed[static_cast<std::size_t>(a.key)] = true;
+        s.keysHeld[static_cast<std::size_t>(a.key)] = true;
+        for (engine::Key m : a.modifiers) s.keysHeld[static_cast<std::size_t>(m)] = true;
+        continue;
+      case ScriptAction::Kind::Text: s.typed += a.name; continue;
+      case ScriptAction::Kind::Wheel: s.wheel += static_cast<float>(a.point.x); continue;
       case ScriptAction::Kind::Autoplay: botPlays_ = true; continue;
       case ScriptAction::Kind::Down:
-      case ScriptAction::Kind::Up: break;
+      case ScriptAction::Kind::Up:
+      case ScriptAction::Kind::DownAt:
+      case ScriptAction::Kind::UpAt:
+      case ScriptAction::Kind::Move: break;
       case ScriptAction::Kind::Press: at = atFraction(a.point, screen); break;
       case ScriptAction::Kind::PressAt: {
         auto p = where("node", locateNode);

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/balance.h"
+#ifdef QUORRAL_EDITOR
+#include "app/editor/edit_run.h"
+#endif
 #include "app/level_run.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -13,6 +16,14 @@ int main(int argc, char** argv) {
   auto parsed = app::parseOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   if (parsed.options->check) return app::runCheck(parsed.options->checkPaths, stdout);
+  if (parsed.options->edit) {
+#ifdef QUORRAL_EDITOR
+    return app::runEditor(*parsed.options);
+#else
+    std::fprintf(stderr, "quorral: the level editor is a desktop tool; this build has none\n");
+    return 2;
+#endif
+  }
   if (parsed.options->balance) {
     const app::Options& o = *parsed.options;
     return app::runBalance({.index = o.balanceIndex, .tries = o.balanceTries, .seed = o.seed, .jobs = o.balanceJobs, .human = o.human},

@@ -129,10 +129,14 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--no-edge-smoothing", o.noEdgeSmoothing, "Windowed: leave the 3D frame's edges unsmoothed (to compare the cost)");
   CLI::App* check = cli.add_subcommand("check", "Check level and sound files (default: data/levels and data/sounds); exit 2 on a problem");
   check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype files or sound files");
+  CLI::App* edit = cli.add_subcommand("edit", "The level editor: place, drag and tune a level's objects, check it live, play-test it");
+  edit->add_option("file", o.editFile, "A level of data/levels by name (level_02), or a level file")->required();
+  edit->add_flag("--new", o.editNew, "Start a level that does not exist yet: a ground, a start and an end");
+  edit->fallthrough();  // --headless, --input, --trace, --window, ... as for the game
   CLI::App* balance = cli.add_subcommand(
       "balance", "The bot plays every level of the index headless from a fresh state; exit 1 unless each was won once");
   std::string balanceSeed;
-  balance->add_option("index", o.balanceIndex, "A level index (default data/levels/index.json)");
+  balance->add_option("index", o.balanceIndex, "A level index, or one level file (default data/levels/index.json)");
   balance->add_option("--tries", o.balanceTries, "Tries a level (default 5)")->check(CLI::Range(1, 1000));
   balance->add_option("--seed", balanceSeed, "Seed of the first try; try n plays with seed + n (default 1)");
   balance->add_option("--jobs", o.balanceJobs, "Tries played side by side (default: one per core)")->check(CLI::Range(1, 256));
@@ -200,6 +204,15 @@ ParseResult parseOptions(int argc, char** argv) {
     }
   }
   o.check = check->parsed();
+  o.edit = edit->parsed();
+  if (o.edit && window.empty()) {
+    o.windowWidth = 1280;
+    o.windowHeight = 800;
+  }
+  if (o.edit && (o.sandbox || o.demo != Demo::None || !o.level.empty() || o.autoplay || o.watch)) {
+    std::fprintf(stderr, "quorral: edit cannot go with --level, --sandbox, --demo, --autoplay or --watch\n");
+    return {std::nullopt, EXIT_REFUSED};
+  }
   if (o.watch && o.level.empty()) {
     std::fprintf(stderr, "quorral: --watch needs --level FILE\n");
     return {std::nullopt, EXIT_REFUSED};

@@ -20,8 +20,8 @@ struct Options {
   std::uint64_t seed = 1;        // the one random source
   std::string savePath;          // the progress file
   bool saveGiven = false;        // named with --save (else the game's own default)
-  int windowWidth = 540;         // pixels
-  int windowHeight = 960;        // pixels
+  int windowWidth = 540;         // pixels (the editor: 1280)
+  int windowHeight = 960;        // pixels (the editor: 800)
   std::string screenshotPath;    // windowed: write a PNG of the frame shown at screenshotAt, then exit
   double screenshotAt = 0;       // seconds
   Demo demo = Demo::None;        // --demo NAME
@@ -44,6 +44,9 @@ struct Options {
   int balanceTries = 5;          // per level
   int balanceJobs = 0;           // tries side by side; 0: one per core
   std::string balanceIndex;      // default data/levels/index.json
+  bool edit = false;             // quorral edit FILE: the level editor
+  bool editNew = false;          // --new: FILE does not exist yet; it starts as a ground, a start and an end
+  std::string editFile;          // a level of data/levels by name, or any level file
 };
 
 // Parses argv. Returns the options, or an exit status after printing help, the version, or one line

@@ -80,6 +80,27 @@ bool Session::queueLevels(engine::Startup& startup, engine::Problems& problems) 
   return true;
 }
 
+void locateInScene(InputScript& script, engine::Engine& e) {
+  script.locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
+    engine::Node* n = e.scene().findPath(name);
+    if (!n) return std::nullopt;
+    return e.system<engine::UiSystem>().screenCenterOf(*n);
+  };
+  script.locateWorld = [&e](const glm::vec3& at) -> std::optional<glm::vec2> {
+    engine::Camera* cam = engine::Camera::main(e.scene());
+    if (!cam) return std::nullopt;
+    glm::vec3 p = cam->worldToScreenPoint(at);
+    return glm::vec2(p.x, p.y);
+  };
+  script.locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
+    engine::Node* n = e.scene().find(name);
+    engine::Camera* cam = engine::Camera::main(e.scene());
+    if (!n || !cam) return std::nullopt;
+    glm::vec3 p = cam->worldToScreenPoint(n->position());
+    return glm::vec2(p.x, p.y);
+  };
+}
+
 // The files the levels' reading opens (the levels, archetypes, animation controllers and clips),
 // parsed ahead one in a step, so that reading the first level, which brings most of them, is not one
 // long step. Their reading takes them as if it had parsed them itself; a broken one it reads again.
@@ -274,20 +295,7 @@ void Session::queueScreen(engine::Startup& startup) {
 // The scripted input's lookups, the bot, the overlay and the recording.
 bool Session::prepareInput(engine::Problems& problems) {
   engine::Engine& e = *engine_;
-  if (script_) {
-    script_->locateUi = [&e](const std::string& name) -> std::optional<glm::vec2> {
-      engine::Node* n = e.scene().findPath(name);
-      if (!n) return std::nullopt;
-      return e.system<engine::UiSystem>().screenCenterOf(*n);
-    };
-    script_->locateNode = [&e](const std::string& name) -> std::optional<glm::vec2> {
-      engine::Node* n = e.scene().find(name);
-      engine::Camera* cam = engine::Camera::main(e.scene());
-      if (!n || !cam) return std::nullopt;
-      glm::vec3 p = cam->worldToScreenPoint(n->position());
-      return glm::vec2(p.x, p.y);
-    };
-  }
+  if (script_) locateInScene(*script_, e);
   if (options_.autoplay) autoplay_.emplace(options_.seed, botStyle());
   if (options_.overlay) e.system<engine::DebugDraw>().setEnabled(true);
   if (!options_.recordPath.empty()) {
@@ -300,6 +308,7 @@ bool Session::prepareInput(engine::Problems& problems) {
 }
 
 bool Session::feedScript(engine::InputSnapshot& snapshot) {
+  if (feed_) return feed_(snapshot);
   if (!script_) return true;
   engine::Problems problems;
   const auto& t = engine_->time();
@@ -343,6 +352,7 @@ bool Session::feedInput(engine::InputSnapshot& snapshot) {
 // of view land on the edge), so a recording, which holds fractions of the screen, has it exactly.
 bool Session::feedAndRecord(engine::InputSnapshot& snapshot) {
   if (!feedInput(snapshot)) return false;
+  if (feed_ && snapshot.pressed(engine::Key::Escape)) escapePressed_ = true;
   snapshot.pointer.position = glm::clamp(snapshot.pointer.position, glm::vec2(0), glm::vec2(engine_->screenSize()));
   if (recorder_)
     recorder_->record(static_cast<long long>(engine_->time().frameCount) + 1, snapshot, glm::vec2(engine_->screenSize()));
@@ -373,16 +383,17 @@ int Session::runHeadless() {
   HeadlessOptions h;
   h.frames = options_.frames > 0 ? options_.frames : 600;
   h.beforeFrame = [this](engine::InputSnapshot& s) { return feedAndRecord(s); };
-  h.shouldStop = [this] { return untilReached_; };
+  h.shouldStop = [this] { return untilReached_ || escapePressed_; };
   h.frameTook = frameTook_;
   const int status = app::runHeadless(*engine_, h);
   emitEnd(status != EXIT_DONE ? "script error"
           : untilReached_       ? "until " + stoppedBy_
+          : escapePressed_      ? "escape"
                                 : "frame limit");
   return finishRun(status);
 }
 
-int Session::runWindowed() {
+int Session::runWindowed(engine::WindowHost* host) {
   engine::WindowOptions w;
   w.width = options_.windowWidth;
   w.height = options_.windowHeight;
@@ -425,7 +436,18 @@ int Session::runWindowed() {
                                                                             : "window closed";
     emitEnd(reason);
   };
-  const int status = engine::runWindowed(*engine_, w);
+  int status = 0;
+#if defined(__EMSCRIPTEN__)
+  (void)host;  // the page is the one window, and the browser build has no editor to lend it
+  status = engine::runWindowed(*engine_, w);
+#else
+  if (host) {
+    status = host->run(*engine_, w);
+    if (w.onClosed) w.onClosed(status);
+  } else {
+    status = engine::runWindowed(*engine_, w);
+  }
+#endif
   // The window's own failures (no display, no GL) are its data or I/O errors.
   return finishRun(scriptFailed_ ? EXIT_BAD_SCRIPT : status == 0 ? EXIT_DONE : EXIT_DATA_ERROR);
 }

@@ -18,11 +18,17 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "engine/core/engine.h"
+#include "engine/platform/window_host.h"
+
 #include "engine/core/startup.h"
 #include "engine/store/store.h"
 #include "game/base/progress_store.h"
 
 namespace app {
+
+// Points a script's names at a scene as the game's runs do: nodes through its main camera, UI elements
+// by their path.
+void locateInScene(InputScript& script, engine::Engine& engine);
 
 class Session {
 public:
@@ -43,8 +49,13 @@ public:
   // Headless: told each frame's number and the wall-clock seconds of its engine step (benchmarks).
   void timeFrames(std::function<void(long long frame, double seconds)> took) { frameTook_ = std::move(took); }
 
+  // Every frame's input comes from `feed` (in place of --input; false stops the run as a script error),
+  // and Escape ends the run headless too: the level editor's play-test, fed by the editor's script.
+  void takeInput(std::function<bool(engine::InputSnapshot&)> feed) { feed_ = std::move(feed); }
+
   int runHeadless();
-  int runWindowed();
+  // In a window of its own, or in `host`'s (the level editor's play-test).
+  int runWindowed(engine::WindowHost* host = nullptr);
 
   engine::Engine& engine() { return *engine_; }
   Trace* trace() { return trace_.get(); }
@@ -82,6 +93,7 @@ private:
   std::unique_ptr<DrawCheck> drawCheck_;
   std::vector<std::string> stopEvents_;
   std::function<void(long long, double)> frameTook_;
+  std::function<bool(engine::InputSnapshot&)> feed_;
   bool untilReached_ = false;
   std::string stoppedBy_;  // the event that reached a stop
   bool escapePressed_ = false;

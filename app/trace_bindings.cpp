@@ -26,6 +26,9 @@ using nlohmann::json;
 // The records the session and the trace write themselves.
 const char* const RUN_RECORDS[] = {"run",         "scene",          "end",          "Time.TimeScale", "Store.Write",
                                    "Store.Saved", "Haptics.Played", "Audio.Played", "Audio.Stopped"};
+// quorral edit's own (app/editor/).
+const char* const EDITOR_RECORDS[] = {"Editor.Selected", "Editor.Changed",     "Editor.Undone",    "Editor.Redone",
+                                      "Editor.Saved",    "Editor.PlayStarted", "Editor.PlayEnded", "Editor.BotChecked"};
 
 // The kinds of panel, each of whose showing and hiding goes under its own name.
 const std::vector<std::string> PANEL_KINDS = {"GameWindow", "VictoryWindow", "LosingWindow", "CoinsPanel", "MyButton"};
@@ -144,6 +147,7 @@ std::vector<EventRecord> playRecords() {
 const std::vector<std::string>& traceEventNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all(std::begin(RUN_RECORDS), std::end(RUN_RECORDS));
+    all.insert(all.end(), std::begin(EDITOR_RECORDS), std::end(EDITOR_RECORDS));
     for (const auto& records : {playRecords(), hazardRecords()})
       for (const auto& r : records) all.insert(all.end(), r.names.begin(), r.names.end());
     return all;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/balance.h"
+#include "bench/index_levels.h"
 #include "engine/data/data.h"
 #include "game/content/level/level_reader.h"
 
@@ -85,13 +86,8 @@ LevelFrames measure(const std::string& file) {
 }  // namespace
 
 int main() {
-  const std::string index = Quorral::content::levelsDirectory() + "/index.json";
-  engine::Problems problems;
-  const auto files = Quorral::content::readLevelIndex(index, problems);
-  if (!files || files->empty()) {
-    std::fprintf(stderr, "%s\nlevel frame: %s: the level index has problems\n", problems.text().c_str(), index.c_str());
-    return 1;
-  }
+  const auto files = bench::indexLevels("level frame");
+  if (!files) return 1;
   std::printf("  %-17s %5s %7s %8s %9s %8s %8s  %s\n", "level (bot)", "wins", "frames", "mean ms", "worst ms",
               "no save", "load ms", "worst frame: seed, frame, its trace records");
   std::vector<LevelFrames> levels;

@@ -113,6 +113,40 @@ std::string shortNumber(double v);
 // A key as one step of a JSON pointer ('~' and '/' escaped).
 std::string pointerKey(std::string_view key);
 
+// What a reader asked of a file, field by field, as it read it: each field's kind, range, choices and
+// the value it takes when left out (an archetype's, where the format takes one). Tools that edit data
+// files (the level editor) make their forms from it, so a field a reader asks for needs nothing more
+// to appear in them.
+struct FieldInfo {
+  enum class Kind { Number, Integer, Boolean, Text, Vector, Colour, Mask, Choice, File, Numbers, Object, List, Entries };
+  std::string object;  // JSON pointer of the object that holds the field
+  std::string key;
+  Kind kind = Kind::Number;
+  bool required = false;
+  Range range;                       // Number, Vector, Numbers
+  IntRange whole;                    // Integer
+  std::size_t count = 0;             // Numbers: how many
+  std::vector<std::string> choices;  // Choice: the names it takes
+  nlohmann::json fallback;           // the value when left out; null when required or when it has none
+  std::string refersTo;              // Text or List: names objects of this category (the format says which)
+};
+
+class FieldLog {
+public:
+  FieldInfo& add(FieldInfo field);  // a field asked for again is recorded once, as last asked
+  // The field names objects of `category` (a level's "targetEnemies" names enemies).
+  void refer(std::string_view object, std::string_view key, std::string_view category);
+  // The text field takes one of these names (a format that picks its names as it reads).
+  void choose(std::string_view object, std::string_view key, std::vector<std::string> names);
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  std::vector<const FieldInfo*> of(std::string_view object) const;  // in the order read
+  const FieldInfo* find(std::string_view object, std::string_view key) const;
+
+private:
+  FieldInfo* slot(std::string_view object, std::string_view key);
+  std::vector<FieldInfo> fields_;
+};
+
 // A view of one JSON value of a document, at a pointer. Field readers (with a key) read from an
 // object; the as...() readers read the value itself (list items). Every field read is remembered, so
 // finish() can name the unknown ones.
@@ -134,6 +168,12 @@ public:
   template <class E>
   std::optional<E> enumeration(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names,
                                std::nullopt_t isRequired);
+  // Optional fields without a default: nullopt when left out.
+  std::optional<float> optionalNumber(std::string_view key, Range range = {});
+  std::optional<glm::vec3> optionalVec3(std::string_view key, Range range = {});
+  std::optional<std::string> optionalText(std::string_view key);
+  // A list of as many numbers as `def` holds; `def` when left out or broken (reported).
+  std::vector<float> numbers(std::string_view key, std::vector<float> def, Range range = {});
   // A file named relative to `folder` that must stay inside it.
   std::filesystem::path reference(std::string_view key, const std::filesystem::path& folder,
                                   std::optional<std::string> def);
@@ -169,6 +209,10 @@ public:
   const std::string& file() const { return file_; }
   Problems& problems() { return problems_; }
 
+  // Records every field this reader and its nested readers ask for (null: none).
+  void logTo(FieldLog* log) { log_ = log; }
+  FieldLog* log() const { return log_; }
+
   // Reports every field that was never asked for ("unknown field").
   void finish();
 
@@ -176,12 +220,16 @@ private:
   const nlohmann::json* field(std::string_view key);  // null when missing or this is not an object
   std::string at(std::string_view key) const;
   bool enumerationIndex(std::string_view key, const std::vector<std::string_view>& names, bool isRequired,
-                        std::size_t& index);
+                        std::size_t& index, std::string_view fallback = {});
+  DataReader nested(const nlohmann::json& value, std::string pointer) const;
+  FieldInfo* record(std::string_view key, FieldInfo::Kind kind, bool isRequired, nlohmann::json fallback = nullptr,
+                    Range range = {});  // null without a log
 
   const nlohmann::json* value_;
   std::string file_;
   std::string pointer_;
   Problems& problems_;
+  FieldLog* log_ = nullptr;
   std::set<std::string, std::less<>> known_;
   bool notObjectReported_ = false;
 };
@@ -199,9 +247,13 @@ std::optional<E> DataReader::enumeration(std::string_view key, std::initializer_
 template <class E>
 E DataReader::enumeration(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names, E def) {
   std::vector<std::string_view> list;
-  for (const auto& n : names) list.push_back(n.first);
+  std::string_view fallback;
+  for (const auto& n : names) {
+    list.push_back(n.first);
+    if (n.second == def && fallback.empty()) fallback = n.first;
+  }
   std::size_t index = 0;
-  if (!enumerationIndex(key, list, false, index)) return def;
+  if (!enumerationIndex(key, list, false, index, fallback)) return def;
   return (names.begin() + index)->second;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/file_read.h"
 #include "engine/core/printable.h"
 #include "engine/data/data.h"
+#include "engine/data/json_builder.h"
 
 namespace engine {
 
@@ -73,131 +74,9 @@ std::string pointerKey(std::string_view key) {
   return out;
 }
 
-namespace {
-
-// Builds the document from the parser's events so it can see what the library would hide: a key given
-// twice (the first value would be lost without a word) and nesting too deep to walk safely.
-class Builder : public nlohmann::json_sax<json> {
-public:
-  Builder(std::string_view text, const std::string& file, Problems& problems)
-      : text_(text), file_(file), problems_(problems) {}
-
-  json root;
-  bool failed = false;
-
-  bool null() override { return put(nullptr); }
-  bool boolean(bool v) override { return put(v); }
-  bool number_integer(number_integer_t v) override { return put(v); }
-  bool number_unsigned(number_unsigned_t v) override { return put(v); }
-  bool number_float(number_float_t v, const string_t&) override { return put(v); }
-  bool string(string_t& v) override { return put(std::move(v)); }
-  bool binary(binary_t&) override { return put(nullptr); }  // never produced by the text parser
-
-  bool start_object(std::size_t) override { return open(json::object()); }
-  bool start_array(std::size_t) override { return open(json::array()); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
-
-  bool key(string_t& k) override {
-    Frame& f = stack_.back();
-    if (!f.keys.insert(k).second)
-      problems_.add(file_, f.pointer + "/" + pointerKey(k), "given twice (the first value would be lost)");
-    f.key = k;
-    return true;
-  }
-
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
-    Problem p;
-    p.file = file_;
-    // The parser counts the bytes it has read; the fault is the last of them, or for a number out of
-    // range, the number it has just read.
-    const std::size_t at = e.id == 406 && token.size() <= position ? position - token.size() + 1 : position;
-    p.line = 1;
-    p.column = 1;
-    for (std::size_t i = 0; i + 1 < at && i < text_.size(); ++i) {
-      if (text_[i] == '\n') {
-        ++p.line;
-        p.column = 1;
-      } else {
-        ++p.column;
-      }
-    }
-    if (e.id == 406) {
-      p.message = "the number " + token.substr(0, 40) + " is out of range";
-    } else {
-      // "...syntax error while parsing value - unexpected ','; expected ..." -> the part after " - ".
-      std::string what = e.what();
-      auto dash = what.find(" - ");
-      p.message = "not valid JSON" + (dash == std::string::npos ? "" : " (" + what.substr(dash + 3, 120) + ")");
-    }
-    problems_.add(std::move(p));
-    failed = true;
-    return false;
-  }
-
-private:
-  struct Frame {
-    json* value;
-    std::string pointer;
-    std::set<std::string> keys;
-    std::string key;
-  };
-
-  std::string childPointer() const {
-    if (stack_.empty()) return "";
-    const Frame& f = stack_.back();
-    if (f.value->is_array()) return f.pointer + "/" + std::to_string(f.value->size());
-    return f.pointer + "/" + pointerKey(f.key);
-  }
-
-  json* place(json&& v) {
-    if (stack_.empty()) {
-      root = std::move(v);
-      return &root;
-    }
-    Frame& f = stack_.back();
-    if (f.value->is_array()) {
-      f.value->push_back(std::move(v));
-      return &f.value->back();
-    }
-    json& slot = (*f.value)[f.key];
-    slot = std::move(v);
-    return &slot;
-  }
-
-  bool put(json&& v) {
-    place(std::move(v));
-    return true;
-  }
-
-  bool open(json&& container) {
-    std::string pointer = childPointer();
-    if (stack_.size() >= static_cast<std::size_t>(kMaxDataDepth)) {
-      problems_.add(file_, pointer, "nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
-      failed = true;
-      return false;
-    }
-    json* placed = place(std::move(container));
-    stack_.push_back(Frame{placed, std::move(pointer), {}, {}});
-    return true;
-  }
-
-  bool close() {
-    stack_.pop_back();
-    return true;
-  }
-
-  std::string_view text_;
-  const std::string& file_;
-  Problems& problems_;
-  std::vector<Frame> stack_;
-};
-
-}  // namespace
-
 std::optional<json> parseJsonText(std::string_view text, const std::string& file, Problems& problems) {
   const std::size_t before = problems.count();
-  Builder builder(text, file, problems);
+  detail::JsonBuilder<json> builder(text, file, problems);
   json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false);
   if (builder.failed || problems.count() != before) return std::nullopt;  // or keys given twice
   return std::move(builder.root);

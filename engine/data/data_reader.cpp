@@ -51,7 +51,60 @@ DataReader::DataReader(const DataDocument& doc, Problems& problems)
 DataReader::DataReader(const json& value, std::string file, std::string pointer, Problems& problems)
     : value_(&value), file_(std::move(file)), pointer_(std::move(pointer)), problems_(problems) {}
 
+FieldInfo* FieldLog::slot(std::string_view object, std::string_view key) {
+  for (auto& f : fields_)
+    if (f.object == object && f.key == key) return &f;
+  return nullptr;
+}
+
+FieldInfo& FieldLog::add(FieldInfo field) {
+  if (FieldInfo* f = slot(field.object, field.key)) {
+    field.refersTo = f->refersTo.empty() ? field.refersTo : f->refersTo;
+    *f = std::move(field);
+    return *f;
+  }
+  return fields_.emplace_back(std::move(field));
+}
+
+void FieldLog::refer(std::string_view object, std::string_view key, std::string_view category) {
+  FieldInfo* f = slot(object, key);
+  if (!f) f = &add(FieldInfo{.object = std::string(object), .key = std::string(key), .kind = FieldInfo::Kind::Text});
+  f->refersTo = category;
+}
+
+void FieldLog::choose(std::string_view object, std::string_view key, std::vector<std::string> names) {
+  FieldInfo* f = slot(object, key);
+  if (!f) f = &add(FieldInfo{.object = std::string(object), .key = std::string(key)});
+  f->kind = FieldInfo::Kind::Choice;
+  f->choices = std::move(names);
+}
+
+std::vector<const FieldInfo*> FieldLog::of(std::string_view object) const {
+  std::vector<const FieldInfo*> out;
+  for (const auto& f : fields_)
+    if (f.object == object) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* FieldLog::find(std::string_view object, std::string_view key) const {
+  for (const auto& f : fields_)
+    if (f.object == object && f.key == key) return &f;
+  return nullptr;
+}
+
 std::string DataReader::at(std::string_view key) const { return pointer_ + "/" + pointerKey(key); }
+
+DataReader DataReader::nested(const json& value, std::string pointer) const {
+  DataReader r(value, file_, std::move(pointer), problems_);
+  r.log_ = log_;
+  return r;
+}
+
+FieldInfo* DataReader::record(std::string_view key, FieldInfo::Kind kind, bool isRequired, json fallback, Range range) {
+  if (!log_) return nullptr;
+  return &log_->add(FieldInfo{.object = pointer_, .key = std::string(key), .kind = kind, .required = isRequired, .range = range,
+                      .fallback = std::move(fallback)});
+}
 
 void DataReader::fail(const std::string& message) { problems_.add(file_, pointer_, message); }
 void DataReader::fail(std::string_view key, const std::string& message) { problems_.add(file_, at(key), message); }
@@ -70,6 +123,7 @@ const json* DataReader::field(std::string_view key) {
 bool DataReader::has(std::string_view key) { return field(key) != nullptr; }
 
 float DataReader::number(std::string_view key, std::optional<float> def, Range range) {
+  record(key, FieldInfo::Kind::Number, !def, def ? json(*def) : json(), range);
   const json* j = field(key);
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing (a number from " + between(range) + ")");
@@ -82,13 +136,14 @@ float DataReader::number(std::string_view key, std::optional<float> def, Range r
 }
 
 int DataReader::integer(std::string_view key, std::optional<int> def, IntRange range) {
+  if (FieldInfo* f = record(key, FieldInfo::Kind::Integer, !def, def ? json(*def) : json())) f->whole = range;
   const json* j = field(key);
   const int fallback = def.value_or(static_cast<int>(std::clamp(0LL, range.min, range.max)));
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing (a whole number from " + between(range) + ")");
     return fallback;
   }
-  DataReader item(*j, file_, at(key), problems_);
+  DataReader item = nested(*j, at(key));
   auto v = item.asInteger(range);
   return v ? static_cast<int>(*v) : fallback;
 }
@@ -141,6 +196,7 @@ std::optional<std::vector<float>> DataReader::asNumbers(std::size_t minCount, st
 }
 
 bool DataReader::boolean(std::string_view key, std::optional<bool> def) {
+  record(key, FieldInfo::Kind::Boolean, !def, def ? json(*def) : json());
   const json* j = field(key);
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing (true or false)");
@@ -152,6 +208,7 @@ bool DataReader::boolean(std::string_view key, std::optional<bool> def) {
 }
 
 std::string DataReader::text(std::string_view key, std::optional<std::string> def) {
+  record(key, FieldInfo::Kind::Text, !def, def ? json(*def) : json());
   const json* j = field(key);
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing (a text)");
@@ -163,6 +220,7 @@ std::string DataReader::text(std::string_view key, std::optional<std::string> de
 }
 
 glm::vec3 DataReader::vec3(std::string_view key, std::optional<glm::vec3> def, Range range) {
+  record(key, FieldInfo::Kind::Vector, !def, def ? json{def->x, def->y, def->z} : json(), range);
   const json* j = field(key);
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing ([x, y, z])");
@@ -174,6 +232,7 @@ glm::vec3 DataReader::vec3(std::string_view key, std::optional<glm::vec3> def, R
 }
 
 glm::vec4 DataReader::colour(std::string_view key, std::optional<glm::vec4> def) {
+  record(key, FieldInfo::Kind::Colour, !def, def ? json{def->r, def->g, def->b, def->a} : json(), {0, 1});
   const json* j = field(key);
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing ([r, g, b] or [r, g, b, a])");
@@ -185,6 +244,12 @@ glm::vec4 DataReader::colour(std::string_view key, std::optional<glm::vec4> def)
 }
 
 std::uint32_t DataReader::mask(std::string_view key, std::optional<std::uint32_t> def) {
+  if (log_) {
+    json layers = json::array();
+    for (int i = 0; def && i < 32; ++i)
+      if (*def & (1u << i)) layers.push_back(i);
+    record(key, FieldInfo::Kind::Mask, !def, def ? layers : json());
+  }
   const json* j = field(key);
   if (!j) {
     if (!def && value_->is_object()) fail(key, "missing (a list of layer numbers)");
@@ -193,7 +258,7 @@ std::uint32_t DataReader::mask(std::string_view key, std::optional<std::uint32_t
   std::uint32_t mask = 0;
   bool ok = j->is_array();
   for (std::size_t i = 0; ok && i < j->size(); ++i) {
-    auto layer = DataReader((*j)[i], file_, "", problems_).integerIn({0, 31});
+    auto layer = DataReader((*j)[i], file_, "", problems_).integerIn({0, 31});  // only looks
     ok = layer.has_value();
     if (ok) mask |= 1u << *layer;
   }
@@ -203,7 +268,9 @@ std::uint32_t DataReader::mask(std::string_view key, std::optional<std::uint32_t
 }
 
 bool DataReader::enumerationIndex(std::string_view key, const std::vector<std::string_view>& names, bool isRequired,
-                                  std::size_t& index) {
+                                  std::size_t& index, std::string_view fallback) {
+  if (FieldInfo* f = record(key, FieldInfo::Kind::Choice, isRequired, isRequired ? json() : json(std::string(fallback))))
+    f->choices.assign(names.begin(), names.end());
   const json* j = field(key);
   if (!j) {
     if (isRequired && value_->is_object()) fail(key, "missing (" + quotedList(names) + ")");
@@ -218,15 +285,47 @@ bool DataReader::enumerationIndex(std::string_view key, const std::vector<std::s
   return false;
 }
 
+// Read as required when given, recorded as optional.
+std::optional<float> DataReader::optionalNumber(std::string_view key, Range range) {
+  std::optional<float> v;
+  if (field(key)) v = number(key, engine::required, range);
+  record(key, FieldInfo::Kind::Number, false, nullptr, range);
+  return v;
+}
+
+std::optional<glm::vec3> DataReader::optionalVec3(std::string_view key, Range range) {
+  std::optional<glm::vec3> v;
+  if (field(key)) v = vec3(key, engine::required, range);
+  record(key, FieldInfo::Kind::Vector, false, nullptr, range);
+  return v;
+}
+
+std::optional<std::string> DataReader::optionalText(std::string_view key) {
+  std::optional<std::string> v;
+  if (field(key)) v = text(key, engine::required);
+  record(key, FieldInfo::Kind::Text, false);
+  return v;
+}
+
+std::vector<float> DataReader::numbers(std::string_view key, std::vector<float> def, Range range) {
+  if (FieldInfo* f = record(key, FieldInfo::Kind::Numbers, false, json(def), range)) f->count = def.size();
+  const json* j = field(key);
+  if (!j) return def;
+  auto v = nested(*j, at(key)).asNumbers(def.size(), def.size(), range);
+  return v ? *v : def;
+}
+
 std::filesystem::path DataReader::reference(std::string_view key, const std::filesystem::path& folder,
                                             std::optional<std::string> def) {
   const bool given = has(key);
   const std::string name = text(key, def);
+  record(key, FieldInfo::Kind::File, !def, def ? json(*def) : json());
   if (!given && !def) return {};
   return resolveInside(folder, name, *this, key).value_or(std::filesystem::path());
 }
 
 bool DataReader::child(std::string_view key, const std::function<void(DataReader&)>& read, bool isRequired) {
+  record(key, FieldInfo::Kind::Object, isRequired);
   const json* j = field(key);
   if (!j) {
     if (isRequired && value_->is_object()) fail(key, "missing (an object of fields)");
@@ -236,7 +335,7 @@ bool DataReader::child(std::string_view key, const std::function<void(DataReader
     fail(key, "expected an object of fields");
     return false;
   }
-  DataReader c(*j, file_, at(key), problems_);
+  DataReader c = nested(*j, at(key));
   read(c);
   c.finish();
   return true;
@@ -244,12 +343,13 @@ bool DataReader::child(std::string_view key, const std::function<void(DataReader
 
 bool DataReader::array(std::string_view key, const std::function<void(DataReader&, std::size_t)>& read,
                        bool isRequired) {
+  record(key, FieldInfo::Kind::List, isRequired);
   const json* j = field(key);
   if (!j) {
     if (isRequired && value_->is_object()) fail(key, "missing (a list)");
     return false;
   }
-  DataReader list(*j, file_, at(key), problems_);
+  DataReader list = nested(*j, at(key));
   return list.items(read);
 }
 
@@ -259,7 +359,7 @@ bool DataReader::items(const std::function<void(DataReader&, std::size_t)>& read
     return false;
   }
   for (std::size_t i = 0; i < value_->size(); ++i) {
-    DataReader item((*value_)[i], file_, pointer_ + "/" + std::to_string(i), problems_);
+    DataReader item = nested((*value_)[i], pointer_ + "/" + std::to_string(i));
     read(item, i);
     item.finish();
   }
@@ -268,6 +368,7 @@ bool DataReader::items(const std::function<void(DataReader&, std::size_t)>& read
 
 bool DataReader::entries(std::string_view key, const std::function<void(const std::string&, DataReader&)>& read,
                          bool isRequired) {
+  record(key, FieldInfo::Kind::Entries, isRequired);
   const json* j = field(key);
   if (!j) {
     if (isRequired && value_->is_object()) fail(key, "missing (an object of named entries)");
@@ -279,7 +380,7 @@ bool DataReader::entries(std::string_view key, const std::function<void(const st
   }
   const std::string base = at(key);
   for (auto it = j->begin(); it != j->end(); ++it) {
-    DataReader value(it.value(), file_, base + "/" + pointerKey(it.key()), problems_);
+    DataReader value = nested(it.value(), base + "/" + pointerKey(it.key()));
     read(it.key(), value);
     value.finish();
   }

@@ -3,14 +3,19 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{"Space", "Backspace", "1", "2",
-                                                                                     "F1", "Escape"};
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{
+    "Space", "Backspace", "1",     "2",    "F1",    "Escape", "A",    "B",      "C",  "D",  "E",  "F",
+    "G",     "H",         "I",     "J",    "K",     "L",      "M",    "N",      "O",  "P",  "Q",  "R",
+    "S",     "T",         "U",     "V",    "W",     "X",      "Y",    "Z",      "Delete", "Enter", "Tab", "Left",
+    "Right", "Up",        "Down",  "Home", "End",   "Insert", "F2",   "F5",     "Shift", "Ctrl", "Alt"};
 }  // namespace
 
 void Input::endOfFrame() {
   snapshot_.pointer.pressed = false;
   snapshot_.pointer.released = false;
   snapshot_.keysPressed.fill(false);
+  snapshot_.wheel = 0;
+  snapshot_.typed.clear();
 }
 
 std::optional<glm::vec2> Input::pressThisFrame() const {

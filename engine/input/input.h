@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -20,7 +21,14 @@
 
 namespace engine {
 
-enum class Key { Space, Backspace, Num1, Num2, F1, Escape, Count };
+// The game reads the first six; the rest serve tools (the level editor's shortcuts and fields).
+enum class Key {
+  Space, Backspace, Num1, Num2, F1, Escape,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Delete, Enter, Tab, Left, Right, Up, Down, Home, End, Insert, F2, F5,
+  Shift, Ctrl, Alt,  // held with another key: "Ctrl+S"
+  Count
+};
 
 struct PointerState {
   bool down = false;      // held now
@@ -33,7 +41,14 @@ struct PointerState {
 struct InputSnapshot {
   PointerState pointer;
   std::array<bool, static_cast<std::size_t>(Key::Count)> keysPressed{};  // pressed in this frame
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keysHeld{};     // down now
+  bool rightDown = false, middleDown = false;  // the mouse's other buttons, held
+  float wheel = 0;                             // notches the wheel turned in this frame, + away from the user
+  std::string typed;                           // text typed in this frame, UTF-8
   bool quitRequested = false;
+
+  bool held(Key k) const { return keysHeld[static_cast<std::size_t>(k)]; }
+  bool pressed(Key k) const { return keysPressed[static_cast<std::size_t>(k)]; }
 };
 
 class Input : public System {
@@ -64,7 +79,9 @@ InputSnapshot pointerRelease(glm::vec2 at);  // went up here in this frame
 InputSnapshot pointerTap(glm::vec2 at);      // down and up within the frame
 InputSnapshot keyPress(Key key);
 
-// Key names as scripts and docs write them: "Space", "Backspace", "1", "2", "F1", "Escape".
+// Key names as scripts and docs write them: "Space", "Backspace", "1", "2", "F1", "Escape", "A" to "Z",
+// "Delete", "Enter", "Tab", "Left", "Right", "Up", "Down", "Home", "End", "Insert", "F2", "F5", "Shift",
+// "Ctrl", "Alt".
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key key);
 

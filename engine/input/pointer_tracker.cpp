@@ -6,6 +6,8 @@ void PointerTracker::beginFrame() {
   snapshot_.pointer.pressed = false;
   snapshot_.pointer.released = false;
   snapshot_.keysPressed.fill(false);
+  snapshot_.wheel = 0;
+  snapshot_.typed.clear();
 }
 
 void PointerTracker::press(glm::vec2 at, int finger) {
@@ -59,6 +61,19 @@ void PointerTracker::fingerCancel(int finger) {
 }
 
 void PointerTracker::key(Key k) { snapshot_.keysPressed[static_cast<std::size_t>(k)] = true; }
+
+void PointerTracker::keyDown(Key k, bool repeated) {
+  if (!repeated) key(k);
+  snapshot_.keysHeld[static_cast<std::size_t>(k)] = true;
+}
+
+void PointerTracker::keyUp(Key k) { snapshot_.keysHeld[static_cast<std::size_t>(k)] = false; }
+
+void PointerTracker::otherButton(bool right, bool down) { (right ? snapshot_.rightDown : snapshot_.middleDown) = down; }
+
+void PointerTracker::wheel(float notches) { snapshot_.wheel += notches; }
+
+void PointerTracker::text(const std::string& typed) { snapshot_.typed += typed; }
 
 void PointerTracker::quit() { snapshot_.quitRequested = true; }
 

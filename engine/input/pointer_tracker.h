@@ -27,6 +27,11 @@ public:
   void fingerUp(int finger, glm::vec2 at);
   void fingerCancel(int finger);  // the system took the touch away: the pointer lets go without a tap
   void key(Key key);              // pressed (not repeated) in this frame
+  void keyDown(Key key, bool repeated);  // goes down (pressed unless a repeat); held until keyUp
+  void keyUp(Key key);
+  void otherButton(bool right, bool down);  // the mouse's right (else middle) button
+  void wheel(float notches);
+  void text(const std::string& typed);
   void quit();
 
   const InputSnapshot& snapshot() const { return snapshot_; }

@@ -38,6 +38,10 @@ struct WindowOptions {
   // stop with them and is not the engine's (sound) stops here. Only the browser's window calls it.
   std::function<void(bool hidden)> onHidden;
   Store* store = nullptr;       // the saves to make lasting where the platform's storage needs it (the browser's)
+  // Desktop only. Dear ImGui's frame (built by the caller before each engine frame, ImGui::Render()
+  // called) is drawn over the scene; the caller owns the ImGui context for the window's lifetime.
+  bool immediateUi = false;
+  std::function<std::string()> liveTitle;  // desktop only: the window's title, asked every frame
 };
 
 // Returns the process exit status (0 on a normal close). In the browser it never returns: the page's

@@ -103,6 +103,15 @@ TEST(Balance, ALevelNeverWonMakesTheRunFail) {
   EXPECT_NE(row.find("stuck 2"), std::string::npos) << row;
 }
 
+TEST(Balance, ALevelFileGivenInPlaceOfAnIndexPlaysOnItsOwn) {
+  app::BalanceOptions o;
+  o.index = write("balance_alone.json", ONE_STOP);
+  o.tries = 1;
+  auto [status, table] = balance(o);
+  EXPECT_EQ(status, 0) << table;
+  EXPECT_NE(rowOf(table, "balance_alone").find(" 1/1 "), std::string::npos) << table;
+}
+
 TEST(Balance, OneSeedPlaysTheSameTryTwice) {
   const std::string level = write("balance_two_stops.json", TWO_STOPS);
   auto a = app::playTry(level, 4, 3600);

@@ -34,7 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenLine{"TwoActions", "{\"t\": 1, \"key\": \"Space\", \"tap\": \"Start\"}", "exactly one action"},
                     BrokenLine{"PressOneNumber", "{\"t\": 1, \"press\": [0.5]}", "[u, v]"},
                     BrokenLine{"PressOffScreen", "{\"t\": 1, \"press\": [1.5, 0.2]}", "[0, 1]"},
-                    BrokenLine{"UnknownKey", "{\"t\": 1, \"key\": \"Q\"}", "unknown key"},
+                    BrokenLine{"UnknownKey", "{\"t\": 1, \"key\": \"Hyper\"}", "unknown key"},
+                    BrokenLine{"ChordOfTwoKeys", "{\"t\": 1, \"key\": \"S+Q\"}", "unknown key \"S+Q\""},
+                    BrokenLine{"ChordWithoutItsKey", "{\"t\": 1, \"key\": \"Ctrl+\"}", "unknown key"},
+                    BrokenLine{"EmptyText", "{\"t\": 1, \"text\": \"\"}", "non-empty"},
+                    BrokenLine{"MoveOffScreen", "{\"t\": 1, \"move\": [2, 0]}", "\"move\" fractions"},
+                    BrokenLine{"PointAndKey", "{\"t\": 1, \"down_at\": [0, 0, 0], \"key\": \"A\"}", "exactly one action"},
+                    BrokenLine{"WheelNotANumber", "{\"t\": 1, \"wheel\": \"up\"}", "\"wheel\" must be a number"},
+                    BrokenLine{"DownAtTwoNumbers", "{\"t\": 1, \"down_at\": [2, 0]}", "a name or a point [x, y, z]"},
                     BrokenLine{"EmptyTapName", "{\"t\": 1, \"tap\": \"\"}", "non-empty"},
                     BrokenLine{"DownOffScreen", "{\"frame\": 1, \"down\": [0.2, -0.1]}", "\"down\" fractions"},
                     BrokenLine{"UpNotAPoint", "{\"frame\": 1, \"up\": \"x\"}", "\"up\" must be [u, v]"},
@@ -128,4 +135,39 @@ TEST(Script, DownHoldsThePointerUntilUpAndBothInOneFrameMakeATap) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "2 pressed down", "3 down", "4 down", "5 released", "6", "7 pressed released",
                                             "8"}));
   EXPECT_FLOAT_EQ(carried.pointer.position.x, 200);
+}
+
+TEST(Script, ChordsHoldTheirModifiersAndEditorLinesDragAndType) {
+  engine::Problems problems;
+  auto s = InputScript::parse("{\"frame\": 1, \"key\": \"Ctrl+Shift+Z\"}\n{\"frame\": 2, \"down_at\": \"Enemy 1\"}\n"
+                              "{\"frame\": 3, \"move\": [0.5, 0.5]}\n{\"frame\": 4, \"down_at\": \"Palette/Gunner\"}\n"
+                              "{\"frame\": 4, \"text\": \"Gunner 7\"}\n{\"frame\": 5, \"up_at\": [1, 0, -2]}\n"
+                              "{\"frame\": 6, \"wheel\": -2.5}\n",
+                              "s", problems);
+  ASSERT_TRUE(s) << problems.text();
+  s->locateNode = [](const std::string& n) -> std::optional<glm::vec2> {
+    return n == "Enemy 1" ? std::optional(glm::vec2(10, 20)) : std::nullopt;
+  };
+  s->locateUi = [](const std::string& n) -> std::optional<glm::vec2> {
+    return n == "Palette/Gunner" ? std::optional(glm::vec2(5, 6)) : std::nullopt;
+  };
+  s->locateWorld = [](const glm::vec3& at) -> std::optional<glm::vec2> { return glm::vec2(at.x * 100, -at.z * 100); };
+  std::vector<engine::InputSnapshot> frames(6);
+  for (long long f = 1; f <= 6; ++f) {
+    if (f > 1) frames[f - 1].pointer.down = frames[f - 2].pointer.down;
+    ASSERT_TRUE(s->apply(f, 0, {400, 800}, frames[f - 1], problems)) << problems.text();
+  }
+  EXPECT_TRUE(frames[0].pressed(engine::Key::Z));
+  EXPECT_TRUE(frames[0].held(engine::Key::Ctrl) && frames[0].held(engine::Key::Shift));
+  EXPECT_FALSE(frames[0].held(engine::Key::Alt));
+  EXPECT_TRUE(frames[1].pointer.pressed && frames[1].pointer.down);
+  EXPECT_EQ(frames[1].pointer.position, glm::vec2(10, 20)) << "a node comes first";
+  EXPECT_TRUE(frames[2].pointer.down && !frames[2].pointer.pressed);
+  EXPECT_EQ(frames[2].pointer.position, glm::vec2(200, 400));
+  EXPECT_EQ(frames[3].pointer.position, glm::vec2(5, 6)) << "then the editor's controls";
+  EXPECT_EQ(frames[3].typed, "Gunner 7");
+  EXPECT_TRUE(frames[4].pointer.released);
+  EXPECT_EQ(frames[4].pointer.position, glm::vec2(100, 200)) << "a point of the world, where the scene shows it";
+  EXPECT_EQ(frames[5].wheel, -2.5f);
+  EXPECT_EQ(frames[4].wheel, 0.0f);
 }

@@ -1,6 +1,9 @@
 #include "engine/platform/window_app.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include "engine/data/data.h"
 #include "engine/haptics/haptics.h"
 #include "engine/platform/screenshot.h"
+#include "engine/platform/window_host.h"
 #include "engine/platform/sdl/sdl_haptics.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/render/debug_draw.h"
@@ -97,9 +101,62 @@ struct SinkBinding {
   ~SinkBinding() { ui.setSink(nullptr); }
 };
 
-int windowLoop(Engine& engine, const WindowOptions& options) {
+// Dear ImGui's GL ES 3 renderer, for the window's lifetime once a run asks for it.
+class ImmediateUi {
+public:
+  ~ImmediateUi() {
+    if (ready_) ImGui_ImplOpenGL3_Shutdown();
+  }
+  void draw() {
+    if (!ImGui::GetCurrentContext()) return;
+    if (!ready_) {
+      ready_ = ImGui_ImplOpenGL3_Init("#version 300 es");
+      if (ready_) ImGui_ImplOpenGL3_CreateDeviceObjects();
+    }
+    ImDrawData* data = ImGui::GetDrawData();
+    if (!ready_ || !data || !data->Valid) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    // Its desktop build asks for state GL ES has not (the polygon mode): the errors are its own.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+
+private:
+  bool ready_ = false;
+};
+
+}  // namespace
+
+struct WindowHost::Impl {
   GlWindow gl;
-  if (!gl.open(options)) return 1;
+  std::unique_ptr<Renderer> renderer;
+  ImmediateUi immediateUi;
+  std::string title;
+  bool tookScreenshot = false;
+};
+
+bool WindowHost::tookScreenshot() const { return impl_->tookScreenshot; }
+
+WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowHost::~WindowHost() = default;
+
+std::unique_ptr<WindowHost> WindowHost::open(const WindowOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  if (!impl->gl.open(options)) return nullptr;
+  impl->renderer = std::make_unique<Renderer>();
+  impl->title = options.title;
+  return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
+}
+
+int WindowHost::run(Engine& engine, const WindowOptions& options) {
+  GlWindow& gl = impl_->gl;
+  Renderer* renderer = impl_->renderer.get();
+  impl_->tookScreenshot = false;
+  // Each run's own size: the editor's wide window, a play-test's phone.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(gl.window(), &w, &h);
+  if (w != options.width || h != options.height) SDL_SetWindowSize(gl.window(), options.width, options.height);
   bool bench = options.benchFrames > 0;
   // Vsync when it can; the frame pacing below covers drivers that ignore it.
   if (SDL_GL_SetSwapInterval(bench ? 0 : 1) != 0 && !bench) SDL_GL_SetSwapInterval(0);
@@ -107,12 +164,12 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
   auto& audio = engine.system<Audio>();
   audio.openDevice();
-  auto renderer = std::make_unique<Renderer>();
   renderer->setEdgeSmoothing(options.edgeSmoothing);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
   SdlInput sdlInput;
   auto& input = engine.system<Input>();
   auto& debug = engine.system<DebugDraw>();
+  if (options.immediateUi) SDL_StartTextInput();
 
   auto frameRate = [&] {
     if (engine.targetFrameRate() > 0) return engine.targetFrameRate();
@@ -132,17 +189,22 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.setFocused(true);
     }
     InputSnapshot snap = sdlInput.snapshot();
+    glm::ivec2 drawable = gl.drawableSize();
+    engine.setScreenSize(drawable);
     if (options.beforeFrame) options.beforeFrame(snap);
     if (snap.quitRequested) break;
     if (snap.keysPressed[static_cast<std::size_t>(Key::F1)]) debug.toggle();
     input.set(snap);
+    if (options.liveTitle) {
+      std::string title = options.liveTitle();
+      if (title != impl_->title) SDL_SetWindowTitle(gl.window(), (impl_->title = std::move(title)).c_str());
+    }
 
-    glm::ivec2 drawable = gl.drawableSize();
-    engine.setScreenSize(drawable);
     Clock::time_point now = Clock::now();
     engine.frame(frames == 0 || options.fixedFrames ? frameSeconds : secondsBetween(last, now));
     last = now;
     renderer->draw(engine, drawable);
+    if (options.immediateUi) impl_->immediateUi.draw();
     if (options.afterDraw) options.afterDraw(*renderer, drawable);
     drawListMs += renderer->lastDrawListMs();
     ++frames;
@@ -155,6 +217,7 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
         std::fprintf(stderr, "window: %s\n", problems.text().c_str());
         return 1;
       }
+      impl_->tookScreenshot = true;
       return 0;
     }
     SDL_GL_SwapWindow(gl.window());
@@ -178,10 +241,9 @@ int windowLoop(Engine& engine, const WindowOptions& options) {
   return 0;
 }
 
-}  // namespace
-
 int runWindowed(Engine& engine, const WindowOptions& options) {
-  const int status = windowLoop(engine, options);
+  auto host = WindowHost::open(options);
+  const int status = host ? host->run(engine, options) : 1;
   if (options.onClosed) options.onClosed(status);
   return status;
 }

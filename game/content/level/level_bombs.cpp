@@ -38,6 +38,7 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind BOMB_KIND{.section = "bombs", .read = read, .build = build, .overlay = overlay};
+const LevelKind BOMB_KIND{.section = "bombs", .read = read, .build = build, .overlay = overlay,
+                         .starters = R"([{"name": "Bomb", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -89,7 +89,10 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
+// Placed at the path's end: the enemy to one side at the platform's raised height, the target past it.
 const LevelKind BONUS_GAME_KIND{
-    .section = "bonusGame", .list = false, .optional = true, .read = read, .build = build, .overlay = overlay};
+    .section = "bonusGame", .list = false, .optional = true, .read = read, .build = build, .overlay = overlay,
+    .starters = R"([{"enemy": {"name": "Bonus Enemy", "position": [-3, 4, -3]}, "target": [0, 4.2, -12],
+                     "coinsVariants": [50, 100, 150]}])"};
 
 }  // namespace Quorral::content

@@ -17,7 +17,7 @@ constexpr float LABEL_HEIGHT = 2.2f;  // metres above the feet
 void read(LevelReading& reading, engine::DataReader& r) {
   CharacterDescription& c = reading.level.character;
   c.name = reading.name(r, "character", c.name);
-  if (r.has("position")) c.position = r.vec3("position", engine::required, POSITION_RANGE);
+  c.position = r.optionalVec3("position", POSITION_RANGE);
   c.yaw = readYaw(r);
   c.tuning = reading.archetype<CharacterArchetype>(r, c.archetype);
   readCharacterFields(r, c.tuning, true, reading.archetypes.animations());

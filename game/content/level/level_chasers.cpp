@@ -55,6 +55,7 @@ void overlay(LevelOverlayDraw& o) {
 
 const LevelKind CHASER_KIND{.section = "enemies",
                            .kind = describe(EnemyKind::Chaser).word,
-                           .read = read, .build = build, .overlay = overlay};
+                           .read = read, .build = build, .overlay = overlay,
+                           .starters = R"([{"name": "Chaser", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -50,6 +50,7 @@ void overlay(LevelOverlayDraw& o) {
 
 const LevelKind IDLE_ENEMY_KIND{.section = "enemies",
                                .kind = describe(EnemyKind::Idle).word,
-                               .read = read, .build = build, .overlay = overlay};
+                               .read = read, .build = build, .overlay = overlay,
+                               .starters = R"([{"name": "Enemy", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

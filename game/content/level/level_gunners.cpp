@@ -87,9 +87,11 @@ void overlayBosses(LevelOverlayDraw& o) { drawShooters(o, o.level.bosses); }
 
 const LevelKind GUNNER_KIND{.section = "enemies",
                            .kind = describe(EnemyKind::Gunner).word,
-                           .read = readGunner, .build = buildGunners, .overlay = overlayGunners};
+                           .read = readGunner, .build = buildGunners, .overlay = overlayGunners,
+                           .starters = R"([{"name": "Gunner", "position": [0, 0, 0]}])"};
 const LevelKind BOSS_KIND{.section = "enemies",
                          .kind = describe(EnemyKind::Boss).word,
-                         .read = readBoss, .build = buildBosses, .overlay = overlayBosses};
+                         .read = readBoss, .build = buildBosses, .overlay = overlayBosses,
+                         .starters = R"([{"name": "Boss", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

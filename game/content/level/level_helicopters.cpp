@@ -61,6 +61,8 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind HELICOPTER_KIND{.section = "actions", .kind = "helicopter", .read = read, .build = build, .overlay = overlay};
+const LevelKind HELICOPTER_KIND{.section = "actions", .kind = "helicopter", .read = read, .build = build, .overlay = overlay,
+                              .starters = R"([{"name": "Helicopter", "position": [-20, 10, 0], "yaw": 90,
+                                               "route": [{"position": [-4, 7, 0], "yaw": 90}, {"position": [4, 7, 0], "yaw": 90}]}])"};
 
 }  // namespace Quorral::content

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,7 +74,15 @@ struct LevelKind {
   void (*read)(LevelReading& reading, engine::DataReader& object);  // reads and checks one object
   void (*build)(LevelBuild& build);                                // builds every object of the kind
   void (*overlay)(LevelOverlayDraw& overlay);                      // draws them; may be null
+  // The level editor's palette: a JSON list of new objects of the kind, each a valid object once
+  // placed; its points ([x, y, z] fields) are taken from where it is placed, its names made unique.
+  // Their "kind" comes from `kind` (startersOf). Empty: the palette offers none.
+  std::string_view starters;
 };
+
+// The kind's starters as placed: each with its "kind" after its name unless the kind is its section's
+// default.
+std::vector<nlohmann::ordered_json> startersOf(const LevelKind& kind);
 
 // Every kind, in the order they are built (a waypoint's enemies exist before the waypoint).
 const std::vector<LevelKind>& levelKinds();

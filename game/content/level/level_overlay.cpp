@@ -66,9 +66,11 @@ void LevelOverlay::afterUpdate() {
   std::vector<std::pair<glm::vec2, glm::vec2>> placed;  // screen rectangles, lowest corner then highest
   std::size_t used = 0;
   for (const auto& [p, label] : onScreen) {
+    if (labelsWithin > 0 && glm::distance(label->at, cam->node().position()) > labelsWithin) continue;
     engine::Text* text = labelText(used);
     text->text = label->text;
-    const glm::vec2 half = glm::vec2(text->preferredWidth() + 2 * text->outlineWidth, LABEL_SIZE) * scale * 0.5f;
+    text->fontSize = LABEL_SIZE * labelScale;
+    const glm::vec2 half = glm::vec2(text->preferredWidth() + 2 * text->outlineWidth, text->fontSize) * scale * 0.5f;
     const glm::vec2 lo = glm::vec2(p) - half, hi = glm::vec2(p) + half;
     const bool covers = std::any_of(placed.begin(), placed.end(), [&](const auto& r) {
       return lo.x < r.second.x && r.first.x < hi.x && lo.y < r.second.y && r.first.y < hi.y;

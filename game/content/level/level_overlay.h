@@ -25,6 +25,11 @@ public:
   static constexpr float LABEL_SIZE = 26;       // canvas units of the 1080x1920 reference
   static constexpr float FILE_LABEL_SIZE = 34;  // the level file's name
 
+  // A wide window (the level editor's) shows many objects at once: smaller labels, and none for an
+  // object farther from the camera than this (0: every one).
+  float labelScale = 1;
+  float labelsWithin = 0;  // metres
+
   void afterUpdate() override;
 
   // The labels named in the last frame (tests read them). On screen, nearest first, a label that

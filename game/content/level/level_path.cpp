@@ -40,10 +40,12 @@ void read(LevelReading& reading, engine::DataReader& r) {
       w.targetEnemies.push_back(*name);
     }
   }, false);
-  if (r.has("action")) {
-    w.action = r.text("action", engine::required);
+  reading.mayRefer(r, "targetEnemies", "enemy");
+  if (auto action = r.optionalText("action")) {
+    w.action = *action;
     reading.refer(r, "action", w.action, "action");
   }
+  reading.mayRefer(r, "action", "action");
   reading.level.waypoints.push_back(w);
 }
 
@@ -84,6 +86,7 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind WAYPOINT_KIND{.section = "waypoints", .read = read, .build = build, .overlay = overlay};
+const LevelKind WAYPOINT_KIND{.section = "waypoints", .read = read, .build = build, .overlay = overlay,
+                             .starters = R"([{"name": "Waypoint", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -56,6 +56,7 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind PIT_KIND{.section = "pits", .read = read, .build = build, .overlay = overlay};
+const LevelKind PIT_KIND{.section = "pits", .read = read, .build = build, .overlay = overlay,
+                        .starters = R"([{"name": "Pit", "position": [0, 0, 0], "size": [4, 4]}])"};
 
 }  // namespace Quorral::content

@@ -35,6 +35,8 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind PROP_KIND{.section = "props", .read = read, .build = build, .overlay = overlay};
+const LevelKind PROP_KIND{.section = "props", .read = read, .build = build, .overlay = overlay,
+                         .starters = R"([{"name": "Crate", "shape": "crate", "position": [0, 0, 0]},
+                                        {"name": "Barrel", "shape": "barrel", "position": [0, 0, 0]}])"};
 
 }  // namespace Quorral::content

@@ -45,6 +45,7 @@ void readSection(engine::DataReader& r, LevelReading& reading, std::string_view 
       std::vector<std::string> names;
       for (const LevelKind* k : kinds) names.emplace_back(k->kind);
       const std::string given = object.text("kind", names.front());
+      if (engine::FieldLog* log = object.log()) log->choose(object.pointer(), "kind", names);
       kind = nullptr;
       for (const LevelKind* k : kinds)
         if (k->kind == given) kind = k;
@@ -68,17 +69,19 @@ void readSection(engine::DataReader& r, LevelReading& reading, std::string_view 
     // Absent: the object takes every default (its archetype included).
     static const nlohmann::json empty = nlohmann::json::object();
     engine::DataReader defaults(empty, r.file(), r.pointer() + "/" + engine::pointerKey(section), r.problems());
+    defaults.logTo(r.log());
     readObject(defaults);
   }
 }
 
 std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, ArchetypeShelf& archetypes,
-                                             engine::Problems& problems) {
+                                             engine::Problems& problems, LevelOutline* outline) {
   const std::size_t before = problems.count();
   LevelDescription level;
   level.file = doc.file;
   level.name = fs::path(doc.file).stem().string();
   engine::DataReader r(doc, problems);
+  if (outline) r.logTo(&outline->fields);
   if (!readHeader(r, doc.file, LEVEL_FORMAT)) return std::nullopt;
   level.notes = r.text("notes", "");
   level.parabolaPointsCount = r.integer("parabolaPointsCount", level.parabolaPointsCount, {0, 100});
@@ -104,6 +107,13 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
     problems.add(doc.file, "",
                  "its enemies cannot be animated: the controller " + dataPath(ENEMY_CONTROLLER) + " has problems");
   if (const ParticleEffects* effects = archetypes.effects(problems)) level.effects = *effects;
+  if (outline) {
+    // A namesake too: the problem names it, and a tool shows where it stands.
+    outline->objects.resize(reading.names.size() + reading.namesakes.size());
+    for (const auto& [name, named] : reading.names) outline->objects[named.order] = {name, named.category, named.object};
+    for (const auto& [name, named] : reading.namesakes) outline->objects[named.order] = {name, named.category, named.object};
+    outline->level = level;
+  }
   if (problems.count() != before) return std::nullopt;
   return level;
 }
@@ -114,14 +124,15 @@ std::optional<LevelDescription> readLevel(const std::string& path, ArchetypeShel
                                           engine::Problems& problems) {
   auto doc = engine::loadDataFile(path, problems);
   if (!doc) return std::nullopt;
-  return readDocument(*doc, archetypes, problems);
+  return readDocument(*doc, archetypes, problems, nullptr);
 }
 
 std::optional<LevelDescription> readLevelText(std::string_view text, const std::string& file,
-                                              ArchetypeShelf& archetypes, engine::Problems& problems) {
+                                              ArchetypeShelf& archetypes, engine::Problems& problems,
+                                              LevelOutline* outline) {
   auto doc = engine::parseDataText(text, file, problems);
   if (!doc) return std::nullopt;
-  return readDocument(*doc, archetypes, problems);
+  return readDocument(*doc, archetypes, problems, outline);
 }
 
 std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, engine::Problems& problems) {

@@ -22,11 +22,25 @@ inline constexpr const char* LEVEL_FORMAT = "quorral-level";
 inline constexpr const char* LEVEL_INDEX_FORMAT = "quorral-level-index";
 inline constexpr int LEVEL_VERSION = 1;  // the newest version this build reads
 
+// What reading a level saw besides its description, for tools that edit levels (the level editor).
+struct LevelOutline {
+  engine::FieldLog fields;  // every field the readers asked for, object by object
+  struct Object {
+    std::string name, category;  // category: what references ask for ("enemy", "waypoint", ...)
+    std::string pointer;         // the object's own JSON pointer
+  };
+  std::vector<Object> objects;  // every named object, in reading order (one named as another too)
+  // The level as read, problems or not (a faulty field takes its default); nullopt when the file is
+  // not a level this build reads.
+  std::optional<LevelDescription> level;
+};
+
 // Nullopt when the level has any problem; they are all added to `problems`.
 std::optional<LevelDescription> readLevel(const std::string& path, ArchetypeShelf& archetypes,
                                           engine::Problems& problems);
 std::optional<LevelDescription> readLevelText(std::string_view text, const std::string& file,
-                                              ArchetypeShelf& archetypes, engine::Problems& problems);
+                                              ArchetypeShelf& archetypes, engine::Problems& problems,
+                                              LevelOutline* outline = nullptr);
 
 // The index's level files, in order, as full paths; nullopt when it has any problem.
 std::optional<std::vector<std::string>> readLevelIndex(const std::string& path, engine::Problems& problems);

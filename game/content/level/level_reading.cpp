@@ -18,8 +18,10 @@ std::string LevelReading::name(engine::DataReader& object, std::string_view cate
   }
   if (n.empty()) return n;
   const std::string pointer = given ? object.pointer() + "/name" : object.pointer();
-  auto [it, added] = names.emplace(n, Named{std::string(category), pointer});
+  const Named named{std::string(category), pointer, object.pointer(), names.size() + namesakes.size()};
+  auto [it, added] = names.emplace(n, named);
   if (!added) {
+    namesakes.emplace_back(n, named);
     const std::string what = "\"" + n + "\" is already the name of " + it->second.pointer;
     given ? object.fail("name", what) : object.fail(what);
     skipReferencesTo(n);
@@ -34,6 +36,10 @@ void LevelReading::refer(const engine::DataReader& at, const std::string& name, 
 void LevelReading::refer(const engine::DataReader& object, std::string_view key, const std::string& name,
                          std::string_view category) {
   references.push_back({object.pointer() + "/" + engine::pointerKey(key), name, std::string(category)});
+}
+
+void LevelReading::mayRefer(const engine::DataReader& object, std::string_view key, std::string_view category) {
+  if (engine::FieldLog* log = object.log()) log->refer(object.pointer(), key, category);
 }
 
 void LevelReading::checkReferences() {
@@ -63,17 +69,11 @@ bool onOneSpot(const std::vector<WaypointDescription>& points) {
   return true;
 }
 
-std::optional<float> readYaw(engine::DataReader& r) {
-  if (!r.has("yaw")) return std::nullopt;
-  return r.number("yaw", engine::required, ANGLE_RANGE);
-}
+std::optional<float> readYaw(engine::DataReader& r) { return r.optionalNumber("yaw", ANGLE_RANGE); }
 
 glm::vec2 readVec2(engine::DataReader& r, std::string_view key, glm::vec2 def, engine::Range range) {
-  if (!r.has(key)) return def;
-  engine::DataReader value(r.raw().at(std::string(key)), r.file(), r.pointer() + "/" + engine::pointerKey(key),
-                           r.problems());
-  auto numbers = value.asNumbers(2, 2, range);
-  return numbers ? glm::vec2((*numbers)[0], (*numbers)[1]) : def;
+  const std::vector<float> numbers = r.numbers(key, {def.x, def.y}, range);
+  return {numbers[0], numbers[1]};
 }
 
 }  // namespace Quorral::content

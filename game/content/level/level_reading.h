@@ -34,6 +34,8 @@ struct LevelReading {
   // A value (a list item) or a field naming another object of `category` (empty: of any category).
   void refer(const engine::DataReader& at, const std::string& name, std::string_view category);
   void refer(const engine::DataReader& object, std::string_view key, const std::string& name, std::string_view category);
+  // The field names objects of `category` whenever it is given (tools offer those names).
+  void mayRefer(const engine::DataReader& object, std::string_view key, std::string_view category);
   // Reports names that no object has and objects of the wrong category.
   void checkReferences();
 
@@ -49,6 +51,8 @@ struct LevelReading {
 
   struct Named {
     std::string category, pointer;
+    std::string object;  // the object's own pointer
+    std::size_t order = 0;  // in reading order
   };
   struct Reference {
     std::string pointer, name, category;
@@ -58,6 +62,7 @@ struct LevelReading {
   void skipReferencesTo(const std::string& name) { reported.insert(name); }
 
   std::map<std::string, Named, std::less<>> names;
+  std::vector<std::pair<std::string, Named>> namesakes;  // objects whose name another had first
   std::set<std::string, std::less<>> reported;
   std::vector<Reference> references;
 };

@@ -83,6 +83,9 @@ void overlay(LevelOverlayDraw& o) {
 
 }  // namespace
 
-const LevelKind SCENERY_KIND{.section = "scenery", .read = read, .build = build, .overlay = overlay};
+const LevelKind SCENERY_KIND{.section = "scenery", .read = read, .build = build, .overlay = overlay,
+                            .starters = R"([{"name": "Ground", "position": [0, -0.5, 0], "size": [6, 1, 6]},
+                                           {"name": "Ramp", "shape": "ramp", "from": [0, 0, 2], "to": [0, 1.5, -2], "width": 3},
+                                           {"name": "Wall", "shape": "wall", "from": [-2, 0, 0], "to": [2, 0, 0], "height": 1}])"};
 
 }  // namespace Quorral::content

@@ -1,5 +1,6 @@
 #include "game/content/level/level_template.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,6 +54,27 @@ const std::vector<LevelKind>& levelKinds() {
                                             CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      TUTORIAL_KIND,
                                             COLLIDER_KIND,   BOUNDS_KIND};
   return kinds;
+}
+
+std::vector<nlohmann::ordered_json> startersOf(const LevelKind& kind) {
+  std::vector<nlohmann::ordered_json> out;
+  if (kind.starters.empty()) return out;
+  const auto& kinds = levelKinds();
+  const auto first = std::find_if(kinds.begin(), kinds.end(), [&](const LevelKind& k) { return k.section == kind.section; });
+  const bool named = !kind.kind.empty() && first != kinds.end() && first->kind != kind.kind;
+  for (const auto& starter : nlohmann::ordered_json::parse(kind.starters)) {
+    if (!named || !starter.is_object()) {
+      out.push_back(starter);
+      continue;
+    }
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    if (starter.contains("name")) object["name"] = starter["name"];
+    object["kind"] = std::string(kind.kind);
+    for (const auto& [key, value] : starter.items())
+      if (key != "name") object[key] = value;
+    out.push_back(std::move(object));
+  }
+  return out;
 }
 
 engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level) {

@@ -45,6 +45,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   t.secondTargetObject = readTarget(reading, r, "secondTargetObject");
   t.enemy = r.text("enemy", engine::required);
   if (!t.enemy.empty()) reading.refer(r, "enemy", t.enemy, "enemy");
+  reading.mayRefer(r, "enemy", "enemy");
   t.originalFOV = r.number("originalFOV", reading.level.camera.fieldOfView, {10, 120});
   t.originalFOVDuration = r.number("originalFOVDuration", t.originalFOVDuration, {0, 60});
   t.targetFOV = r.number("targetFOV", t.originalFOV - 12, {10, 120});
@@ -61,6 +62,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
     if (!gunner && known != reading.names.end() && known->second.category == "enemy")
       item.fail("\"" + *name + "\" is not a gunner: only gunners can be kept from firing");
   }, false);
+  reading.mayRefer(r, "staticEnemies", "enemy");
   reading.level.tutorial = t;
 }
 

@@ -17,7 +17,7 @@ const glm::vec4 ROUTE_COLOUR{0.3f, 0.9f, 0.35f, 1};
 void read(LevelReading& reading, engine::DataReader& r) {
   WalkerDescription d;
   d.name = reading.name(r, "enemy");
-  if (r.has("position")) d.position = r.vec3("position", engine::required, POSITION_RANGE);
+  d.position = r.optionalVec3("position", POSITION_RANGE);
   d.yaw = readYaw(r);
   d.tuning = reading.archetype<MoverArchetype>(r, d.archetype);
   readEnemyArchetypeFields(r, d.tuning.figure, true);
@@ -77,6 +77,7 @@ void overlay(LevelOverlayDraw& o) {
 
 const LevelKind WALKER_KIND{.section = "enemies",
                            .kind = describe(EnemyKind::Walker).word,
-                           .read = read, .build = build, .overlay = overlay};
+                           .read = read, .build = build, .overlay = overlay,
+                           .starters = R"([{"name": "Walker", "path": [{"position": [-3, 0, 0], "movementType": "Walking"}, {"position": [3, 0, 0]}]}])"};
 
 }  // namespace Quorral::content

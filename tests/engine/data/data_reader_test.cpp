@@ -247,6 +247,56 @@ TEST(DataReader, AFileListsItsFirstProblemsAndCountsTheRest) {
 
 }  // namespace
 
+namespace {
+
+TEST(FieldLog, RecordsEveryFieldAskedForWithItsKindRangeChoicesAndDefault) {
+  engine::Problems problems;
+  auto doc = engine::parseDataText(R"({"speed": 3, "gait": "Walking", "parts": [{"at": [1, 2, 3]}], "size": [2, 4]})",
+                                   "f.json", problems);
+  ASSERT_TRUE(doc);
+  engine::FieldLog log;
+  DataReader r(*doc, problems);
+  r.logTo(&log);
+  r.number("speed", 1.5f, {0, 10});
+  r.integer("count", required, {1, 9});
+  r.enumeration<Gait>("gait", {{"Runing", Gait::Runing}, {"Walking", Gait::Walking}}, Gait::Runing);
+  r.optionalNumber("yaw", {-360, 360});
+  r.numbers("size", {4, 4}, {0, 100});
+  r.array("parts", [](DataReader& part, std::size_t) { part.vec3("at", glm::vec3(0, 1, 0), {-5, 5}); });
+  log.refer("", "parts", "part");
+
+  using Kind = engine::FieldInfo::Kind;
+  struct Expected {
+    const char* object;
+    const char* key;
+    Kind kind;
+    bool required;
+    nlohmann::json fallback;
+  };
+  const Expected expected[] = {{"", "speed", Kind::Number, false, 1.5},      {"", "count", Kind::Integer, true, nullptr},
+                               {"", "gait", Kind::Choice, false, "Runing"},  {"", "yaw", Kind::Number, false, nullptr},
+                               {"", "size", Kind::Numbers, false, {4, 4}},  {"", "parts", Kind::List, true, nullptr},
+                               {"/parts/0", "at", Kind::Vector, false, {0, 1, 0}}};
+  ASSERT_EQ(log.fields().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const engine::FieldInfo& f = log.fields()[i];
+    SCOPED_TRACE(f.key);
+    EXPECT_EQ(f.object, expected[i].object);
+    EXPECT_EQ(f.key, expected[i].key);
+    EXPECT_EQ(f.kind, expected[i].kind);
+    EXPECT_EQ(f.required, expected[i].required);
+    EXPECT_EQ(f.fallback, expected[i].fallback);
+  }
+  EXPECT_EQ(log.find("", "speed")->range.max, 10);
+  EXPECT_EQ(log.find("", "count")->whole.min, 1);
+  EXPECT_EQ(log.find("", "gait")->choices, (std::vector<std::string>{"Runing", "Walking"}));
+  EXPECT_EQ(log.find("", "size")->count, 2u);
+  EXPECT_EQ(log.find("", "parts")->refersTo, "part");
+  EXPECT_EQ(log.of("/parts/0").size(), 1u);
+}
+
+}  // namespace
+
 // A file parsed ahead is taken, once, by the next reading of its path as the file itself would be; one
 // that does not parse cleanly is not kept, and its reading reports it as ever; nothing left over lingers.
 TEST_F(DataFiles, PrefetchedFilesAreTakenOnceAndBrokenOnesAreReadAgain) {

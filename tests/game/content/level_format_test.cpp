@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 
 #include "game/content/data_folder.h"
+#include "game/content/level/level_kinds.h"
 #include "game/content/level/level_reader.h"
 #include "game/content/level/level_warnings.h"
 #include "tests/param_names.h"
@@ -467,6 +469,72 @@ TEST(LevelFile, ABonusGameStandsAtThePathsEndWithItsAmountsAndOverrides) {
   EXPECT_EQ(b.target, glm::vec3(0, 5.5f, -24));
   EXPECT_EQ(b.coinsVariants, (std::vector<int>{50, 100, 150}));
   EXPECT_FLOAT_EQ(b.magnetRadius, BonusGameDescription{}.magnetRadius);
+}
+
+TEST(LevelFile, ItsOutlineNamesEveryObjectAndWhatItsReaderAskedOfIt) {
+  json l = validLevel();
+  addHazards(l);
+  l["enemies"][1]["mass"] = "heavy";  // a problem: the outline is made all the same
+  ArchetypeShelf archetypes;
+  engine::Problems problems;
+  LevelOutline outline;
+  EXPECT_FALSE(readLevelText(l.dump(), FILE_NAME, archetypes, problems, &outline));
+  ASSERT_TRUE(outline.level);
+  EXPECT_EQ(outline.level->enemies.size(), 2u);
+
+  std::map<std::string, std::string> pointers;
+  for (const auto& o : outline.objects) pointers[o.name] = o.pointer + " " + o.category;
+  EXPECT_EQ(pointers["Enemy 2"], "/enemies/1 enemy");
+  EXPECT_EQ(pointers["Walker 1"], "/enemies/2 enemy");
+  EXPECT_EQ(pointers["Character"], "/character character");
+  EXPECT_EQ(pointers["Helicopter 1"], "/actions/0 action");
+  EXPECT_EQ(pointers["Jump"], "/waypoints/1 waypoint");
+  // An object named as another is in it too: its problem names it, and a tool shows where it stands.
+  json twice = validLevel();
+  twice["enemies"].push_back(twice["enemies"][0]);
+  LevelOutline second;
+  EXPECT_FALSE(readLevelText(twice.dump(), FILE_NAME, archetypes, problems, &second));
+  const std::string namesake = "/enemies/" + std::to_string(twice["enemies"].size() - 1);
+  EXPECT_TRUE(std::any_of(second.objects.begin(), second.objects.end(),
+                          [&](const LevelOutline::Object& o) { return o.pointer == namesake && o.name == twice["enemies"][0]["name"]; }));
+
+  const engine::FieldLog& f = outline.fields;
+  ASSERT_TRUE(f.find("/enemies/1", "mass"));
+  EXPECT_EQ(f.find("/enemies/1", "mass")->fallback, 60) << "an override shows the archetype's value";
+  EXPECT_EQ(f.find("/enemies/1", "mass")->range.max, 10000);
+  ASSERT_TRUE(f.find("/enemies/0", "yaw"));
+  EXPECT_FALSE(f.find("/enemies/0", "yaw")->required);
+  EXPECT_TRUE(f.find("/enemies/0", "position")->required);
+  EXPECT_EQ(f.find("/enemies/0", "kind")->choices, (std::vector<std::string>{"idle", "walker", "chaser", "gunner", "boss"}));
+  EXPECT_EQ(f.find("/waypoints/0", "targetEnemies")->refersTo, "enemy");
+  EXPECT_EQ(f.find("/waypoints/2", "action")->refersTo, "action");
+  EXPECT_EQ(f.find("/waypoints/1", "jumpType")->choices.size(), 6u);
+  EXPECT_TRUE(f.find("/enemies/2/path/1", "position"));
+  EXPECT_TRUE(f.find("/character", "position"));
+  EXPECT_EQ(f.find("", "character")->kind, engine::FieldInfo::Kind::Object);
+  EXPECT_EQ(f.find("/character", "lasso")->kind, engine::FieldInfo::Kind::Object) << "left out: the editor can add it";
+  EXPECT_EQ(f.find("/pits/0", "size")->fallback, json({4, 4}));
+}
+
+TEST(LevelKinds, EveryStarterOfTheEditorsPaletteReadsWithoutAProblem) {
+  int starters = 0;
+  for (const LevelKind& kind : levelKinds()) {
+    for (const auto& placed : startersOf(kind)) {
+      json starter = json::parse(placed.dump());
+      SCOPED_TRACE(starter.dump());
+      // Of its own kind: the kind table's word, or the section's default left out.
+      if (kind.section == "enemies") EXPECT_EQ(starter.value("kind", "idle"), kind.kind);
+      if (starter.contains("name")) starter["name"] = starter["name"].get<std::string>() + " 99";  // as the palette names it
+      json l = validLevel();
+      if (kind.list) l[std::string(kind.section)].push_back(starter);
+      else l[std::string(kind.section)] = starter;
+      ArchetypeShelf archetypes;
+      engine::Problems problems;
+      EXPECT_TRUE(readLevelText(l.dump(), FILE_NAME, archetypes, problems)) << problems.text();
+      ++starters;
+    }
+  }
+  EXPECT_GE(starters, 14);
 }
 
 TEST(LevelIndex, NamesItsLevelsInOrderAndRefusesMissingFiles) {
