@@ -210,7 +210,7 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
 }
 
 std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit, bool human,
-                                    const std::function<void(long long frame, double seconds)>& frameTook,
+                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook,
                                     const std::function<void(engine::Engine&)>& watch) {
   FreshSave save(seed);
   Options o;
@@ -225,8 +225,8 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   Session session(o);
   session.stopOn({std::string(LEVEL_COMPLETED), std::string(LEVEL_LOSING)});
   if (frameTook || watch)
-    session.timeFrames([&](long long frame, double seconds) {
-      if (frameTook) frameTook(frame, seconds);
+    session.timeFrames([&](long long frame, double seconds, double cpuSeconds) {
+      if (frameTook) frameTook(frame, seconds, cpuSeconds);
       if (watch) watch(session.engine());
     });
   engine::Problems problems;

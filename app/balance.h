@@ -51,11 +51,11 @@ int losingStreak(const std::vector<TryTally>& tries);
 // Plays one try in this process: the level file headless with the bot, from an empty progress file, until
 // it is won or lost or the frame limit passes, by the default bot or with `human` the person-paced one.
 // Returns its trace records. `frameTook`, when given, is told each frame's number and the wall-clock
-// seconds of its engine step (the level frame benchmark); `watch`, when given, looks at the engine after
-// each frame (the camera benchmark).
+// and CPU seconds of its engine step (the level frame benchmark); `watch`, when given, looks at the engine
+// after each frame (the camera benchmark).
 std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit,
                                     bool human = false,
-                                    const std::function<void(long long frame, double seconds)>& frameTook = {},
+                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook = {},
                                     const std::function<void(engine::Engine&)>& watch = {});
 
 // The whole table; returns the exit status: 0 every level won at least once, 1 otherwise, 2 a broken index.

@@ -1,6 +1,7 @@
 #include "app/headless.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "app/exit_status.h"
 
@@ -16,9 +17,11 @@ int runHeadless(engine::Engine& engine, const HeadlessOptions& options) {
     input.set(snapshot);
     if (options.frameTook) {
       const auto began = std::chrono::steady_clock::now();
+      const std::clock_t cpuBegan = std::clock();
       engine.frame(options.frameSeconds);
+      const double cpu = static_cast<double>(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-      options.frameTook(static_cast<long long>(engine.time().frameCount), took.count());
+      options.frameTook(static_cast<long long>(engine.time().frameCount), took.count(), cpu);
     } else {
       engine.frame(options.frameSeconds);
     }

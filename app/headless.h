@@ -16,8 +16,9 @@ struct HeadlessOptions {
   // Fills the frame's input before it runs; returns false to stop with an error (EXIT_BAD_SCRIPT).
   std::function<bool(engine::InputSnapshot&)> beforeFrame;
   std::function<bool()> shouldStop;  // checked after each frame (e.g. --until)
-  // Told the wall-clock seconds of each frame's engine step (input feeding left out), for benchmarks.
-  std::function<void(long long frame, double seconds)> frameTook;
+  // Told the wall-clock and the CPU seconds of each frame's engine step (input feeding left out), for
+  // benchmarks: on a machine busy with other work the CPU time is the steadier of the two.
+  std::function<void(long long frame, double seconds, double cpuSeconds)> frameTook;
 };
 
 // Returns the process exit status.

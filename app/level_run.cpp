@@ -129,6 +129,8 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
       settings.feedback = feedback.feedback;
       settings.debug = mode == Mode::OneLevel;
       settings.fireworks = levels.front()->effects.fireworks;
+      settings.dust = levels.front()->effects.impactDust;
+      settings.sparks = levels.front()->effects.impactSparks;
       buildGameScene(scene, std::move(templates), settings);
     }
     if (also) also(scene);
@@ -198,11 +200,11 @@ void LevelRun::showProblems(engine::Engine& engine, const engine::Problems& prob
 }
 
 int runCheck(const std::vector<std::string>& given, std::FILE* out) {
-  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory(), soundsDirectory()} : given;
+  std::vector<std::string> paths = given.empty() ? std::vector<std::string>{levelsDirectory(), themesDirectory(), soundsDirectory()} : given;
   std::vector<std::string> lines, warnings;
   std::size_t found = 0;  // problems, with those counted on an "N more" line
   ArchetypeShelf archetypes;
-  int levels = 0, archetypeFiles = 0, effectFiles = 0, sounds = 0;
+  int levels = 0, archetypeFiles = 0, effectFiles = 0, themes = 0, sounds = 0;
   std::set<fs::path> levelsChecked;  // a level named by an index and found in a folder is checked once
   auto checkLevel = [&](const fs::path& file, engine::Problems& problems) {
     std::error_code ec;
@@ -226,6 +228,9 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
     } else if (file.parent_path().filename() == "effects") {
       ++effectFiles;
       loadParticleEffect(file.string(), problems);
+    } else if (file.parent_path().filename() == "themes") {
+      ++themes;
+      readTheme(file.string(), problems);
     } else if (file.parent_path().filename() == "sounds") {
       ++sounds;
       engine::loadSoundFile(file.string(), problems);
@@ -258,6 +263,7 @@ int runCheck(const std::vector<std::string>& given, std::FILE* out) {
   std::string summary = count(levels, "level", "levels") + ", ";
   if (archetypeFiles > 0) summary += count(archetypeFiles, "archetype", "archetypes") + ", ";
   if (effectFiles > 0) summary += count(effectFiles, "effect", "effects") + ", ";
+  if (themes > 0) summary += count(themes, "theme", "themes") + ", ";
   if (sounds > 0) summary += count(sounds, "sound", "sounds") + ", ";
   summary += count(found, "problem", "problems");
   if (!warnings.empty()) summary += ", " + count(warnings.size(), "warning", "warnings");

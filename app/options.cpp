@@ -89,7 +89,7 @@ std::string_view demoName(Demo demo) {
 ParseResult parseOptions(int argc, char** argv) {
   Options o;
   o.savePath = engine::Store::defaultPath().string();
-  std::string window, seed, frames, benchFrames;
+  std::string window, seed, frames, benchFrames, quality;
   CLI::App cli{"Quorral: a 3D lasso action game", "quorral"};
   cli.set_version_flag("--version", std::string("quorral ") + QUORRAL_VERSION);
   cli.add_flag("--headless", o.headless, "No window and no GL; fixed 1/60 s frames as fast as possible");
@@ -127,8 +127,11 @@ ParseResult parseOptions(int argc, char** argv) {
   cli.add_flag("--watch", o.watch, "With --level in a window: reread and replay the level when its file changes");
   cli.add_flag("--overlay", o.overlay, "Turn the designers' overlay on from the start (F1 toggles it)");
   cli.add_flag("--no-edge-smoothing", o.noEdgeSmoothing, "Windowed: leave the 3D frame's edges unsmoothed (to compare the cost)");
-  CLI::App* check = cli.add_subcommand("check", "Check level and sound files (default: data/levels and data/sounds); exit 2 on a problem");
-  check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype files or sound files");
+  cli.add_flag("--no-shadows", o.noShadows, "Windowed: draw no shadows (to compare the cost)");
+  cli.add_option("--quality", quality,
+                 "Graphics for slow devices: low, medium or high (default high); remembered beside the progress file");
+  CLI::App* check = cli.add_subcommand("check", "Check level, theme and sound files (default: data/levels, data/themes and data/sounds); exit 2 on a problem");
+  check->add_option("paths", o.checkPaths, "Level files, level folders, index files, archetype, theme or sound files");
   CLI::App* edit = cli.add_subcommand("edit", "The level editor: place, drag and tune a level's objects, check it live, play-test it");
   edit->add_option("file", o.editFile, "A level of data/levels by name (level_02), or a level file")->required();
   edit->add_flag("--new", o.editNew, "Start a level that does not exist yet: a ground, a start and an end");
@@ -170,6 +173,13 @@ ParseResult parseOptions(int argc, char** argv) {
   if (cli.count("--bench-frames")) {
     if (!readFrames("--bench-frames", benchFrames, 1, bench)) return {std::nullopt, EXIT_REFUSED};
     o.benchFrames = static_cast<int>(bench);
+  }
+  if (cli.count("--quality")) {
+    o.quality = parseQuality(quality);
+    if (!o.quality) {
+      std::fprintf(stderr, "quorral: --quality: expected low, medium or high, got '%s'\n", engine::printable(quality).c_str());
+      return {std::nullopt, 2};
+    }
   }
   if (o.saveGiven && o.savePath.empty()) {
     std::fprintf(stderr, "quorral: --save: expected the path of a progress file\n");

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/graphics_settings.h"
+
 namespace app {
 
 // The service demos of --demo NAME.
@@ -38,6 +40,8 @@ struct Options {
   bool watch = false;            // windowed --level FILE: reread and replay the level when the file changes
   bool overlay = false;          // the designers' overlay on from the start (F1 toggles it in a window)
   bool noEdgeSmoothing = false;  // windowed: draw the 3D frame's edges as they fall
+  bool noShadows = false;        // windowed: no shadows, whatever the quality
+  std::optional<Quality> quality;  // --quality: this run's, and remembered for the next
   bool check = false;            // quorral check [PATH...]: check level and archetype files, run nothing
   std::vector<std::string> checkPaths;
   bool balance = false;          // quorral balance: the bot plays every level of the index, a table of how it went

@@ -19,6 +19,7 @@
 #include "game/content/sound_files.h"
 #include "engine/ui/ui_system.h"
 #include "game/content/game_scene.h"
+#include "game/content/look_settings.h"
 
 namespace app {
 
@@ -233,6 +234,8 @@ bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems
   engine::Engine& e = *engine_;
   boundStore_ = std::make_unique<Quorral::ProgressStore>(e, *store_);
   e.setScreenSize({options_.windowWidth, options_.windowHeight});
+  quality_ = chooseQuality();
+  e.system<Quorral::content::LookSettings>().dressing = qualityLook(quality_).dressing;
   Quorral::content::queueSoundFiles(startup, e.system<engine::Audio>());
 
   if (!options_.tracePath.empty() || !options_.untilEvent.empty() || !stopEvents_.empty()) {
@@ -256,7 +259,7 @@ bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems
     }));
   }
 
-  if (!options_.headless) queueScreen(startup);
+  queueScreen(startup);
   e.registerScene(BOOT_SCENE, Quorral::content::buildBootScene);
   switch (options_.demo) {
     case Demo::Render:
@@ -274,18 +277,21 @@ bool Session::prepareEngine(engine::Startup& startup, engine::Problems& problems
 
 // What the screen shows first, made before the first frame rather than in it: the window first (where
 // the platform readies it early, its shaders compile while the rest is read), the UI's pictures and
-// its font.
+// its font. Headless only the font: the UI lays its texts out with it, and baked at first use (some
+// 40 ms) it fell in the first level's load frame.
 void Session::queueScreen(engine::Startup& startup) {
-  startup.add("window", [] {
-    engine::prepareWindow();
-    return true;
-  });
-  for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
-    for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
-      startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
-        engine::paintBuiltinSpriteBand(i, band);
-        return true;
-      });
+  if (!options_.headless) {
+    startup.add("window", [] {
+      engine::prepareWindow();
+      return true;
+    });
+    for (std::size_t i = 0; i < engine::kBuiltinSpriteCount; ++i)
+      for (std::size_t band = 0; band < engine::kBuiltinSpriteBands; ++band)
+        startup.add("picture " + std::to_string(i + 1) + "." + std::to_string(band + 1), [i, band] {
+          engine::paintBuiltinSpriteBand(i, band);
+          return true;
+        });
+  }
   startup.add("font", [this] {
     engine_->system<engine::UiSystem>().font();
     return true;
@@ -305,6 +311,27 @@ bool Session::prepareInput(engine::Problems& problems) {
       return false;
   }
   return true;
+}
+
+// The run's quality: --quality (remembered for the next run), else the remembered one, else high. A
+// demo shows the renderer at --quality or high, and leaves the file alone.
+Quality Session::chooseQuality() const {
+  const bool demo = options_.demo != Demo::None;
+  const GraphicsFile file(graphicsPathFor(options_.savePath));
+  if (options_.quality) {
+    std::string error;
+    if (!demo && !file.write(*options_.quality, error)) std::fprintf(stderr, "quorral: %s\n", error.c_str());
+    return *options_.quality;
+  }
+  return demo ? Quality::High : file.read().value_or(Quality::High);
+}
+
+// The quality's drawing, less what the command line turns off.
+engine::RenderSettings Session::renderSettings(Quality quality) const {
+  engine::RenderSettings s = qualityLook(quality).render;
+  if (options_.noEdgeSmoothing) s.edgeSmoothing = false;
+  if (options_.noShadows) s.shadows = engine::RenderSettings::Shadows::Off;
+  return s;
 }
 
 bool Session::feedScript(engine::InputSnapshot& snapshot) {
@@ -400,7 +427,14 @@ int Session::runWindowed(engine::WindowHost* host) {
   w.screenshotPath = options_.screenshotPath;
   w.screenshotAt = options_.screenshotAt;
   w.benchFrames = options_.benchFrames;
-  w.edgeSmoothing = !options_.noEdgeSmoothing;
+  w.render = renderSettings(quality_);
+  w.cheaper = [this]() -> std::optional<engine::RenderSettings> {
+    const std::optional<Quality> next = cheaper(quality_);
+    if (!next) return std::nullopt;
+    quality_ = *next;
+    engine_->system<Quorral::content::LookSettings>().dressing = qualityLook(quality_).dressing;
+    return renderSettings(quality_);
+  };
   w.maxFrames = options_.frames;
   // A recorded session runs on the headless clock (1/60 s a frame) so that its replay matches it.
   w.fixedFrames = options_.fixedFrames || recorder_ != nullptr;

@@ -12,6 +12,7 @@
 #include "app/draw_check.h"
 #include "app/exit_status.h"
 #include "app/draw_log.h"
+#include "app/graphics_settings.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/level_run.h"
@@ -46,8 +47,8 @@ public:
   // Headless: the run also stops at the first trace event of any of these names (call before prepare).
   void stopOn(std::vector<std::string> events) { stopEvents_ = std::move(events); }
 
-  // Headless: told each frame's number and the wall-clock seconds of its engine step (benchmarks).
-  void timeFrames(std::function<void(long long frame, double seconds)> took) { frameTook_ = std::move(took); }
+  // Headless: told each frame's number and the wall-clock and CPU seconds of its engine step (benchmarks).
+  void timeFrames(std::function<void(long long frame, double seconds, double cpuSeconds)> took) { frameTook_ = std::move(took); }
 
   // Every frame's input comes from `feed` (in place of --input; false stops the run as a script error),
   // and Escape ends the run headless too: the level editor's play-test, fed by the editor's script.
@@ -79,6 +80,8 @@ private:
   // The trace's last line: how many frames ran and why the run stopped.
   void emitEnd(const std::string& reason);
   PlayStyle botStyle() const { return options_.human ? PlayStyle::human() : PlayStyle{}; }
+  Quality chooseQuality() const;
+  engine::RenderSettings renderSettings(Quality quality) const;
 
   Options options_;
   std::unique_ptr<engine::Store> store_;
@@ -92,13 +95,14 @@ private:
   std::unique_ptr<DrawLog> drawLog_;
   std::unique_ptr<DrawCheck> drawCheck_;
   std::vector<std::string> stopEvents_;
-  std::function<void(long long, double)> frameTook_;
+  std::function<void(long long, double, double)> frameTook_;
   std::function<bool(engine::InputSnapshot&)> feed_;
   bool untilReached_ = false;
   std::string stoppedBy_;  // the event that reached a stop
   bool escapePressed_ = false;
   bool scriptFailed_ = false;
   int exitCode_ = EXIT_DONE;
+  Quality quality_ = Quality::High;
 };
 
 }  // namespace app

@@ -40,6 +40,15 @@ std::string Trace::gameKind(const engine::Component& c) {
   return s.find("::") == std::string::npos ? s : "";  // helpers in nested namespaces are not game kinds
 }
 
+void Trace::keep(engine::Component& owner, engine::Subscription s) {
+  // Dropped once their number has doubled, so that keeping one costs the same however long the run.
+  if (owned_.size() >= 2 * ownedAfterDrop_ + 64) {
+    std::erase_if(owned_, [](const Owned& o) { return !o.owner.present(); });
+    ownedAfterDrop_ = owned_.size();
+  }
+  owned_.push_back({&owner, std::move(s)});
+}
+
 void Trace::emit(const std::string& event, nlohmann::json fields) {
   nlohmann::json line = nlohmann::json::object();
   const auto& t = engine_.time();
@@ -47,8 +56,11 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
   line["t"] = std::round(t.unscaledTime * 10000.0) / 10000.0;
   line["event"] = event;
   for (auto& [k, v] : fields.items()) line[k] = v;
-  if (file_.isOpen()) file_.line(line.dump());
-  events_.push_back(line);
+  if (file_.isOpen()) {
+    file_.line(line.dump());
+  } else {
+    events_.push_back(line);
+  }
   if (onEvent) onEvent(event);
 }
 

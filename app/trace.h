@@ -24,7 +24,8 @@ public:
   explicit Trace(engine::Engine& engine);
   ~Trace();
 
-  // Writes to a plain file (nothing is written when the path is empty); events are also kept in memory.
+  // Writes to a plain file; with an empty path the events are kept in memory instead (tests,
+  // benchmarks), so that an hour of play traced to a file does not grow by every line it wrote.
   OutputFile::Opened open(const std::string& path, engine::Problems& problems);
   // Flushes and closes the file; false, with the problem added, if any line could not be written.
   bool close(engine::Problems& problems);
@@ -38,8 +39,12 @@ public:
 
   // Keeps a subscription alive as long as the trace.
   void keep(engine::Subscription s) { subs_.push_back(std::move(s)); }
+  // Keeps a subscription to an event of `owner` while the owner lasts: an hour of play binds every
+  // enemy, lasso and bullet of a hundred levels, long gone with their levels.
+  void keep(engine::Component& owner, engine::Subscription s);
+  std::size_t kept() const { return subs_.size() + owned_.size(); }
 
-  const std::vector<nlohmann::json>& events() const { return events_; }
+  const std::vector<nlohmann::json>& events() const { return events_; }  // none kept while a file is written
   std::function<void(const std::string&)> onEvent;  // --until listens here
 
   static std::string gameKind(const engine::Component& c);  // "Character", or "" for engine components
@@ -49,6 +54,12 @@ private:
   OutputFile file_;
   std::vector<Binder> binders_;
   std::vector<engine::Subscription> subs_;
+  struct Owned {
+    engine::Ref<engine::Component> owner;
+    engine::Subscription subscription;
+  };
+  std::vector<Owned> owned_;
+  std::size_t ownedAfterDrop_ = 0;  // how many were left when those of gone owners were last dropped
   std::vector<nlohmann::json> events_;
 };
 

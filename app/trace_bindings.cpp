@@ -77,7 +77,7 @@ EventRecord levelLoaded() {
   r.bind = [](engine::Component& c, Trace& tr) {
     auto* manager = dynamic_cast<LevelManager*>(&c);
     if (!manager) return;
-    tr.keep(manager->OnLevelLoaded.listen([&tr, manager] {
+    tr.keep(*manager, manager->OnLevelLoaded.listen([&tr, manager] {
       Quorral::Level* level = manager->CurrentLevel();
       tr.emit(std::string(decltype(LevelManager::OnLevelLoaded)::name),
               {{"level", level ? level->node().name() : std::string()}, {"index", manager->CurrentLevelNumber()}});

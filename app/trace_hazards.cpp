@@ -33,7 +33,7 @@ EventRecord harmless() {
   r.bind = [plain, stuck](engine::Component& c, Trace& tr) {
     auto* b = dynamic_cast<Bullet*>(&c);
     if (!b) return;
-    tr.keep(b->OnHarmless.listen([&tr, b, plain, stuck](engine::Node* struck, bool stuckThere) {
+    tr.keep(*b, b->OnHarmless.listen([&tr, b, plain, stuck](engine::Node* struck, bool stuckThere) {
       tr.emit(stuckThere ? stuck : plain,
               {{"bullet", b->node().name()}, {"on", struck->name()}, {"position", traceVec(b->node().position())}});
     }));

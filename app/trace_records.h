@@ -39,7 +39,7 @@ EventRecord record(engine::NamedEvent<Name, Args...> T::*event, F fields, const 
     auto* t = dynamic_cast<T*>(&c);
     if (!t) return;
     const std::string name = recordName(engine::NamedEvent<Name, Args...>::name, c);
-    trace.keep((t->*event).listen([&trace, t, name, fields](Args... args) { trace.emit(name, fields(*t, args...)); }));
+    trace.keep(*t, (t->*event).listen([&trace, t, name, fields](Args... args) { trace.emit(name, fields(*t, args...)); }));
   };
   return r;
 }

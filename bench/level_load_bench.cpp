@@ -60,7 +60,7 @@ Load loadOnce(const std::string& file) {
   Load load;
   const Clock::time_point t0 = Clock::now();
   std::optional<app::Session> session(std::in_place, o);
-  session->timeFrames([&](long long frame, double seconds) {
+  session->timeFrames([&](long long frame, double seconds, double) {
     frameMs.resize(static_cast<std::size_t>(frame));
     frameMs.back() = seconds * 1000.0;
   });

@@ -1,7 +1,9 @@
 // Physics step cost: 20 humanoid ragdolls (11 bodies, 10 joints each) falling on a ground and then
 // at rest, with 200 ray casts and 50 sphere overlaps a frame, through the engine's PhysicsWorld
 // (sync, step, write-back and event dispatch) and as the same scene made of raw Bullet calls.
-// The step is timed on its own; queries are timed apart. Ends with the two summary lines.
+// The step is timed on its own; queries are timed apart. Each round drops the figures leaning
+// another way: how long a pile takes to fall asleep depends on how it happens to land, so the
+// steps until every body sleeps are the median over the rounds. Ends with the three summary lines.
 //
 //   cmake -S . -B build-physics-bench -G Ninja -DQUORRAL_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-physics-bench --target physics_bench && build-physics-bench/physics_bench
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -26,7 +29,7 @@ constexpr float kStep = 0.02f;
 constexpr int kFallingSteps = 60;   // timed while they fall and tumble
 constexpr int kSettleSteps = 1500;  // at most, untimed, until every body sleeps
 constexpr int kSettledSteps = 100;  // timed at rest
-constexpr int kRounds = 3;
+constexpr int kRounds = 41;          // arrangements of the figures
 constexpr int kJointIterations = 20;  // solver passes per joint, as the game's ragdolls use
 
 // One figure, in its own frame (Y up, metres, kilograms); each part's capsule runs along Y.
@@ -71,9 +74,25 @@ const Link kLinks[] = {
 };
 constexpr int kPartCount = sizeof(kParts) / sizeof(kParts[0]);
 
-// Where figure i stands and how it leans, so that they fall differently and onto each other.
+// Where figure i stands and how it leans in an arrangement, so that they fall differently and onto
+// each other.
 glm::vec3 placeOf(int i) { return {(i % 5) * 1.2f - 2.4f, 0.4f + (i % 3) * 0.5f, (i / 5) * 1.2f - 1.8f}; }
-glm::quat leanOf(int i) { return glm::angleAxis(glm::radians(25.0f + i * 17.0f), glm::normalize(glm::vec3(1, 0.3f * i, 0.5f))); }
+glm::quat leanOf(int i, int arrangement) {
+  const float step = 17.0f + 2.0f * static_cast<float>(arrangement);
+  return glm::angleAxis(glm::radians(25.0f + static_cast<float>(i) * step), glm::normalize(glm::vec3(1, 0.3f * i, 0.5f)));
+}
+
+// The engine's sleep rule, which the raw scene copies: slower than 0.8 m/s for 2 s, and turning
+// slower than 2.5 rad/s or than 0.8 m/s at the body's bounding radius.
+constexpr float kSleepLinear = 0.8f;
+float sleepAngularOf(const btCollisionShape& shape) {
+  btVector3 centre;
+  btScalar radius = 0;
+  shape.getBoundingSphere(centre, radius);
+  return std::max(2.5f, kSleepLinear / std::max(radius + centre.length(), 0.01f));
+}
+// The engine's default material has friction 0.6 and averages the two sides; Bullet multiplies them.
+const float kRawFriction = std::sqrt(0.6f);
 
 // The same ray and sphere each frame for both worlds.
 struct Probes {
@@ -101,14 +120,14 @@ struct EngineScene {
   engine::PhysicsWorld& physics = engine.system<engine::PhysicsWorld>();
   std::vector<engine::RigidBody*> bodies;
 
-  EngineScene() {
+  explicit EngineScene(int arrangement) {
     engine::Scene& scene = engine.scene();
     engine::Node* ground = scene.createNode("ground");
     ground->setPosition({0, -0.5f, 0});
     ground->addComponent<engine::BoxCollider>(glm::vec3(40, 1, 40));
     for (int f = 0; f < kRagdolls; ++f) {
       engine::Node* root = scene.createNode("figure");
-      root->setPositionAndRotation(placeOf(f), leanOf(f));
+      root->setPositionAndRotation(placeOf(f), leanOf(f, arrangement));
       std::vector<engine::RigidBody*> parts;
       for (const Part& p : kParts) {
         engine::Node* n = scene.createNode("part", root);
@@ -165,16 +184,18 @@ struct RawScene {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
-  RawScene() {
+  explicit RawScene(int arrangement) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;  // the engine's: every overlap pushed apart on the side
     auto ground = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    ground->setFriction(kRawFriction);
     world.addRigidBody(ground.get());
     bodies.push_back(std::move(ground));
     for (const Part& p : kParts) shapes.push_back(std::make_unique<btCapsuleShape>(p.radius, p.length - 2 * p.radius));
     for (int f = 0; f < kRagdolls; ++f) {
-      const btTransform root(btQuaternion(leanOf(f).x, leanOf(f).y, leanOf(f).z, leanOf(f).w),
-                             btVector3(placeOf(f).x, placeOf(f).y, placeOf(f).z));
+      const glm::quat lean = leanOf(f, arrangement);
+      const btTransform root(btQuaternion(lean.x, lean.y, lean.z, lean.w), btVector3(placeOf(f).x, placeOf(f).y, placeOf(f).z));
       const std::size_t first = bodies.size();
       for (int i = 0; i < kPartCount; ++i) {
         const Part& p = kParts[i];
@@ -183,7 +204,8 @@ struct RawScene {
         auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(p.mass, nullptr, shapes[i].get(), inertia));
         b->setWorldTransform(root * btTransform(btQuaternion::getIdentity(), btVector3(p.at.x, p.at.y, p.at.z)));
         b->setDamping(0, 1.0f - std::pow(1.0f + 0.05f * kStep, -1.0f / kStep));
-        b->setSleepingThresholds(0.8f, 2.5f);  // the engine's: Bullet's 1 rad/s never lets ragdolls sleep
+        b->setSleepingThresholds(kSleepLinear, sleepAngularOf(*shapes[i]));  // the engine's: Bullet's 1 rad/s never lets ragdolls sleep
+        b->setFriction(kRawFriction);
         world.addRigidBody(b.get());
         bodies.push_back(std::move(b));
       }
@@ -252,7 +274,7 @@ struct RawScene {
 
 struct Samples {
   std::vector<double> falling, settled, queries;  // milliseconds
-  int settledAfter = -1;                          // steps until every body slept, or -1
+  std::vector<double> asleepAfter;                // steps until every body slept, a round each
 };
 
 template <class F>
@@ -263,17 +285,16 @@ double millis(F&& f) {
 }
 
 template <class SceneT>
-void measure(Samples& out) {
+void measure(Samples& out, int arrangement) {
   static const Probes probes;
-  SceneT scene;
+  SceneT scene(arrangement);
   for (int i = 0; i < kFallingSteps; ++i) {
     out.falling.push_back(millis([&] { scene.step(); }));
     out.queries.push_back(millis([&] { benchmark::DoNotOptimize(scene.queries(probes)); }));
   }
-  for (int i = 0; i < kSettleSteps && !scene.asleep(); ++i) {
-    scene.step();
-    if (scene.asleep()) out.settledAfter = kFallingSteps + i + 1;
-  }
+  int steps = kFallingSteps;
+  for (; steps < kFallingSteps + kSettleSteps && !scene.asleep(); ++steps) scene.step();
+  out.asleepAfter.push_back(steps);  // kFallingSteps + kSettleSteps: not asleep by then
   for (int i = 0; i < kSettledSteps; ++i) {
     out.settled.push_back(millis([&] { scene.step(); }));
     out.queries.push_back(millis([&] { benchmark::DoNotOptimize(scene.queries(probes)); }));
@@ -291,12 +312,12 @@ Samples engineSamples, rawSamples;
 template <class SceneT>
 void BM_Ragdolls(benchmark::State& state, Samples* out) {
   for (auto _ : state) {
-    for (int r = 0; r < kRounds; ++r) measure<SceneT>(*out);
+    for (int r = 0; r < kRounds; ++r) measure<SceneT>(*out, r);
   }
   state.counters["falling_ms"] = median(out->falling);
   state.counters["settled_ms"] = median(out->settled);
   state.counters["queries_ms"] = median(out->queries);
-  state.counters["asleep_after_steps"] = out->settledAfter;
+  state.counters["asleep_after_steps"] = median(out->asleepAfter);
 }
 
 }  // namespace
@@ -311,5 +332,7 @@ int main(int argc, char** argv) {
   const double es = median(engineSamples.settled), rs = median(rawSamples.settled);
   std::printf("physics falling: engine %.3f ms, raw %.3f ms, ratio %.2f\n", ef, rf, rf > 0 ? ef / rf : 0.0);
   std::printf("physics settled: engine %.3f ms, raw %.3f ms, ratio %.2f\n", es, rs, rs > 0 ? es / rs : 0.0);
+  const double ea = median(engineSamples.asleepAfter), ra = median(rawSamples.asleepAfter);
+  std::printf("ragdolls asleep: engine %.0f steps, raw %.0f steps, ratio %.2f\n", ea, ra, ra > 0 ? ea / ra : 0.0);
   return 0;
 }

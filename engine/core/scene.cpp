@@ -66,6 +66,7 @@ Node* Scene::findPath(const std::string& path) const {
 }
 
 void Scene::registerComponent(Component* c) {
+  ++componentsVersion_;
   c->createdFrame_ = engine_->time().frameCount;
   c->sceneIndex_ = components_.size();
   components_.push_back(c);
@@ -87,6 +88,7 @@ void Scene::leaveHook(Component* c, FrameHook hook) {
 }
 
 void Scene::unregisterComponent(Component* c) {
+  ++componentsVersion_;
   if (c->sceneIndex_ != kNoSlot && c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) {
     components_[c->sceneIndex_] = nullptr;
     componentsDirty_ = true;
@@ -133,6 +135,7 @@ void Scene::destroy(Node* node, double delaySeconds) {
 void Scene::destroy(Component* component) {
   if (!component || !component->alive() || component->destroyPending_) return;
   component->destroyPending_ = true;
+  ++componentsVersion_;
   pendingComponents_.emplace_back(component);
 }
 
@@ -297,6 +300,7 @@ void Scene::runDestroyHooks(Node* node) {
     Component* comp = c.get();
     if (!comp->alive()) continue;
     comp->destroyPending_ = true;
+    ++componentsVersion_;
     if (comp->enabledNotified_) {
       comp->enabledNotified_ = false;
       comp->onDisable();

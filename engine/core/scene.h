@@ -4,9 +4,12 @@
 // under the persistent root survive scene loads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -61,12 +64,21 @@ public:
   // Raised right before a component's first onEnable()/start(): lets tools (the trace) bind to
   // components created at any time without the game knowing about them.
   Event<Component*> onComponentStarting;
+  // Every live component of that type, in creation order. The answer is kept until a component is
+  // made or destroyed: a scene of thousands of bodies is asked every frame for its few canvases.
   template <class T>
-  std::vector<T*> findAll() const {  // every live component of that type, in creation order
+  std::vector<T*> findAll() const {
+    Found& found = found_[std::type_index(typeid(T))];
+    if (found.version != componentsVersion_) {
+      found.items.clear();
+      for (auto* c : components_)
+        if (c && !c->destroyPending())
+          if (auto* t = dynamic_cast<T*>(c)) found.items.push_back(t);
+      found.version = componentsVersion_;
+    }
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (c && !c->destroyPending())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(found.items.size());
+    for (void* t : found.items) out.push_back(static_cast<T*>(t));
     return out;
   }
 
@@ -117,6 +129,12 @@ private:
   std::vector<RoutineState> newRoutines_;
   RoutineId nextRoutineId_ = 1;
   bool componentsDirty_ = false;
+  std::uint64_t componentsVersion_ = 0;  // bumped whenever a component is made, marked for destruction or goes
+  struct Found {
+    std::uint64_t version = ~0ull;
+    std::vector<void*> items;  // each a T* of the type it is filed under
+  };
+  mutable std::unordered_map<std::type_index, Found> found_;
   bool inRoutinePass_ = false;
 };
 

@@ -13,6 +13,11 @@ Rumble rumbleOf(const HapticEffect& e) {
   return e.preset == HapticPreset::LightImpact ? Rumble{0.35f, 20} : Rumble{1.0f, 400};
 }
 
+void RecordingHaptics::play(const HapticEffect& effect) {
+  if (played_.size() == kKept) played_.erase(played_.begin());  // a few a second: the shift costs nothing
+  played_.push_back(effect);
+}
+
 Haptics::Haptics(Engine& engine) : engine_(&engine), backend_(std::make_unique<RecordingHaptics>()) {}
 
 void Haptics::play(HapticPreset preset) {

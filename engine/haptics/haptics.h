@@ -1,6 +1,6 @@
 // Haptics: the vibration service. Game code plays the presets LightImpact and Failure or a raw
 // vibration of N milliseconds; a backend carries them out. Headless (and by default) the backend is a
-// recording one that keeps the list of played effects with their frames, for tests and the trace; the
+// recording one that keeps the list of the last played effects with their frames, for tests; the
 // platform's window installs its own (engine/platform/sdl/sdl_haptics.h, the browser's vibration call),
 // which is silent when the device has no motor.
 //
@@ -10,6 +10,7 @@
 //   haptics.setBackend(std::make_unique<engine::SdlHaptics>());   // the platform's window, at start
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,11 @@ public:
 
 class RecordingHaptics final : public HapticBackend {
 public:
-  void play(const HapticEffect& effect) override { played_.push_back(effect); }
-  const std::vector<HapticEffect>& played() const { return played_; }
+  // At most this many are kept, the latest: an hour of headless autoplay plays thousands, and a
+  // list of them all was the only thing a long run's memory grew by.
+  static constexpr std::size_t kKept = 1024;
+  void play(const HapticEffect& effect) override;
+  const std::vector<HapticEffect>& played() const { return played_; }  // oldest first
   void clear() { played_.clear(); }
 
 private:

@@ -35,6 +35,10 @@ int depthOf(const Node& node) {
 WorldRecord::WorldRecord(PhysicsWorld& o) : owner(o) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);  // sleeping bodies and still scenery keep their boxes
+  // Bullet pushes overlaps shallower than 4 cm apart through the bodies' velocities, which they keep
+  // after the step: a pile of bodies trembles for ever and never sleeps. Every overlap is pushed
+  // apart on the side (split impulse), as Bullet does for deeper ones.
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
 }
 
 WorldRecord::~WorldRecord() {

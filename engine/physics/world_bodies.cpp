@@ -32,6 +32,19 @@ KinematicMotion motionOver(const btTransform& start, const btTransform& target, 
   return m;
 }
 
+// A body sleeps once no point of it has moved faster than kSleepLinear for the sleep time: turning,
+// a point at its bounding radius moves at that speed times the radius. A thin limb rolling about its
+// length at 4 rad/s moves its surface at under 20 cm a second; Bullet's one angular threshold
+// for all sizes keeps such a limb, and the pile it lies in, awake.
+btScalar sleepAngularFor(const btRigidBody& b, const BodyRecord& r) {
+  if (b.getCollisionShape() == r.emptyShape.get()) return kSleepAngular;
+  btVector3 centre;
+  btScalar radius = 0;
+  b.getCollisionShape()->getBoundingSphere(centre, radius);
+  radius += centre.length();
+  return std::max(kSleepAngular, kSleepLinear / std::max(radius, btScalar(0.01)));
+}
+
 // Works out a pending motion and keeps its velocities on the record.
 KinematicMotion takeMotion(BodyRecord& r) {
   r.motionPending = false;
@@ -158,7 +171,7 @@ void WorldRecord::configureBody(RigidBody* rb) {
     b.setCcdMotionThreshold(radius * 0.25f);
     b.setCcdSweptSphereRadius(radius * 0.5f);
   }
-  b.setSleepingThresholds(kSleepLinear, kSleepAngular);
+  b.setSleepingThresholds(kSleepLinear, sleepAngularFor(b, r));
   r.configDirty = false;
 }
 

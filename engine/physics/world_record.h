@@ -190,9 +190,10 @@ struct WorldRecord {
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b);
 
 // Sleep: a body slower than these for the world's sleep time (2 s) rests until woken. Bullet's
-// 1 rad/s keeps settled ragdolls awake for ever: thin limbs on the ground tremble at 1-2 rad/s.
+// 1 rad/s keeps settled ragdolls awake for ever: thin limbs on the ground tremble at 1-2 rad/s. A
+// small body may turn faster (world_bodies.cpp: no point of it faster than kSleepLinear).
 constexpr float kSleepLinear = 0.8f;   // metres per second
-constexpr float kSleepAngular = 2.5f;  // radians per second
+constexpr float kSleepAngular = 2.5f;  // radians per second, the least
 
 // Friction and restitution of a contact point from the two colliders' materials.
 void combineMaterials(btManifoldPoint& p, const PhysicsMaterial& a, const PhysicsMaterial& b);

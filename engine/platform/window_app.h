@@ -7,12 +7,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -25,8 +27,11 @@ struct WindowOptions {
   std::string title = "Quorral";
   std::string screenshotPath;   // empty: no screenshot; else a PNG of the frame shown at screenshotAt
   double screenshotAt = 0;      // seconds of real time after the first frame; with fixedFrames, of game time
-  int benchFrames = 0;          // > 0: draw this many frames unthrottled, print "render: F fps, draw lists X ms", exit
-  bool edgeSmoothing = true;    // the renderer's screen-space smoothing of the 3D frame's edges
+  int benchFrames = 0;          // > 0: draw this many frames unthrottled, print "render: F fps, draw lists X ms, D draw calls and S state changes a frame", exit
+  RenderSettings render;        // shadows, edge smoothing and the 3D frame's scale
+  // The browser, when frames come too slowly at one pixel a point: the next cheaper settings, or
+  // nullopt when there are none.
+  std::function<std::optional<RenderSettings>()> cheaper;
   long long maxFrames = 0;      // 0 = until the window is closed
   int targetFrameRate = 60;     // frames per second asked for by the game
   bool fixedFrames = false;     // each frame advances 1/targetFrameRate s of game time, however long it took

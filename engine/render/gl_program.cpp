@@ -118,6 +118,7 @@ std::string litVertex(bool skinned, bool shadows) {
   return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + (skinned ? SKINNING : "") + INSTANCE + R"(
 layout(location = ATTR_POSITION) in vec3 aPosition;
 layout(location = ATTR_NORMAL) in vec3 aNormal;
+layout(location = ATTR_TINT) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;  // world to the shadow map's texture space, 0..1 on all three axes
 uniform float uNormalOffset;
@@ -130,7 +131,7 @@ out vec3 vShadow;  // the light's box is orthographic: no divide needed
 #endif
 flat out vec4 vColor;
 void main() {
-  vColor = aColor;
+  vColor = vec4(aColor.rgb * aTint.rgb, aColor.a);
 )" + (skinned ? R"(
   mat4 skin = skinMatrix();
   vec4 world = skin * vec4(aPosition, 1.0);
@@ -141,7 +142,7 @@ void main() {
   vec3 n = aNormalMatrix * aNormal;
 )") + R"(
   vWorld = vec4(world.xyz, aMaterial.x);
-  vNormal = vec4(n, aMaterial.y);
+  vNormal = vec4(n, max(aMaterial.y, aTint.a));  // a glowing part of the mesh, or the material's glow
 #if SHADOWS
   // Pushing the lookup out along the normal keeps lit faces free of shadow acne.
   vShadow = (uShadowMatrix * vec4(world.xyz + normalize(n) * uNormalOffset, 1.0)).xyz;
@@ -153,8 +154,11 @@ void main() {
 
 // Without shadows the map and its lookups are left out altogether: a software rasteriser runs
 // every instruction of a shader, taken branch or not.
-std::string litFragment(bool shadows) {
-  return header() + (shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + R"(
+std::string litFragment(ShadowFilter filter) {
+  const char* shadows = filter == ShadowFilter::None ? "#define SHADOWS 0\n"
+                        : filter == ShadowFilter::Hard ? "#define SHADOWS 1\n#define SOFT 0\n"
+                                                       : "#define SHADOWS 1\n#define SOFT 1\n";
+  return header() + shadows + R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 vWorld;
@@ -186,8 +190,17 @@ float shadowLight() {
   // Outside the casters' reach (which lies within the map) nothing can shade the point.
   if (p.z >= 1.0 || p.z <= uCasterNearest || p.x < uCasterRect.x || p.y < uCasterRect.y || p.x > uCasterRect.z || p.y > uCasterRect.w)
     return 1.0;
+#if SOFT
+  // Four filtered lookups on a turned square a texel across: sixteen texels weighed, so the edge
+  // spreads over about three texels and the map's steps melt into it.
+  const float T = 1.0 / float(SHADOW_MAP_SIZE);
+  float light = 0.25 * (texture(uShadowMap, p + vec3(-0.75, -0.25, 0.0) * T) + texture(uShadowMap, p + vec3(0.25, -0.75, 0.0) * T) +
+                        texture(uShadowMap, p + vec3(0.75, 0.25, 0.0) * T) + texture(uShadowMap, p + vec3(-0.25, 0.75, 0.0) * T));
+#else
   // One filtered lookup: the four nearest texels compared and blended, an edge about a texel wide.
-  return mix(1.0, texture(uShadowMap, p), uShadowStrength);
+  float light = texture(uShadowMap, p);
+#endif
+  return mix(1.0, light, uShadowStrength);
 }
 #else
 float shadowLight() { return 1.0; }
@@ -243,12 +256,13 @@ std::string depthFragment() { return header() + "precision mediump float;\nvoid 
 
 std::string skyVertex() {
   return header() + R"(
+uniform vec2 uPolygon[5];  // where the sky can show: a convex polygon, drawn as a fan
 out vec2 vNdc;
 void main() {
-  // One triangle over the whole screen, at the far plane.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  int k = gl_VertexID % 3;
+  vec2 p = uPolygon[k == 0 ? 0 : gl_VertexID / 3 + k];
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // at the far plane
 }
 )";
 }
@@ -394,41 +408,57 @@ void main() {
 )";
 }
 
-std::string edgeSmoothVertex() { return skyVertex(); }  // the same screen-covering triangle
+std::string screenVertex() {
+  return header() + R"(
+void main() {
+  // One triangle over the whole screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
 
-// Edge smoothing on the finished frame, after the well-known fast approximate scheme, cut to seven
-// lookups: where the luminance of the four diagonal neighbours spans little, the pixel stays; across
-// an edge it is blended with two samples along the edge's direction.
+// Edge smoothing on the finished frame, of the fast approximate kind cut to five lookups: the pixel and
+// its neighbours above, below and to either side. Where their luminance spans little the pixel stays;
+// across an edge it takes a share of its neighbours along the edge, the share that two bilinear samples
+// a sixth of the span either way would give, without the samples (a software rasteriser pays four
+// lookups for each).
 std::string edgeSmoothFragment() {
   return header() + R"(
 precision highp float;  // texel steps of a tall phone screen
 uniform sampler2D uFrame;
-uniform vec2 uTexel;  // 1 / frame size
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  // Neighbours by whole texels, unfiltered; on a GPU most pixels stop at the test below.
-  ivec2 px = ivec2(gl_FragCoord.xy);
-  ivec2 top = textureSize(uFrame, 0) - 1;
-  vec3 m = texelFetch(uFrame, px, 0).rgb;
-  float nw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, 1), ivec2(0), top), 0).rgb);
-  float ne = luma(texelFetch(uFrame, clamp(px + ivec2(1, 1), ivec2(0), top), 0).rgb);
-  float sw = luma(texelFetch(uFrame, clamp(px + ivec2(-1, -1), ivec2(0), top), 0).rgb);
-  float se = luma(texelFetch(uFrame, clamp(px + ivec2(1, -1), ivec2(0), top), 0).rgb);
-  float lm = luma(m);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  if (hi - lo < max(0.06, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 uv = (gl_FragCoord.xy) * uTexel;
-  vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));  // along the edge, across the gradient
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
-  // Two filtered samples a sixth of the span either way: each blends the pixel with its neighbours along the edge.
-  fragColor = vec4(0.5 * (texture(uFrame, uv - dir * (1.0 / 6.0)).rgb + texture(uFrame, uv + dir * (1.0 / 6.0)).rgb), 1.0);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 c = texelFetch(uFrame, p, 0).rgb;
+  vec3 n = texelFetch(uFrame, ivec2(p.x, min(p.y + 1, last.y)), 0).rgb;
+  vec3 s = texelFetch(uFrame, ivec2(p.x, max(p.y - 1, 0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, ivec2(min(p.x + 1, last.x), p.y), 0).rgb;
+  vec3 w = texelFetch(uFrame, ivec2(max(p.x - 1, 0), p.y), 0).rgb;
+  float ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w), lc = luma(c);
+  float lo = min(lc, min(min(ln, ls), min(le, lw)));
+  float hi = max(lc, max(max(ln, ls), max(le, lw)));
+  // Along the edge is across the luminance gradient (le - lw, ln - ls): a step between rows blends a
+  // pixel with its neighbours in the row.
+  vec2 along = abs(vec2(ln - ls, le - lw));
+  float reduce = max((ln + ls + le + lw) * 0.03125, 1.0 / 128.0);
+  vec2 o = min(along / (min(along.x, along.y) + reduce), 4.0) * (1.0 / 6.0);
+  o *= step(max(0.06, hi * 0.125), hi - lo);
+  float wx = o.x * (1.0 - o.y) * 0.5, wy = o.y * (1.0 - o.x) * 0.5;
+  fragColor = vec4(c + (e + w - 2.0 * c) * wx + (n + s - 2.0 * c) * wy, 1.0);
 }
+)";
+}
+
+std::string stretchFragment() {
+  return header() + R"(
+precision highp float;
+uniform sampler2D uFrame;
+uniform vec2 uWindowStep;  // 1 / window size
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uFrame, gl_FragCoord.xy * uWindowStep).rgb, 1.0); }
 )";
 }
 

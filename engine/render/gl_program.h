@@ -9,6 +9,36 @@
 
 namespace engine::gl {
 
+// What the frames asked of GL since the renderer last read it: draw calls, and the binds that change
+// what the next draw uses (program, vertex array, texture, framebuffer). The renderer drives GL from
+// one thread, so one tally serves.
+struct Counts {
+  int drawCalls = 0;
+  int stateChanges = 0;
+};
+inline Counts counts;
+
+inline void drawArrays(GLenum mode, GLint first, GLsizei n) {
+  ++counts.drawCalls;
+  glDrawArrays(mode, first, n);
+}
+inline void drawElementsInstanced(GLenum mode, GLsizei n, GLenum type, const void* at, GLsizei instances) {
+  ++counts.drawCalls;
+  glDrawElementsInstanced(mode, n, type, at, instances);
+}
+inline void bindVertexArray(GLuint vao) {
+  ++counts.stateChanges;
+  glBindVertexArray(vao);
+}
+inline void bindTexture(GLenum target, GLuint texture) {
+  ++counts.stateChanges;
+  glBindTexture(target, texture);
+}
+inline void bindFramebuffer(GLenum target, GLuint fbo) {
+  ++counts.stateChanges;
+  glBindFramebuffer(target, fbo);
+}
+
 class Program {
 public:
   Program() = default;
@@ -23,7 +53,10 @@ public:
   void start(const char* name, const std::string& vertex, const std::string& fragment);
   bool finish();
   bool ready() const { return id_ != 0; }
-  void use() const { glUseProgram(id_); }
+  void use() const {
+    ++counts.stateChanges;
+    glUseProgram(id_);
+  }
   GLint uniform(const char* name);
 
 private:
@@ -36,7 +69,10 @@ private:
 
 // Shader sources, each opening with the version line and the shared constants (render_constants.h).
 std::string litVertex(bool skinned, bool shadows);
-std::string litFragment(bool shadows);
+// How the lit programs read the shadow map: not at all, with one filtered lookup (an edge a texel
+// wide), or with four (an edge about three texels wide, free of the texels' steps).
+enum class ShadowFilter { None, Hard, Soft };
+std::string litFragment(ShadowFilter filter);
 std::string depthVertex(bool skinned);
 std::string depthFragment();
 std::string skyVertex();
@@ -47,7 +83,8 @@ std::string lineVertex();
 std::string lineFragment();
 std::string overlayVertex(bool text);
 std::string overlayFragment(bool text);
-std::string edgeSmoothVertex();
+std::string screenVertex();  // a triangle over the whole screen at the far plane
 std::string edgeSmoothFragment();
+std::string stretchFragment();
 
 }  // namespace engine::gl

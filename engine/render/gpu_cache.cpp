@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/render/gl_program.h"
 #include "engine/render/render_constants.h"
 
 namespace engine::render {
@@ -15,6 +16,7 @@ struct MeshVertex {
   glm::vec3 normal;
   std::uint8_t bones[4];
   glm::vec4 weights;
+  std::uint8_t tint[4];  // MeshData::colours, white and not glowing without them
 };
 
 const void* at(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
@@ -40,7 +42,7 @@ void GpuCache::init() {
   initialised_ = true;
   const std::uint8_t px[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
+  gl::bindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -59,11 +61,13 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
     std::array<std::uint8_t, 4> b = i < d.boneIndices.size() ? d.boneIndices[i] : std::array<std::uint8_t, 4>{};
     for (int k = 0; k < 4; ++k) v.bones[k] = b[static_cast<std::size_t>(k)];
     v.weights = i < d.boneWeights.size() ? d.boneWeights[i] : glm::vec4(1, 0, 0, 0);
+    const glm::vec4 tint = i < d.colours.size() ? glm::clamp(d.colours[i], 0.0f, 1.0f) : glm::vec4(1, 1, 1, 0);
+    for (int k = 0; k < 4; ++k) v.tint[k] = static_cast<std::uint8_t>(tint[k] * 255.0f + 0.5f);
   }
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ibo);
-  glBindVertexArray(g.vao);
+  gl::bindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -78,11 +82,13 @@ const GpuMesh& GpuCache::mesh(const Mesh& mesh) {
   glVertexAttribPointer(attribute::BONES, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(MeshVertex, bones)));
   glEnableVertexAttribArray(attribute::WEIGHTS);
   glVertexAttribPointer(attribute::WEIGHTS, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, weights)));
+  glEnableVertexAttribArray(attribute::TINT);
+  glVertexAttribPointer(attribute::TINT, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshVertex, tint)));
   for (GLuint a = attribute::MODEL; a <= attribute::LAST; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
-  glBindVertexArray(0);
+  gl::bindVertexArray(0);
   g.count = static_cast<GLsizei>(d.indices.size());
   return g;
 }
@@ -115,7 +121,7 @@ void GpuCache::uploadTextures() {
       continue;
     }
     if (!t.id) glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    gl::bindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width, src.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src.rgba.data());
     GLint filter = src.linear ? GL_LINEAR : GL_NEAREST;

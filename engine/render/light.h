@@ -31,6 +31,9 @@ public:
   glm::vec3 fogColor{0.86f, 0.93f, 1.0f};     // rgb 0..1; usually the horizon colour
   float fogStart = 30;                        // metres from the camera
   float fogEnd = 140;                         // metres; full fog beyond
+  // Degrees below the horizon down to which the sky can show. A place whose ground reaches the
+  // horizon all round sets a few: the sky is then drawn only above that, not under the whole ground.
+  float skyBelowHorizon = 90;
 
   // The scene's environment: the first active one, or null (then the defaults above apply).
   static Environment* find(Scene& scene);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/render/mesh_data.h"
 
@@ -23,8 +24,18 @@ public:
   glm::vec3 boundsCenter() const { return (min_ + max_) * 0.5f; }
   float boundsRadius() const { return radius_; }  // around boundsCenter()
 
+  // Skinned meshes: for bone i, the sphere (mesh space) around every vertex it moves at all. A
+  // skinned vertex is a weighted mean of its bones' placements of it, so it stays inside the spheres
+  // as the bones place them.
+  struct BonePart {
+    glm::vec3 center{0};
+    float radius = -1;  // < 0: the bone moves no vertex
+  };
+  const std::vector<BonePart>& boneParts() const { return boneParts_; }
+
 private:
   MeshData data_;
+  std::vector<BonePart> boneParts_;
   std::uint64_t id_;
   glm::vec3 min_{0}, max_{0};
   float radius_ = 0;

@@ -14,6 +14,10 @@ struct MeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;                       // optional
+  // Optional, one a vertex: rgb multiplies the material's colour, so one mesh carries a low-poly
+  // figure's parts (a trunk and its leaves, a crate's boards and its edges) and one draw shows them
+  // all; a glows (0..1, as the material's emission: a lit window). A triangle takes its last vertex's.
+  std::vector<glm::vec4> colours;
   std::vector<std::uint32_t> indices;               // triangles, counter-clockwise front faces
   std::vector<std::array<std::uint8_t, 4>> boneIndices;  // skinned meshes only
   std::vector<glm::vec4> boneWeights;               // skinned meshes only; each sums to 1

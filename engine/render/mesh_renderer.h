@@ -21,6 +21,7 @@ public:
   const Material& material() const { return material_; }
 
   bool castShadows = true;
+  bool receiveShadows = true;  // false: drawn without looking shadows up (dressing far from play)
 
 private:
   MeshPtr mesh_;

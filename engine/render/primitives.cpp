@@ -81,11 +81,12 @@ std::vector<Profile> capsuleProfile(float radius, float bottom, float top, int c
 
 }  // namespace
 
-MeshData boxMesh(const glm::vec3& size) {
+MeshData boxMesh(const glm::vec3& size, bool withTop) {
   MeshData m;
   glm::vec3 h = size * 0.5f;
   const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (const auto& n : normals) {
+    if (!withTop && n.y > 0.5f) continue;
     // Two axes spanning the face, chosen so that u x v = n (counter-clockwise from outside).
     glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     glm::vec3 v = glm::cross(n, u);

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-MeshData boxMesh(const glm::vec3& size = glm::vec3(1));                           // metres per axis
+MeshData boxMesh(const glm::vec3& size = glm::vec3(1), bool withTop = true);     // metres per axis; a top drawn otherwise left out
 MeshData sphereMesh(float radius = 0.5f, int segments = 24, int rings = 16);      // metres
 MeshData capsuleMesh(float radius = 0.5f, float height = 2, int segments = 24);   // full height, metres
 MeshData cylinderMesh(float radius = 0.5f, float height = 2, int segments = 24);  // capped, metres

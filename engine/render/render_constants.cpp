@@ -15,6 +15,7 @@ std::string shaderDefines() {
   define("ATTR_NORMAL_MATRIX", attribute::NORMAL_MATRIX);
   define("ATTR_COLOR", attribute::COLOR);
   define("ATTR_MATERIAL", attribute::MATERIAL);
+  define("ATTR_TINT", attribute::TINT);
   return out;
 }
 

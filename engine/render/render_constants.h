@@ -20,7 +20,8 @@ inline constexpr int MODEL = 4;          // 4..7
 inline constexpr int NORMAL_MATRIX = 8;  // 8..10
 inline constexpr int COLOR = 11;
 inline constexpr int MATERIAL = 12;
-inline constexpr int LAST = MATERIAL;
+inline constexpr int LAST = MATERIAL;    // the last of the per-instance record
+inline constexpr int TINT = 13;          // per vertex: MeshData::colours
 }  // namespace attribute
 
 // "#define SHADOW_MAP_SIZE 1024\n..." for every constant above.

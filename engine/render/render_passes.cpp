@@ -45,19 +45,19 @@ void BatchDrawer::draw(gl::Program& program, const PassBatches& pass, bool skinn
     const GpuMesh& g = cache_.mesh(*item.mesh);
     if (skinned)
       glUniformMatrix4fv(bones, item.boneCount, GL_FALSE, glm::value_ptr(list_.bones[static_cast<std::size_t>(item.boneOffset)]));
-    if (g.vao != boundVao_) glBindVertexArray(boundVao_ = g.vao);
+    if (g.vao != boundVao_) gl::bindVertexArray(boundVao_ = g.vao);
     handOff_.cut(g.count / 3, b.first, b.count, [&](int first, int n, bool handOver) {
       instanceAttributes(instances_, pass.base + static_cast<std::size_t>(first) * sizeof(DrawInstance));
-      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
+      gl::drawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, n);
       if (handOver) glFlush();
     });
   }
-  glBindVertexArray(boundVao_ = 0);
+  gl::bindVertexArray(boundVao_ = 0);
 }
 
 void DepthTarget::make(bool sampled) {
   glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  gl::bindTexture(GL_TEXTURE_2D, texture);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
   if (sampled) {
     linearAndClamped();
@@ -65,7 +65,7 @@ void DepthTarget::make(bool sampled) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   }
   glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
   GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
@@ -74,7 +74,7 @@ void DepthTarget::make(bool sampled) {
     glDeleteFramebuffers(1, &fbo);
     fbo = 0;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void DepthTarget::release() {
@@ -127,15 +127,15 @@ void ShadowPass::draw(const DrawList& list, BatchDrawer& drawer, gl::Program& de
     }
   };
   if (plan_.mode == ShadowPlan::Mode::Rebuild) {
-    glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
     glClear(GL_DEPTH_BUFFER_BIT);
     casters(layer);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, map_.fbo);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, map_.fbo);
   if (plan_.mode == ShadowPlan::Mode::Direct) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+    gl::bindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
     glBlitFramebuffer(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
   }
@@ -148,17 +148,17 @@ void ShadowPass::bindForLighting(gl::Program& lit, const DrawList& list) const {
   glUniform4fv(lit.uniform("uCasterRect"), 1, glm::value_ptr(list.casterRect));
   glUniform1f(lit.uniform("uCasterNearest"), list.casterNearest);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, map_.texture);
+  gl::bindTexture(GL_TEXTURE_2D, map_.texture);
   glUniform1i(lit.uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE0);
 }
 
-EdgeSmoothPass::~EdgeSmoothPass() {
+FramePass::~FramePass() {
   release();
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void EdgeSmoothPass::release() {
+void FramePass::release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -166,59 +166,64 @@ void EdgeSmoothPass::release() {
   size_ = glm::ivec2(0);
 }
 
-void EdgeSmoothPass::start() {
+void FramePass::start() {
   if (vao_) return;
-  program_.start("edge smoothing", gl::edgeSmoothVertex(), gl::edgeSmoothFragment());
+  smooth_.start("edge smoothing", gl::screenVertex(), gl::edgeSmoothFragment());
+  stretch_.start("stretch", gl::screenVertex(), gl::stretchFragment());
   glGenVertexArrays(1, &vao_);
 }
 
-bool EdgeSmoothPass::init() {
+bool FramePass::init() {
   start();
-  return program_.finish();
+  const bool smooth = smooth_.finish();
+  const bool stretch = stretch_.finish();
+  return smooth || stretch;
 }
 
-bool EdgeSmoothPass::begin(glm::ivec2 size) {
+bool FramePass::begin(glm::ivec2 size) {
   if (!fit(size)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return true;
 }
 
-bool EdgeSmoothPass::fit(glm::ivec2 size) {
-  if (!program_.ready() || failed_ || size.x <= 0 || size.y <= 0) return false;
+bool FramePass::fit(glm::ivec2 size) {
+  if ((!smooth_.ready() && !stretch_.ready()) || failed_ || size.x <= 0 || size.y <= 0) return false;
   if (size != size_) {
     release();
     size_ = size;
     glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
+    gl::bindTexture(GL_TEXTURE_2D, color_);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
     linearAndClamped();
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing without edge smoothing\n");
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      std::fprintf(stderr, "render: the offscreen frame is incomplete; drawing straight to the window\n");
+      gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
       release();
       failed_ = true;
       return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   return true;
 }
 
-void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
-  // Its depth is not needed again: a tiler may skip writing it back.
-  const GLenum depth = GL_DEPTH_ATTACHMENT;
-  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // The filter's triangle lies at the far plane: it passes where the depth stays cleared. A window
+void FramePass::finish(glm::ivec2 window, bool smooth, const std::function<void()>& hideCovered) {
+  // Its depth and stencil are not needed again: a tiler may skip writing them back.
+  const GLenum kept = GL_DEPTH_STENCIL_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &kept);
+  gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window.x, window.y);
+  // The pass's triangle lies at the far plane: it passes where the depth stays cleared. A window
   // without a depth buffer passes everywhere.
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
   if (hideCovered) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -229,14 +234,15 @@ void EdgeSmoothPass::finish(const std::function<void()>& hideCovered) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  program_.use();
+  gl::Program& p = smooth && size_ == window && smooth_.ready() ? smooth_ : stretch_.ready() ? stretch_ : smooth_;
+  p.use();
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, color_);
-  glUniform1i(program_.uniform("uFrame"), 0);
-  glUniform2f(program_.uniform("uTexel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  gl::bindTexture(GL_TEXTURE_2D, color_);
+  glUniform1i(p.uniform("uFrame"), 0);
+  glUniform2f(p.uniform("uWindowStep"), 1.0f / static_cast<float>(window.x), 1.0f / static_cast<float>(window.y));
+  gl::bindVertexArray(vao_);
+  gl::drawArrays(GL_TRIANGLES, 0, 3);
+  gl::bindVertexArray(0);
   glDepthFunc(GL_LESS);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

@@ -68,31 +68,33 @@ private:
   bool made_ = false;
 };
 
-// Edge smoothing: the 3D frame is drawn into an offscreen colour target, then copied to the window's
-// framebuffer through a screen-space smoothing filter (gl::edgeSmoothFragment). Much cheaper than
-// multisampling on a software rasteriser; the overlay is drawn after it, crisp.
-class EdgeSmoothPass {
+// The 3D frame off screen: drawn into a colour target of its own (with depth and stencil), then put
+// into the window's framebuffer through the edge filter (gl::edgeSmoothFragment) when it has the
+// window's size, or stretched with bilinear filtering when it is smaller. The filter is much cheaper
+// than multisampling on a software rasteriser; the overlay is drawn after it, crisp.
+class FramePass {
 public:
-  EdgeSmoothPass() = default;
-  ~EdgeSmoothPass();
-  EdgeSmoothPass(const EdgeSmoothPass&) = delete;
-  EdgeSmoothPass& operator=(const EdgeSmoothPass&) = delete;
+  FramePass() = default;
+  ~FramePass();
+  FramePass(const FramePass&) = delete;
+  FramePass& operator=(const FramePass&) = delete;
 
-  void start();  // hands the filter's shaders to the driver; init() takes them
-  bool init();
+  void start();  // hands the programs' shaders to the driver; init() takes them
+  bool init();   // false when neither program builds (then every frame goes straight to the window)
   // Makes (or remakes) the offscreen target at that size; false when it cannot be made.
   bool fit(glm::ivec2 size);
-  // Binds the offscreen target at that size (fitted here); false when it cannot be made, and then the
-  // frame goes straight to the window.
+  // Binds the offscreen target for a frame of `size` pixels (fitted here); false when it cannot be
+  // made, and then the frame goes straight to the window.
   bool begin(glm::ivec2 size);
-  // Into framebuffer 0, over all of it but where hideCovered (if any; called with that framebuffer
-  // bound and its depth cleared) writes the nearest depth.
-  void finish(const std::function<void()>& hideCovered);
+  // Into framebuffer 0 of `window` pixels, smoothed (a frame of the window's size only) or stretched,
+  // over all of it but where hideCovered (if any; called with that framebuffer bound and its depth
+  // cleared) writes the nearest depth.
+  void finish(glm::ivec2 window, bool smooth, const std::function<void()>& hideCovered);
 
 private:
   void release();
 
-  gl::Program program_;
+  gl::Program smooth_, stretch_;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
   glm::ivec2 size_{0};
   bool failed_ = false;

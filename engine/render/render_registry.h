@@ -22,7 +22,9 @@ class SkinnedMeshRenderer;
 class TrailRenderer;
 
 // Components of one kind in the order they were added; a removed one leaves a hole that the next
-// walk closes, so removing many at once (a scene load) stays linear.
+// walk closes, so removing many at once (a scene load) stays linear. Holes are also closed once they
+// are half the list: with nothing drawing (headless) no walk comes, and every level played would
+// leave its renderers' holes behind for good.
 template <class T>
 class ComponentList {
 public:
@@ -31,22 +33,25 @@ public:
     auto it = std::find_if(items_.rbegin(), items_.rend(), [c](T* t) { return static_cast<const Component*>(t) == c; });
     if (it == items_.rend()) return;
     *it = nullptr;
-    holes_ = true;
+    if (++holes_ * 2 > items_.size()) closeHoles();
   }
   // The live ones (not waiting for destruction), oldest first.
   template <class F>
   void forEach(F&& f) {
-    if (holes_) {
-      items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
-      holes_ = false;
-    }
+    if (holes_) closeHoles();
     for (T* c : items_)
       if (!c->destroyPending()) f(c);
   }
+  std::size_t slots() const { return items_.size(); }  // live ones and holes not yet closed
 
 private:
+  void closeHoles() {
+    items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+    holes_ = 0;
+  }
+
   std::vector<T*> items_;
-  bool holes_ = false;
+  std::size_t holes_ = 0;
 };
 
 class RenderRegistry final : public System {

@@ -2,12 +2,15 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/convex_hull.h"
 #include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_program.h"
@@ -30,7 +33,7 @@ GLuint makeStreamVao(GLuint& vbo, std::initializer_list<std::pair<int, std::size
   GLuint vao = 0;
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
-  glBindVertexArray(vao);
+  gl::bindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   GLuint index = 0;
   for (auto [size, offset] : attributes) {
@@ -38,7 +41,7 @@ GLuint makeStreamVao(GLuint& vbo, std::initializer_list<std::pair<int, std::size
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     ++index;
   }
-  glBindVertexArray(0);
+  gl::bindVertexArray(0);
   return vao;
 }
 
@@ -52,6 +55,20 @@ bool softwareRasteriser() {
   for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
     if (std::strstr(name, software)) return true;
   return false;
+}
+
+// The convex hull, in normalised device coordinates, of a shadow reach seen through `vp`; false
+// when a point of it lies behind the eye (its projection would fold over).
+bool screenHull(const glm::mat4& vp, const ShadowReach& reach, std::vector<glm::vec2>& hull, std::vector<glm::vec2>& scratch) {
+  hull.clear();
+  for (const auto* set : {&reach.corners, &reach.ends})
+    for (const glm::vec3& p : *set) {
+      const glm::vec4 c = vp * glm::vec4(p, 1);
+      if (c.w < 1e-3f) return false;
+      hull.push_back(glm::vec2(c) / c.w);
+    }
+  render::convexHull(hull, scratch);
+  return true;
 }
 
 // A vertex of the line program: the debug lines, and the rectangles the overlay covers (depth only).
@@ -73,19 +90,25 @@ struct Renderer::Impl {
   bool programsStarted = false;
   std::size_t programsFinished = 0;  // of programs(), in order
   bool ready = false;
-  gl::Program lit[2][2];  // [shadows][skinned]
+  gl::Program lit[3][2];  // [none, hard or soft shadows][skinned]
   gl::Program depth, depthSkinned, sky, quad, line;
   gl::Program overlay[2];  // [text]
   render::GpuCache cache;
   render::ShadowPass shadows;
-  render::EdgeSmoothPass smoothing;
-  bool smoothEdges = true;
+  render::FramePass frame;
+  RenderSettings settings;
   HandOff handOff;
   GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, lineVao = 0, lineVbo = 0, overlayVao = 0, overlayVbo = 0, instanceVbo = 0;
   std::vector<OverlayBatch> batches;
   DrawList list;
-  PassBatches opaque, transparent, shadowCasters, layerCasters;
+  // The opaque items by how they take shadows (ShadowLookup: none, everywhere, where marked).
+  std::vector<DrawItem> opaqueBy[3];
+  PassBatches opaque[3], transparent, shadowCasters, layerCasters;
+  std::vector<float> reachVerts;
+  std::vector<glm::vec2> hull, hullScratch;
+  GLint windowStencilBits = -1;  // asked once
   double drawListMs = 0;
+  gl::Counts calls;  // of the last draw
   std::vector<LineVertex> lineVerts, coveredVerts;
   std::vector<OverlayVertex> overlayVerts;
 
@@ -101,10 +124,13 @@ struct Renderer::Impl {
   void startPrograms() {
     if (programsStarted) return;
     programsStarted = true;
-    lit[0][0].start("lit", gl::litVertex(false, false), gl::litFragment(false));
-    lit[0][1].start("skinned", gl::litVertex(true, false), gl::litFragment(false));
-    lit[1][0].start("shadowed", gl::litVertex(false, true), gl::litFragment(true));
-    lit[1][1].start("skinned shadowed", gl::litVertex(true, true), gl::litFragment(true));
+    using gl::ShadowFilter;
+    lit[0][0].start("lit", gl::litVertex(false, false), gl::litFragment(ShadowFilter::None));
+    lit[0][1].start("skinned", gl::litVertex(true, false), gl::litFragment(ShadowFilter::None));
+    lit[1][0].start("shadowed", gl::litVertex(false, true), gl::litFragment(ShadowFilter::Hard));
+    lit[1][1].start("skinned shadowed", gl::litVertex(true, true), gl::litFragment(ShadowFilter::Hard));
+    lit[2][0].start("soft shadowed", gl::litVertex(false, true), gl::litFragment(ShadowFilter::Soft));
+    lit[2][1].start("skinned soft shadowed", gl::litVertex(true, true), gl::litFragment(ShadowFilter::Soft));
     depth.start("shadow", gl::depthVertex(false), gl::depthFragment());
     depthSkinned.start("skinned shadow", gl::depthVertex(true), gl::depthFragment());
     sky.start("sky", gl::skyVertex(), gl::skyFragment());
@@ -114,8 +140,9 @@ struct Renderer::Impl {
     overlay[1].start("overlay text", gl::overlayVertex(true), gl::overlayFragment(true));
   }
 
-  std::array<gl::Program*, 11> programs() {
-    return {&lit[0][0], &lit[0][1], &lit[1][0], &lit[1][1], &depth, &depthSkinned, &sky, &quad, &line, &overlay[0], &overlay[1]};
+  std::array<gl::Program*, 13> programs() {
+    return {&lit[0][0], &lit[0][1], &lit[1][0], &lit[1][1], &lit[2][0], &lit[2][1], &depth, &depthSkinned,
+            &sky,       &quad,      &line,      &overlay[0], &overlay[1]};
   }
 
   // Takes one started program's result (which may wait for the driver); false when none is left.
@@ -137,7 +164,7 @@ struct Renderer::Impl {
     cache.init();
     if (softwareRasteriser()) handOff = HandOff(SOFTWARE_HAND_OFF_TRIANGLES);
     if (!shadows.init()) std::fprintf(stderr, "render: the shadow map framebuffer is incomplete; drawing without shadows\n");
-    if (!smoothing.init()) std::fprintf(stderr, "render: edge smoothing unavailable; edges are drawn as they fall\n");
+    if (!frame.init()) std::fprintf(stderr, "render: no offscreen frame; edges are drawn as they fall, at full size\n");
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -158,17 +185,21 @@ struct Renderer::Impl {
 
   // One frame's instance records for all four mesh passes, in one upload.
   void packAndUpload() {
-    packBatches(list.opaque, BatchOrder::Grouped, opaque.packed);
+    for (auto& items : opaqueBy) items.clear();
+    for (const DrawItem& item : list.opaque) opaqueBy[static_cast<int>(item.shadow)].push_back(item);
+    for (int i = 0; i < 3; ++i) packBatches(opaqueBy[i], BatchOrder::Grouped, opaque[i].packed);
+
     packBatches(list.transparent, BatchOrder::Kept, transparent.packed);
     shadows.plan(list, shadowCasters, layerCasters);
     std::size_t bytes = 0;
-    for (PassBatches* pass : {&opaque, &transparent, &shadowCasters, &layerCasters}) {
+    const std::initializer_list<PassBatches*> passes = {&opaque[0], &opaque[1], &opaque[2], &transparent, &shadowCasters, &layerCasters};
+    for (PassBatches* pass : passes) {
       pass->base = bytes;
       bytes += pass->packed.instances.size() * sizeof(DrawInstance);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-    for (PassBatches* pass : {&opaque, &transparent, &shadowCasters, &layerCasters})
+    for (PassBatches* pass : passes)
       if (!pass->packed.instances.empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(pass->base),
                         static_cast<GLsizeiptr>(pass->packed.instances.size() * sizeof(DrawInstance)), pass->packed.instances.data());
@@ -194,25 +225,106 @@ struct Renderer::Impl {
     shadows.bindForLighting(p, list);
   }
 
-  // The lit programs' uniforms are the frame's: set once, for the opaque and the blended pass alike.
-  void meshPass(BatchDrawer& drawer, const PassBatches& pass, bool& uniformsSet) {
-    bool shadowed = list.shadows && shadows.available();
+  // The frame's shadow programs: the settings' filter, or none when the frame has no shadows.
+  int shadowProgram() const {
+    if (!list.shadows || !shadows.available()) return 0;
+    return settings.shadows == RenderSettings::Shadows::Soft ? 2 : 1;
+  }
+
+  // The lit programs' uniforms are the frame's: set once a program, for the opaque and the blended
+  // passes alike.
+  void meshPass(BatchDrawer& drawer, const PassBatches& pass, bool shadowed, bool (&uniformsSet)[3]) {
+    const int program = shadowed ? shadowProgram() : 0;
     for (bool skinned : {false, true}) {
       bool any = false;
       for (const DrawBatch& b : pass.packed.batches) any = any || (b.item->boneOffset >= 0) == skinned;
       if (!any) continue;
-      if (!uniformsSet) {
-        for (gl::Program& p : lit[shadowed]) litUniforms(p, shadowed);
-        uniformsSet = true;
+      if (!uniformsSet[program]) {
+        for (gl::Program& p : lit[program]) litUniforms(p, program > 0);
+        uniformsSet[program] = true;
       }
-      gl::Program& p = lit[shadowed][skinned];
+      gl::Program& p = lit[program][skinned];
       p.use();
       drawer.draw(p, pass, skinned);
     }
   }
 
+  bool hasStencil(bool offscreen) {
+    if (offscreen) return true;  // the frame's own target has one
+    if (windowStencilBits < 0) {
+      windowStencilBits = 0;
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &windowStencilBits);
+    }
+    return windowStencilBits > 0;
+  }
+
+  // Marks the stencil where the casters' reach volumes lie on the screen, before anything else is
+  // drawn. Each volume's sixteen points are projected and their hull filled once: a volume drawn face
+  // by face would fill its footprint several times over, and a software rasteriser pays for each.
+  void markShadowReach() {
+    reachVerts.clear();
+    const glm::mat4 vp = list.projection * list.view;
+    auto fan = [this] {
+      for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+        for (const glm::vec2& p : {hull[0], hull[i], hull[i + 1]}) reachVerts.insert(reachVerts.end(), {p.x, p.y, 0, 0, 0, 0, 0});
+    };
+    for (const ShadowReach& reach : list.shadowReach) {
+      if (screenHull(vp, reach, hull, hullScratch)) {
+        fan();
+        continue;
+      }
+      // A volume that reaches behind the eye: the whole screen.
+      reachVerts.clear();
+      hull = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      fan();
+      break;
+    }
+    line.use();
+    setMat4(line, "uViewProjection", glm::mat4(1));
+    glDisable(GL_DEPTH_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    stream(lineVbo, reachVerts);
+    gl::bindVertexArray(lineVao);
+    gl::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(reachVerts.size() / 7));
+    gl::bindVertexArray(0);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
+
+  // Opaque items: the small ones near a caster with shadows, the rest without, and the large ones
+  // with shadows only where a caster's reach is marked.
+  void opaquePasses(BatchDrawer& drawer, bool offscreen, bool (&uniformsSet)[3]) {
+    const PassBatches& marked = opaque[static_cast<int>(ShadowLookup::Marked)];
+    meshPass(drawer, opaque[static_cast<int>(ShadowLookup::Always)], true, uniformsSet);
+    meshPass(drawer, opaque[static_cast<int>(ShadowLookup::None)], false, uniformsSet);
+    if (marked.packed.batches.empty()) return;
+    if (!hasStencil(offscreen)) {
+      meshPass(drawer, marked, true, uniformsSet);
+      return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    meshPass(drawer, marked, false, uniformsSet);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    meshPass(drawer, marked, true, uniformsSet);
+    glDisable(GL_STENCIL_TEST);
+  }
+
+  // Only where the sky can show: under a ground that reaches the horizon, a full screen of
+  // rejected pixels costs a software rasteriser about what shading them would.
   void skyPass() {
+    const std::vector<glm::vec2>& polygon = list.skyPolygon;
+    if (polygon.size() < 3) return;
     sky.use();
+    glUniform2fv(sky.uniform("uPolygon[0]"), static_cast<GLsizei>(polygon.size()), glm::value_ptr(polygon.front()));
     glm::mat4 vp = list.projection * list.view;
     setMat4(sky, "uInverseViewProjection", glm::inverse(vp));
     setVec3(sky, "uCameraPosition", list.cameraPosition);
@@ -223,8 +335,8 @@ struct Renderer::Impl {
     setVec3(sky, "uLightColor", list.hasLight ? list.lightColor : glm::vec3(0));
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl::bindVertexArray(emptyVao);
+    gl::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * (polygon.size() - 2)));
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
   }
@@ -235,8 +347,8 @@ struct Renderer::Impl {
     setMat4(quad, "uViewProjection", list.projection * list.view);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     stream(quadVbo, verts);
-    glBindVertexArray(quadVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    gl::bindVertexArray(quadVao);
+    gl::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
   }
 
   void linePass() {
@@ -248,15 +360,16 @@ struct Renderer::Impl {
     setMat4(line, "uViewProjection", list.projection * list.view);
     glDisable(GL_DEPTH_TEST);
     stream(lineVbo, lineVerts);
-    glBindVertexArray(lineVao);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size()));
+    gl::bindVertexArray(lineVao);
+    gl::drawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVerts.size()));
   }
 
   // The window rectangles the overlay covers with opaque pixels, as triangles at the near plane; shrunk
-  // by the edge filter's reach so that every pixel it reads around them is still shaded.
+  // by the edge filter's (or the stretch's) reach so that every pixel it reads around them is still
+  // shaded. The same triangles serve a scaled frame.
   void collectCovered(glm::ivec2 screen) {
     coveredVerts.clear();
-    constexpr float FILTER_REACH = 2;  // pixels
+    constexpr float FILTER_REACH = 2;  // window pixels
     const glm::vec2 size(screen);
     for (const OverlayBatch& b : batches)
       for (const glm::vec4& r : b.opaqueRects) {
@@ -281,9 +394,9 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     stream(lineVbo, coveredVerts);
-    glBindVertexArray(lineVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size()));
-    glBindVertexArray(0);
+    gl::bindVertexArray(lineVao);
+    gl::drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coveredVerts.size()));
+    gl::bindVertexArray(0);
     glDepthFunc(GL_LESS);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
@@ -303,7 +416,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     stream(overlayVbo, overlayVerts);
-    glBindVertexArray(overlayVao);
+    gl::bindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
     GLint first = 0;
     const gl::Program* bound = nullptr;
@@ -319,8 +432,8 @@ struct Renderer::Impl {
         (bound = &overlay[text])->use();
         glBlendFuncSeparate(text ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       }
-      glBindTexture(GL_TEXTURE_2D, cache.texture(texture));
-      glDrawArrays(GL_TRIANGLES, first, n);
+      gl::bindTexture(GL_TEXTURE_2D, cache.texture(texture));
+      gl::drawArrays(GL_TRIANGLES, first, n);
       first += n;
     }
   }
@@ -330,27 +443,38 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 double Renderer::lastDrawListMs() const { return impl_->drawListMs; }
+int Renderer::lastDrawCalls() const { return impl_->calls.drawCalls; }
+int Renderer::lastStateChanges() const { return impl_->calls.stateChanges; }
 
-void Renderer::setEdgeSmoothing(bool on) { impl_->smoothEdges = on; }
+void Renderer::setSettings(const RenderSettings& settings) {
+  impl_->settings = settings;
+  impl_->settings.scale = glm::clamp(settings.scale, 0.5f, 1.0f);
+}
+
+const RenderSettings& Renderer::settings() const { return impl_->settings; }
 
 void Renderer::prepare() {
   impl_->startPrograms();
-  impl_->smoothing.start();
+  impl_->frame.start();
 }
 
 bool Renderer::setUpNext(glm::ivec2 drawable) {
   Impl& r = *impl_;
   if (r.initialised) return true;
   if (r.finishNextProgram()) return false;
-  if (r.init() && r.smoothEdges) r.smoothing.fit(drawable);
+  if (r.init() && (r.settings.edgeSmoothing || r.settings.scale < 1)) {
+    const float scale = r.settings.scale;
+    r.frame.fit(scale < 1 ? glm::max(glm::ivec2(glm::vec2(drawable) * scale + 0.5f), glm::ivec2(1)) : drawable);
+  }
   return true;
 }
 
 void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   Impl& r = *impl_;
+  gl::counts = {};
   bool ready = r.init();
   auto t0 = std::chrono::steady_clock::now();
-  bool scene = ready && buildDrawList(engine, r.list);
+  bool scene = ready && buildDrawList(engine, r.list, r.settings.shadows != RenderSettings::Shadows::Off);
   if (scene) r.packAndUpload();
   r.drawListMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
@@ -358,13 +482,19 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
   // Before the main framebuffer is touched, so that its rasterising overlaps the main pass's setup.
   if (scene) r.shadows.draw(r.list, drawer, r.depth, r.depthSkinned, r.shadowCasters, r.layerCasters);
   r.handOff.handedOver();  // the change of framebuffer below hands the shadows over
-  bool smooth = scene && r.smoothEdges && r.smoothing.begin(drawable);
-  if (!smooth) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+  // Off screen when the frame is smoothed or scaled; straight into the window otherwise.
+  const float scale = r.settings.scale;
+  const glm::ivec2 size = scale < 1 ? glm::max(glm::ivec2(glm::vec2(drawable) * scale + 0.5f), glm::ivec2(1)) : drawable;
+  const bool offscreen = scene && (r.settings.edgeSmoothing || size != drawable) && r.frame.begin(size);
+  const glm::ivec2 viewport = offscreen ? size : drawable;
+  if (!offscreen) gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport.x, viewport.y);
   glDepthMask(GL_TRUE);
   glm::vec3 clear = scene ? r.list.skyHorizon : glm::vec3(0.2f, 0.22f, 0.26f);
   glClearColor(clear.r, clear.g, clear.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (scene) {
     r.collectCovered(drawable);
     r.depthOverCovered();
@@ -373,14 +503,15 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    bool litSet = false;
-    r.meshPass(drawer, r.opaque, litSet);
+    bool litSet[3] = {false, false, false};
+    if (!r.opaque[static_cast<int>(ShadowLookup::Marked)].packed.batches.empty() && r.hasStencil(offscreen)) r.markShadowReach();
+    r.opaquePasses(drawer, offscreen, litSet);
     r.skyPass();
     // The sky is a whole screen of shading: under way while the rest is set up.
     if (r.handOff.handOverNow()) glFlush();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    r.meshPass(drawer, r.transparent, litSet);
+    r.meshPass(drawer, r.transparent, true, litSet);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     r.quadPass(r.list.blended, false);
@@ -388,10 +519,12 @@ void Renderer::draw(Engine& engine, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     r.linePass();
   }
-  if (smooth) r.smoothing.finish(r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
+  if (offscreen)
+    r.frame.finish(drawable, r.settings.edgeSmoothing, r.coveredVerts.empty() ? std::function<void()>() : [&r] { r.depthOverCovered(); });
   if (ready) r.overlayPass(drawable);
-  glBindVertexArray(0);
+  gl::bindVertexArray(0);
   r.cache.endFrame();
+  r.calls = gl::counts;
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2 size) const {

@@ -35,7 +35,6 @@ FeedbackArchetype readFeedbackArchetype(engine::DataReader& r) {
   a.heavySpeed = r.number("heavySpeed", a.heavySpeed, SPEED);
   a.kickSeconds = r.number("kickSeconds", a.kickSeconds, {0.01, 10});
   a.kickSwings = r.integer("kickSwings", a.kickSwings, {0, 20});
-  a.dustSpeed = r.number("dustSpeed", a.dustSpeed, SPEED);
   return archetype;
 }
 

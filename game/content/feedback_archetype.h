@@ -1,5 +1,5 @@
 // FeedbackArchetype: how the picture answers what happens, read from data/archetypes/feedback.json: the
-// result windows' delays (GameScreenTiming) and the flashes, kicks and dust (FeedbackTuning). Every
+// result windows' delays (GameScreenTiming) and the flashes and kicks (FeedbackTuning). Every
 // field may be left out and keeps its default.
 //
 //   engine::Problems problems;

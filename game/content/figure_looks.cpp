@@ -23,7 +23,7 @@ engine::HumanoidShape figureShape(FigureKind kind) {
     case FigureKind::Chaser:
       s.height = 1.85f;
       s.bulk = 0.9f;
-      s.colour = {0.72f, 0.1f, 0.2f, 1.0f};
+      s.colour = {0.88f, 0.22f, 0.62f, 1.0f};
       break;
     case FigureKind::Gunner:
       s.bulk = 1.05f;
@@ -86,7 +86,8 @@ FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind) {
       horn->setLocalEulerDegrees({0, 0, -side * 30.0f});
     }
   } else if (kind == FigureKind::Gunner || kind == FigureKind::Boss) {
-    p.muzzle = addGun(figure, kind == FigureKind::Boss ? 1.3f : 1.0f);
+    // Big enough to tell a gunner by at fifty pixels tall.
+    p.muzzle = addGun(figure, kind == FigureKind::Boss ? 1.7f : 1.45f);
     p.gun = p.muzzle->parent();
     if (kind == FigureKind::Boss)
       p.hat = prop(headBone, "Helmet", engine::cylinderMesh(head * 1.08f, head * 0.75f, 16), {0.15f, 0.15f, 0.18f, 1.0f},

@@ -1,6 +1,7 @@
 #include "game/content/game_scene.h"
 
 #include "engine/render/render.h"
+#include "game/content/impact_effects.h"
 #include "game/feedback/game_feedback.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/loader.h"
@@ -58,13 +59,6 @@ engine::ParticleSystem* fireworks(engine::Scene& scene, CameraController& camera
   return system;
 }
 
-void light(engine::Scene& scene) {
-  engine::Node* sun = scene.createNode("Sun");
-  sun->setLocalEulerDegrees({-55, 35, 0});
-  sun->addComponent<engine::DirectionalLight>();
-  scene.createNode("Environment")->addComponent<engine::Environment>();
-}
-
 }  // namespace
 
 void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addComponent<Loader>(); }
@@ -90,8 +84,8 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
                                const GameSceneSettings& settings) {
   addGameSounds(scene);
   GameFeedback* feedback = addGameFeedback(scene, settings.feedback);
-  keepTimeManager(scene);
-  light(scene);
+  scene.createNode("Impact Effects")->addComponent<ImpactEffects>(settings.dust, settings.sparks);
+  keepTimeManager(scene);  // each level brings its own sun and sky
   CameraController* camera = cameraRig(scene);
 
   auto* manager = scene.createNode("LevelManager")->addComponent<LevelManager>();

@@ -31,6 +31,7 @@ struct GameSceneSettings {
   HudLayout hud;
   FeedbackTuning feedback;
   engine::ParticleSettings fireworks;  // the victory's: data/effects/fireworks.json in the game
+  engine::ParticleSettings dust, sparks;  // where bodies land and blows strike: impact_dust.json, impact_sparks.json
   bool debug = false;  // the level manager's test mode: always load debugLevel
   int debugLevel = 0;
 };

@@ -102,7 +102,13 @@ Bomb* buildBomb(engine::Scene& scene, engine::Node* parent, const std::string& n
   ring.speed *= a.explodeRange;
   effect(*container, "Shock Ring", ring);
   effect(*container, "Fireball", effects.bombFireball);
+  effect(*container, "Smoke", effects.bombSmoke);
   effect(*container, "Debris", effects.bombDebris);
+  // The blast's mark on the ground, shown once the bomb goes off (inactive until then).
+  engine::Node* scorch = part(*container, "Scorch", engine::cylinderMesh(a.explodeRange * 0.3f, 0.02f, 11),
+                              {0.1f, 0.08f, 0.06f, 0.5f}, {0, -r + 0.012f, 0});
+  scorch->getComponent<engine::MeshRenderer>()->castShadows = false;
+  scorch->setActive(false);
 
   auto* bomb = root->addComponent<Bomb>();
   bomb->damageLayerMask = a.damageLayerMask;

@@ -79,7 +79,8 @@ std::optional<ParticleEffects> loadParticleEffects(const std::string& folder, en
   const std::pair<const char*, engine::ParticleSettings*> files[] = {
       {"fireworks", &e.fireworks},          {"muzzle_flash", &e.muzzleFlash},   {"bomb_fuse", &e.bombFuse},
       {"bomb_flash", &e.bombFlash},         {"bomb_shock_ring", &e.bombShockRing}, {"bomb_fireball", &e.bombFireball},
-      {"bomb_debris", &e.bombDebris},       {"bonus_sparkles", &e.bonusSparkles}, {"sparkles", &e.sparkles}};
+      {"bomb_debris", &e.bombDebris},       {"bomb_smoke", &e.bombSmoke},       {"impact_dust", &e.impactDust},
+      {"impact_sparks", &e.impactSparks},   {"bonus_sparkles", &e.bonusSparkles}, {"sparkles", &e.sparkles}};
   bool read = true;
   for (const auto& [name, settings] : files) {
     auto effect = loadParticleEffect(folder + "/" + name + ".json", problems);

@@ -22,6 +22,9 @@ struct ParticleEffects {
   engine::ParticleSettings bombShockRing;  // bomb_shock_ring.json: `speed` in multiples of explodeRange
   engine::ParticleSettings bombFireball;   // bomb_fireball.json
   engine::ParticleSettings bombDebris;     // bomb_debris.json
+  engine::ParticleSettings bombSmoke;      // bomb_smoke.json
+  engine::ParticleSettings impactDust;     // impact_dust.json: where a limp body lands
+  engine::ParticleSettings impactSparks;   // impact_sparks.json: where a blow strikes
   engine::ParticleSettings bonusSparkles;  // bonus_sparkles.json: the bullseye bursting
   engine::ParticleSettings sparkles;       // sparkles.json: a looping fountain (the render demo's)
 };

@@ -8,7 +8,9 @@
 
 namespace Quorral::content {
 
-// A camera and the light of an outdoor scene (sun with shadows, sky, ambient, fog).
+// The main camera of a scene, at cameraAt looking at lookAt.
+engine::Node* addCamera(engine::Scene& scene, const glm::vec3& cameraAt, const glm::vec3& lookAt);
+// The camera and the light of an outdoor scene that is not a level (sun with shadows, sky, ambient, fog).
 engine::Node* addCameraAndLight(engine::Scene& scene, const glm::vec3& cameraAt, const glm::vec3& lookAt);
 
 // A static box of ground or wall, drawn and solid, on the default layer.

@@ -48,6 +48,8 @@ void Bomb::Activate() {
   }
   if (particleSystemContainer.present()) {
     particleSystemContainer->setParent(node().parent());
+    for (auto& mark : particleSystemContainer->children())  // what shows only after the blast: the scorch
+      if (!mark->activeSelf()) mark->setActive(true);
     // The flash, ring and debris play together with the main effect.
     for (auto* fx : particleSystemContainer->getComponentsInChildren<engine::ParticleSystem>())
       if (!fx->isPlaying()) fx->play();

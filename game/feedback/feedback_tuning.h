@@ -1,6 +1,6 @@
 // FeedbackTuning: how loud the picture answers what happens (data/archetypes/feedback.json, its fields
 // in docs/archetypes.md): the red flash of a loss, the white flash of a figure struck down, the view's
-// kick on blasts and hard blows, and the dust of bodies landing.
+// kick on blasts and hard blows.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -31,9 +31,6 @@ struct FeedbackTuning {
   float heavySpeed = 14;         // metres per second: a slower blow does not kick the view
   float kickSeconds = 0.35f;
   int kickSwings = 3;
-
-  // Dust where a limp body lands at least this hard, sparks where a blow kills (metres per second).
-  float dustSpeed = 4;
 };
 
 }  // namespace Quorral

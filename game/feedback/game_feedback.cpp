@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/enemies/bomb.h"
 #include "game/enemies/boss_static_enemy.h"
@@ -14,9 +13,7 @@ namespace Quorral {
 
 namespace {
 
-constexpr float DUST_GAP = 0.4f;     // seconds between two puffs of one landing body
 constexpr int SPARKS = 14;           // particles of a struck figure's burst
-constexpr int DUST = 10;             // of a landing's puff
 constexpr float CHEST = 1.1f;        // metres above a figure's feet, where the sparks fly from
 
 bool struckDown(KillCause::Kind kind) {
@@ -42,26 +39,6 @@ engine::ParticleSettings sparkSettings() {
   return s;
 }
 
-// Dust: soft grey-brown puffs that spread low and swell as they fade.
-engine::ParticleSettings dustSettings() {
-  engine::ParticleSettings s;
-  s.playOnStart = false;
-  s.looping = false;
-  s.rate = 0;
-  s.maxParticles = 120;
-  s.lifetime = {0.45f, 0.75f};
-  s.speed = {0.6f, 1.6f};
-  s.size = {0.35f, 0.6f};
-  s.endSize = 2.2f;
-  s.startColor = {0.72f, 0.66f, 0.55f, 0.55f};
-  s.endColor = {0.72f, 0.66f, 0.55f, 0};
-  s.drag = 2.5f;
-  s.gravity = {0, 0.4f, 0};
-  s.axis = {0, 1, 0};
-  s.coneAngle = 70;
-  return s;
-}
-
 }  // namespace
 
 const char* describe(FeedbackKind kind) {
@@ -70,17 +47,13 @@ const char* describe(FeedbackKind kind) {
     case FeedbackKind::HitFlash: return "hit flash";
     case FeedbackKind::Kick: return "kick";
     case FeedbackKind::Sparks: return "sparks";
-    case FeedbackKind::Dust: return "dust";
   }
   return "";
 }
 
 void GameFeedback::onAttach() {
   sparks = scene().createNode("Sparks", &node())->addComponent<engine::ParticleSystem>(sparkSettings());
-  dust = scene().createNode("Dust", &node())->addComponent<engine::ParticleSystem>(dustSettings());
   starting = scene().onComponentStarting.listen([this](engine::Component* c) { bind(*c); });
-  contacts = engine().system<engine::PhysicsWorld>().onContact.listen(
-      [this](const engine::Collision& c) { Physics_OnContact(c); });
 }
 
 void GameFeedback::bind(engine::Component& c) {
@@ -134,12 +107,6 @@ void GameFeedback::burst(engine::ParticleSystem* fx, const glm::vec3& at, int co
   fx->node().setPosition(at);
   fx->emit(count);
   OnShown.raise(kind, about);
-}
-
-void GameFeedback::Physics_OnContact(const engine::Collision& c) {
-  const std::optional<Blow> blow = readBlow(c, tuning.dustSpeed);
-  if (!blow || !blow->landing || dusted.lately(*blow->body, time().unscaledTime, DUST_GAP)) return;
-  burst(dust.get(), blow->at, DUST, FeedbackKind::Dust, blow->body);
 }
 
 // The struck figures' flash dies away in real time.

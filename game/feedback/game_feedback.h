@@ -4,7 +4,6 @@
 //   - an enemy is struck down by a hurled or swung body, a held prop or a blast, or a boss is hit: the
 //     figure flashes white and sparks fly from it; a hard blow or a blast kicks the view, unless the
 //     lasso holds a body: while the player aims, the picture holds still;
-//   - a limp body lands hard: dust.
 // Nothing here calls the camera controller or the time scale: a kick goes to the drawn view
 // (CameraKick), the flash to a screen image (ScreenFlash). Its clocks run in real time.
 //
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "game/feedback/blows.h"
 #include "game/feedback/camera_kick.h"
 #include "game/feedback/feedback_tuning.h"
 #include "game/feedback/screen_flash.h"
@@ -23,7 +21,6 @@
 namespace engine {
 class ParticleSystem;
 class SkinnedMeshRenderer;
-struct Collision;
 }  // namespace engine
 
 namespace Quorral {
@@ -31,7 +28,7 @@ namespace Quorral {
 class Enemy;
 class Lasso;
 
-enum class FeedbackKind { LossFlash, HitFlash, Kick, Sparks, Dust };
+enum class FeedbackKind { LossFlash, HitFlash, Kick, Sparks };
 const char* describe(FeedbackKind kind);  // "loss flash", ...
 
 class GameFeedback : public engine::Component {
@@ -52,18 +49,16 @@ private:
   void strike(Enemy& enemy);
   void kickView(const FeedbackTuning::Kick& k, float share, engine::Node* about);
   void burst(engine::ParticleSystem* fx, const glm::vec3& at, int count, FeedbackKind kind, engine::Node* about);
-  void Physics_OnContact(const engine::Collision& collision);
 
   engine::OwnedSubscriptions bound;
-  engine::Subscription starting, contacts;
-  engine::Ref<engine::ParticleSystem> sparks, dust;
+  engine::Subscription starting;
+  engine::Ref<engine::ParticleSystem> sparks;
   engine::Ref<Lasso> lasso;  // the character's, once it starts
   struct Lit {
     engine::Ref<engine::SkinnedMeshRenderer> mesh;
     float age = 0;
   };
   std::vector<Lit> lit;
-  RecentBodies dusted;  // one puff per landing body
 };
 
 }  // namespace Quorral

@@ -12,7 +12,6 @@
 #include "game/enemies/bullet.h"
 #include "game/enemies/helicopter_action.h"
 #include "game/enemies/shooting_enemy.h"
-#include "game/feedback/blows.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
@@ -141,15 +140,11 @@ void GameSounds::Lasso_OnRotating(Lasso& lasso, bool rotating) {
   swingMeasured = false;
 }
 
-// A blow between bodies, or a body or prop hitting the ground, loud by its speed (game/feedback/blows.h
-// tells which contacts mean something).
+// A blow between bodies, or a body or prop hitting the ground, loud by its speed.
 void GameSounds::Physics_OnContact(const engine::Collision& c) {
-  const std::optional<Blow> blow = readBlow(c, IMPACT_SPEED);
-  if (!blow || (blow->landing && blow->speed < LANDING_SPEED)) return;
-  const float gap = blow->landing ? LANDING_GAP : IMPACT_GAP;
-  if (heard.lately(*blow->body, time().time, gap)) return;
-  if (blow->other && heard.lately(*blow->other, time().time, gap)) return;
-  const float loudness = std::clamp((blow->speed - IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
+  const std::optional<Blow> blow = blows.read(c, time().time);
+  if (!blow) return;
+  const float loudness = std::clamp((blow->speed - BlowReader::IMPACT_SPEED) / LOUDEST_IMPACT, 0.2f, 1.0f);
   audio().play(blow->landing ? "body_land" : "impact", {.volume = loudness, .at = blow->at});
 }
 

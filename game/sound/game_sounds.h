@@ -12,7 +12,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
-#include "game/feedback/blows.h"
+#include "game/player/blows.h"
 
 namespace engine {
 struct Collision;
@@ -25,11 +25,7 @@ class Lasso;
 class GameSounds : public engine::Component {
 public:
   static constexpr float SWING_SPEED = 20;          // metres per second of the held body at the swing's normal pitch
-  static constexpr float IMPACT_SPEED = 2.5f;       // metres per second: slower contacts are not heard
-  static constexpr float LANDING_SPEED = 4;         // and a limp body landing slower than this is not
-  static constexpr float LOUDEST_IMPACT = 14;       // metres per second above the quietest that is loudest
-  static constexpr float IMPACT_GAP = 0.12f;        // seconds of game time between two blows heard from one body
-  static constexpr float LANDING_GAP = 0.5f;        // and between two landings of one limp body
+  static constexpr float LOUDEST_IMPACT = 14;       // metres per second above the quietest blow that is loudest
   static constexpr float COIN_PITCH_STEP = 0.06f;   // each coin of a claim a little higher
 
   void onAttach() override;
@@ -62,7 +58,7 @@ private:
   bool swingMeasured = false;
   std::string music;  // the tune wanted now ("" for none)
   engine::Voice musicVoice;
-  RecentBodies heard;  // bodies heard lately, by game time
+  BlowReader blows;
 };
 
 }  // namespace Quorral

@@ -191,10 +191,11 @@ TEST(Cli, AnUnreadableScriptStopsBeforeTheRunWithStatusThree) {
 }
 
 // What a designer runs all day: the check of the shipped files, and a level refused or played.
-TEST(LevelCli, EveryShippedLevelArchetypeAndSoundPassesTheCheck) {
+TEST(LevelCli, EveryShippedLevelThemeAndSoundPassesTheCheck) {
   RunResult levels = run("check");
   EXPECT_EQ(levels.status, 0) << levels.out;
   EXPECT_NE(levels.out.find(" levels, "), std::string::npos) << levels.out;
+  EXPECT_NE(levels.out.find(" themes, "), std::string::npos) << levels.out;
   EXPECT_NE(levels.out.find(" sounds, 0 problems"), std::string::npos) << levels.out;
   // Warnings name what a designer may mean (a target only a hurled body reaches); they fail nothing.
   std::istringstream out(levels.out);
@@ -208,7 +209,7 @@ TEST(LevelCli, EveryShippedLevelArchetypeAndSoundPassesTheCheck) {
   EXPECT_NE(archetypes.out.find(" archetypes, 0 problems"), std::string::npos) << archetypes.out;
   RunResult effects = run(std::string("check ") + QUORRAL_DATA_DIR + "/effects");
   EXPECT_EQ(effects.status, 0) << effects.out;
-  EXPECT_NE(effects.out.find("0 levels, 9 effects, 0 problems"), std::string::npos) << effects.out;
+  EXPECT_NE(effects.out.find("0 levels, 12 effects, 0 problems"), std::string::npos) << effects.out;
 }
 
 TEST(LevelCli, ABrokenCopyIsNamedByFileAndPointerAndRefusedByTheGame) {

@@ -51,7 +51,7 @@ TEST(LossFeedback, TheLossIsShownInItsOrderWithoutTouchingTheTimeScale) {
   engine::Problems prepared;
   ASSERT_TRUE(session.prepare(prepared)) << prepared.text();
   std::vector<Frame> frames;
-  session.timeFrames([&](long long number, double) {
+  session.timeFrames([&](long long number, double, double) {
     engine::Scene& scene = session.engine().scene();
     Frame f{number};
     f.timeScale = session.engine().time().timeScale;

@@ -99,6 +99,7 @@ struct BrowserWindow {
   double settleStart = 0;  // the first frame rate watched
   double slowCheckStart = 0;
   int slowCheckFrames = 0;
+  bool cheapest = false;  // nothing left to make cheaper
   bool hidden = false;
   bool resumed = false;  // the next frame is the first since the page came back into sight
 
@@ -124,23 +125,33 @@ struct BrowserWindow {
     }
   }
 
-  // Holds 60 fps on slow devices by drawing fewer pixels; a scripted run (fixed frames) keeps its size.
-  // Pixels cost about the square of the ratio: a slow average goes straight to the ratio it points to
-  // (in steps of PIXEL_RATIO_STEP, at least one), so that one resize does what several would.
+  // Holds 60 fps on slow devices by drawing fewer pixels, then by cheaper graphics; a scripted run
+  // (fixed frames) keeps its size and its look. Pixels cost about the square of the ratio: a slow
+  // average goes straight to the ratio it points to (in steps of PIXEL_RATIO_STEP, at least one), so
+  // that one resize does what several would.
   void watchFrameRate(double now) {
-    if (options.fixedFrames || ratioLimit <= 1.0) return;
+    if (options.fixedFrames || cheapest) return;
     if (settleStart == 0) settleStart = now;
     if (now - settleStart < SETTLE_MS) return;
     if (slowCheckFrames++ == 0) slowCheckStart = now;
     if (now - slowCheckStart < CHECK_EVERY_MS || slowCheckFrames < 10) return;
     const double average = (now - slowCheckStart) / (slowCheckFrames - 1);
     slowCheckFrames = 0;
-    if (average > SLOW_FRAME_MS && pixelRatio > 1.0) {
+    if (average <= SLOW_FRAME_MS) return;
+    if (pixelRatio > 1.0) {
       const double fits = pixelRatio * std::sqrt(SLOW_FRAME_MS / average);
       const double stepped = std::floor(fits / PIXEL_RATIO_STEP) * PIXEL_RATIO_STEP;
       ratioLimit = std::max(1.0, std::min(pixelRatio - PIXEL_RATIO_STEP, stepped));
       std::fprintf(stderr, "window: %.1f ms a frame; drawing at %.2f pixels a point\n", average, ratioLimit);
+      return;
     }
+    const std::optional<RenderSettings> next = options.cheaper ? options.cheaper() : std::nullopt;
+    if (!next) {
+      cheapest = true;
+      return;
+    }
+    renderer->setSettings(*next);
+    std::fprintf(stderr, "window: %.1f ms a frame at one pixel a point; cheaper graphics\n", average);
   }
 
   void close(int status) {
@@ -295,7 +306,7 @@ bool takeContext() {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.stencil = EM_FALSE;
+  attributes.stencil = EM_TRUE;  // shadows are looked up only where casters reach
   attributes.antialias = EM_FALSE;  // as on the desktop: multisampling costs software renderers a third
   // The renderer needs nothing beyond WebGL 2; asking for every extension costs the page's start a
   // round trip to the GPU each.
@@ -329,7 +340,7 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
   prepared = nullptr;
   w->options = options;
   if (!w->renderer) w->renderer = std::make_unique<Renderer>();
-  w->renderer->setEdgeSmoothing(options.edgeSmoothing);
+  w->renderer->setSettings(options.render);
   w->engine = &engine;
   engine.system<Haptics>().setBackend(std::make_unique<BrowserHaptics>());
   if (options.store) useBrowserStorage(*options.store);

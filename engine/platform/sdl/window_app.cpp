@@ -62,6 +62,7 @@ public:
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // shadows are looked up only where casters reach
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -164,7 +165,7 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
   engine.system<Haptics>().setBackend(std::make_unique<SdlHaptics>());
   auto& audio = engine.system<Audio>();
   audio.openDevice();
-  renderer->setEdgeSmoothing(options.edgeSmoothing);
+  renderer->setSettings(options.render);
   SinkBinding sink(engine.system<UiSystem>(), *renderer);
   SdlInput sdlInput;
   auto& input = engine.system<Input>();
@@ -179,6 +180,7 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
   Clock::time_point first = Clock::now(), last = first, next = first;
   long long frames = 0;
   double drawListMs = 0;
+  long long drawCalls = 0, stateChanges = 0;
   for (;;) {
     sdlInput.beginFrame();
     SDL_Event e;
@@ -207,6 +209,8 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
     if (options.immediateUi) impl_->immediateUi.draw();
     if (options.afterDraw) options.afterDraw(*renderer, drawable);
     drawListMs += renderer->lastDrawListMs();
+    drawCalls += renderer->lastDrawCalls();
+    stateChanges += renderer->lastStateChanges();
     ++frames;
 
     // On the fixed clock the picture is taken at that time of the run, however slowly the frames draw.
@@ -224,8 +228,9 @@ int WindowHost::run(Engine& engine, const WindowOptions& options) {
 
     if (bench && frames >= options.benchFrames) {
       double seconds = secondsBetween(first, Clock::now());
-      std::printf("render: %.1f fps, draw lists %.3f ms\n", static_cast<double>(frames) / seconds,
-                  drawListMs / static_cast<double>(frames));
+      const auto n = static_cast<double>(frames);
+      std::printf("render: %.1f fps, draw lists %.3f ms, %.0f draw calls and %.0f state changes a frame\n", n / seconds,
+                  drawListMs / n, static_cast<double>(drawCalls) / n, static_cast<double>(stateChanges) / n);
       return 0;
     }
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;

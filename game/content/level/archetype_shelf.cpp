@@ -81,6 +81,25 @@ ArchetypeShelf::ArchetypeShelf(std::string folder)
                Shelf<BombArchetype>{ArchetypeKind::Bomb, loadBombArchetype, {}},
                Shelf<HelicopterArchetype>{ArchetypeKind::Helicopter, loadHelicopterArchetype, {}},
                Shelf<FeedbackArchetype>{ArchetypeKind::Feedback, loadFeedbackArchetype, {}}} {}
+
+std::shared_ptr<const Theme> ArchetypeShelf::theme(const std::string& name, engine::Problems& problems, std::string& why) {
+  auto [it, fresh] = themes_.try_emplace(name);
+  Entry<std::shared_ptr<const Theme>>& entry = it->second;
+  if (fresh) {
+    const std::string path = themesDirectory() + "/" + name + ".json";
+    if (!plainName(name)) {
+      entry.why = "a theme is named by letters, digits, '-' and '_' (got \"" + name + "\")";
+    } else if (!std::filesystem::is_regular_file(path)) {
+      entry.why = "no theme named \"" + name + "\" (" + path + " does not exist)";
+    } else if (auto theme = readTheme(path, problems)) {
+      entry.value = std::make_shared<const Theme>(std::move(*theme));
+    } else {
+      entry.why = "theme \"" + name + "\" has problems";
+    }
+  }
+  if (!entry.value) why = entry.why;
+  return entry.value ? *entry.value : nullptr;
+}
 ArchetypeShelf::ArchetypeShelf() : ArchetypeShelf(dataPath("archetypes")) {}
 
 ArchetypeKind ArchetypeShelf::kindOf(const std::string& name) {

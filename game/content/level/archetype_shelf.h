@@ -1,5 +1,5 @@
-// ArchetypeShelf: the archetypes and animation controllers that levels name, each file read and
-// checked once however many levels or objects use it. An archetype is named by its file in
+// ArchetypeShelf: the archetypes, animation controllers and themes that levels name, each file read
+// and checked once however many levels or objects use it. An archetype is named by its file in
 // data/archetypes without ".json"; its kind is told by the name's first word (up to a '_' or '-'):
 // "hero", "camera", "bullet", "bomb", "helicopter", "feedback" (the game's one, checked here, read
 // with the levels), or an enemy kind's word (game/base/enemy_kinds.h:
@@ -25,6 +25,7 @@
 #include "game/content/hazard_archetypes.h"
 #include "game/content/particle_effects.h"
 #include "game/content/physics_layers.h"
+#include "game/content/theme.h"
 
 namespace Quorral::content {
 
@@ -48,6 +49,10 @@ public:
   // Reads an archetype file on its own (quorral check) with the loader of its name's kind, the one a
   // level's reference is read with; its problems are added.
   void check(const std::string& path, engine::Problems& problems);
+
+  // The theme of that name (data/themes/<name>.json), or null with `why` set; its own problems go to
+  // `problems` the first time it is read.
+  std::shared_ptr<const Theme> theme(const std::string& name, engine::Problems& problems, std::string& why);
 
   // The animation controllers every hero and enemy of the shelf's levels share.
   engine::AnimationLibrary& animations() { return animations_; }
@@ -85,6 +90,7 @@ private:
   std::optional<std::optional<PhysicsLayers>> layers_;  // once read: the layers, or none when broken
   std::optional<std::optional<ParticleEffects>> effects_;
   Shelves shelves_;
+  std::map<std::string, Entry<std::shared_ptr<const Theme>>> themes_;
 };
 
 template <class T>

@@ -20,6 +20,7 @@
 #include "game/content/enemy_archetype.h"
 #include "game/content/hazard_archetypes.h"
 #include "game/content/particle_effects.h"
+#include "game/content/theme.h"
 #include "game/path/waypoint.h"
 
 namespace Quorral::content {
@@ -196,10 +197,13 @@ struct LevelDescription {
   std::optional<BonusGameDescription> bonusGame;  // at the end of the path, when the level has one
   std::optional<TutorialDescription> tutorial;     // the first level's hints
   std::shared_ptr<const engine::Controller> enemyController;  // shared, never changed by play
+  std::shared_ptr<const Theme> theme;  // the place it is set in; null: the plain look
   // Read with the level from data/effects; a level made in code has the engine's defaults unless it
   // sets them.
   ParticleEffects effects;
 };
+
+inline const Theme& themeOf(const LevelDescription& level) { return level.theme ? *level.theme : plainTheme(); }
 
 // Where the character stands at the start: its own position, else the first waypoint.
 inline glm::vec3 characterStart(const LevelDescription& level) {

@@ -88,6 +88,7 @@ std::vector<nlohmann::ordered_json> startersOf(const LevelKind& kind);
 const std::vector<LevelKind>& levelKinds();
 
 // The kinds, one per file.
+extern const LevelKind LOOK_KIND;  // the sun and sky, and a themed level's land and dressing
 extern const LevelKind SCENERY_KIND;
 extern const LevelKind PIT_KIND;
 extern const LevelKind PROP_KIND;

@@ -20,8 +20,9 @@ engine::Node& LevelOverlay::labelCanvas() {
     auto* rect = engine::createUiNode(*canvas_, "Level File",
                                       {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 40},
                                        .sizeDelta = {1000, FILE_LABEL_SIZE * 1.3f}});
-    fileText_ = rect->node().addComponent<engine::Text>(std::filesystem::path(level ? level->file : "").filename().string(),
-                                                         FILE_LABEL_SIZE);
+    std::string file = std::filesystem::path(level ? level->file : "").filename().string();
+    if (level && level->theme) file += "  (" + level->theme->name + ")";
+    fileText_ = rect->node().addComponent<engine::Text>(file, FILE_LABEL_SIZE);
     fileText_->outlineWidth = 3;
     fileText_->shrinkToFit = true;
   }

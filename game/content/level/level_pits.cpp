@@ -27,7 +27,7 @@ void read(LevelReading& reading, engine::DataReader& r) {
   p.position = r.vec3("position", engine::required, POSITION_RANGE);
   p.size = readVec2(r, "size", p.size, {0.5, 1000});
   p.depth = r.number("depth", p.depth, {REMOVAL_GAP + REMOVAL_HEIGHT + 1, 1000});
-  p.colour = r.colour("colour", p.colour);
+  p.colour = r.colour("colour", themeOf(reading.level).pits);
   reading.level.pits.push_back(p);
 }
 

@@ -86,6 +86,12 @@ std::optional<LevelDescription> readDocument(const engine::DataDocument& doc, Ar
   level.notes = r.text("notes", "");
   level.parabolaPointsCount = r.integer("parabolaPointsCount", level.parabolaPointsCount, {0, 100});
 
+  if (r.has("theme")) {
+    const std::string name = r.text("theme", "");
+    std::string why;
+    level.theme = archetypes.theme(name, problems, why);
+    if (!level.theme) r.fail("theme", why);
+  }
   LevelReading reading{level, archetypes, problems, {}, {}};
   std::vector<std::string_view> sections;
   for (const LevelKind& k : levelKinds())

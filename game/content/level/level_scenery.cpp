@@ -1,8 +1,10 @@
 // Scenery: static boxes, ramps and walls of the default layer.
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/data/data.h"
 #include "engine/render/debug_draw.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/level/level_kinds.h"
 #include "game/content/level/level_reading.h"
 #include "game/content/scenery.h"
@@ -18,7 +20,8 @@ void read(LevelReading& reading, engine::DataReader& r) {
   s.name = reading.name(r, "scenery");
   s.shape = r.enumeration<SceneryShape>(
       "shape", {{"box", SceneryShape::Box}, {"ramp", SceneryShape::Ramp}, {"wall", SceneryShape::Wall}}, s.shape);
-  s.colour = r.colour("colour", s.colour);
+  const Theme& theme = themeOf(reading.level);
+  s.colour = r.colour("colour", s.shape == SceneryShape::Wall ? theme.walls : s.shape == SceneryShape::Ramp ? theme.ramps : theme.ground);
   switch (s.shape) {
     case SceneryShape::Box:
       s.position = r.vec3("position", engine::required, POSITION_RANGE);
@@ -72,8 +75,24 @@ engine::Node* buildPiece(LevelBuild& b, const SceneryDescription& s) {
   return nullptr;
 }
 
+// The top of the level's lowest ground: the boxes up there are what everything stands on.
+float groundTop(const LevelDescription& level) {
+  float top = INFINITY;
+  for (const auto& s : level.scenery)
+    if (s.shape == SceneryShape::Box) top = std::min(top, s.position.y + s.size.y * 0.5f);
+  return top;
+}
+
 void build(LevelBuild& b) {
-  for (const auto& s : b.level.scenery) b.add(s.name, buildPiece(b, s));
+  const float ground = groundTop(b.level);
+  for (const auto& s : b.level.scenery) {
+    engine::Node* n = buildPiece(b, s);
+    // The lowest ground would shade only what lies under it: left out of the shadow map, it leaves
+    // the shadows of what stands on it to be looked up only near those.
+    if (s.shape == SceneryShape::Box && s.position.y + s.size.y * 0.5f <= ground + 0.05f)
+      n->getComponent<engine::MeshRenderer>()->castShadows = false;
+    b.add(s.name, n);
+  }
 }
 
 void overlay(LevelOverlayDraw& o) {

@@ -48,7 +48,7 @@ void placeFacingStart(const LevelDescription& level, engine::Node& figure, const
 }
 
 const std::vector<LevelKind>& levelKinds() {
-  static const std::vector<LevelKind> kinds{CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
+  static const std::vector<LevelKind> kinds{LOOK_KIND,       CAMERA_KIND,     SCENERY_KIND,    PIT_KIND,       PROP_KIND,
                                             IDLE_ENEMY_KIND, WALKER_KIND,     CHASER_KIND,    GUNNER_KIND,
                                             BOSS_KIND,       BOMB_KIND,       HELICOPTER_KIND, WAYPOINT_KIND,
                                             CHARACTER_KIND,  BONUS_GAME_KIND, PLAY_KIND,      TUTORIAL_KIND,
@@ -93,7 +93,7 @@ void checkLevelBuild(const LevelDescription& level, engine::Problems& problems) 
 }
 
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level) {
-  engine::Node* cam = addCameraAndLight(scene, level.camera.position, level.camera.lookAt);
+  engine::Node* cam = addCamera(scene, level.camera.position, level.camera.lookAt);
   cam->getComponent<engine::Camera>()->fieldOfView = level.camera.fieldOfView;
   engine::Node* rig = scene.createNode("CameraController");
   cam->setParent(rig, true);

@@ -22,9 +22,9 @@ engine::NodeTemplate levelTemplate(std::shared_ptr<const LevelDescription> level
 // wiring): `quorral check` asks this of every level that reads cleanly.
 void checkLevelBuild(const LevelDescription& level, engine::Problems& problems);
 
-// The outdoor light and the camera of the scene a level plays in: the camera stands at the level's
-// view under a CameraController (found with scene.findAll<CameraController>()), which follows the
-// character once the level is set up and the controller is made active.
+// The camera of the scene a level plays in (the level brings its own sun and sky): the camera stands
+// at the level's view under a CameraController (found with scene.findAll<CameraController>()), which
+// follows the character once the level is set up and the controller is made active.
 engine::Node* buildLevelView(engine::Scene& scene, const LevelDescription& level);
 
 }  // namespace Quorral::content

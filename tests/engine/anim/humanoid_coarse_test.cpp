@@ -59,7 +59,7 @@ TEST_P(HumanoidCoarseAt, CastsWithTheCutAndShowsItOnlyWhenSmall) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, HumanoidCoarseAt,
                          testing::Values(CoarseCase{0, false, true},     // 6 m away: hundreds of pixels tall
-                                         CoarseCase{-20, false, true},   // 26 m: still well over the threshold
+                                         CoarseCase{-20, false, true},   // 26 m: about 55 px tall, still over it
                                          CoarseCase{-60, true, false}));  // 66 m: a few dozen pixels
 
 }  // namespace

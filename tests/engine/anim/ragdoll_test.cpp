@@ -93,14 +93,13 @@ TEST_F(RagdollTest, TwentyRagdollsDroppedAndStruckSettleWithinThreeSecondsInside
       for (auto& b : rigs[i].bonesRigidbodies) b->setVelocity(glm::vec3(i % 4 == 0 ? 4.0f : -4.0f, 3.0f, 3.0f));
   }
   // Figures thrown into each other wedge limbs between bodies: joints give way for a few steps
-  // (heads and shoulders 35 to 95 degrees past their cones at worst, as the figures happen to fall)
-  // and come back.
+  // (heads and shoulders up to about 60 degrees past their cones) and come back.
   float duringImpacts = 0;
   for (int f = 0; f < 180; ++f) {
     frames(1);
     for (const auto& rig : rigs) duringImpacts = std::max(duringImpacts, worstLimitExcess(rig));
   }
-  EXPECT_LT(duringImpacts, 100.0f) << "degrees past a joint limit while falling and striking";
+  EXPECT_LT(duringImpacts, 90.0f) << "degrees past a joint limit while falling and striking";
   // At rest knees and elbows lie on their limits under the figure's weight, sunk only a little past.
   for (std::size_t i = 0; i < rigs.size(); ++i) EXPECT_LT(worstLimitExcess(rigs[i]), 5.0f) << "figure " << i << ": degrees past a joint limit";
   for (std::size_t i = 0; i < rigs.size(); ++i) {

@@ -41,6 +41,21 @@ TEST(Haptics, RecordsEveryEffectWithTheFrameThatPlayedItByDefault) {
   EXPECT_EQ(names, (std::vector<std::string>{"LightImpact", "vibrate 30ms", "Failure"}));
 }
 
+// A long headless run plays thousands: the record keeps the latest, and listeners still hear all.
+TEST(Haptics, TheRecordKeepsTheLatestEffectsOnlyWhileListenersHearEveryOne) {
+  Engine engine;
+  Haptics& haptics = engine.system<Haptics>();
+  std::size_t heard = 0;
+  auto sub = haptics.onPlayed.listen([&](const HapticEffect&) { ++heard; });
+  const int plays = static_cast<int>(RecordingHaptics::kKept) + 500;
+  for (int ms = 1; ms <= plays; ++ms) haptics.vibrate(ms);
+  const auto& kept = haptics.recording()->played();
+  ASSERT_EQ(kept.size(), RecordingHaptics::kKept);
+  EXPECT_EQ(kept.front().milliseconds, plays - static_cast<int>(RecordingHaptics::kKept) + 1);
+  EXPECT_EQ(kept.back().milliseconds, plays);
+  EXPECT_EQ(heard, static_cast<std::size_t>(plays));
+}
+
 TEST(Haptics, ListenersHearEveryEffectWhateverTheBackend) {
   Engine engine;
   Haptics& haptics = engine.system<Haptics>();

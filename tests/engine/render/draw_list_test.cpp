@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -207,6 +208,62 @@ TEST_F(DrawListTest, TheCastersReachCoversEveryCasterOnTheShadowMapAndNoMore) {
               away.y > list.casterRect.w);
 }
 
+// Shadows are looked up only where a caster can put one: on a small item that a caster's reach (its
+// box followed down the light to a little under its foot) meets, and on a large one only where the
+// reach is marked on the screen. What lies far beside or far under every caster takes none.
+TEST_F(DrawListTest, ItemsTakeShadowsOnlyWhereACastersReachMeetsThem) {
+  camera({0, 12, 14}, {0, 0, -4});
+  scene.createNode("Sun")->addComponent<engine::DirectionalLight>()->node().setLocalEulerDegrees({-55, 35, 0});
+  auto post = engine::makeMesh(engine::boxMesh({0.4f, 2, 0.4f}));
+  scene.createNode("Post")->addComponent<engine::MeshRenderer>(post)->node().setPosition({0, 1, 0});
+  struct Case {
+    const char* name;
+    glm::vec3 at;
+    glm::vec2 size;  // a tile of this size, or a 0.5 m ball when zero
+    bool receives;
+    engine::ShadowLookup expected;
+  };
+  // The sun shines from the front right, high: the post's shadow falls behind it and to its left.
+  const Case cases[] = {
+      {"tile under the shadow", {-0.6f, 0, -1}, {1, 1}, true, engine::ShadowLookup::Always},
+      {"ball in the shadow", {-0.8f, 0.25f, -1.2f}, {}, true, engine::ShadowLookup::Always},
+      {"tile beside the post", {6, 0, 0}, {1, 1}, true, engine::ShadowLookup::None},
+      {"ground round it all", {0, -0.1f, -4}, {40, 40}, true, engine::ShadowLookup::Marked},
+      {"ground far under it", {0, -6, -4}, {40, 40}, true, engine::ShadowLookup::None},
+      {"tile that takes none", {-0.6f, 0.01f, -1}, {1, 1}, false, engine::ShadowLookup::None},
+  };
+  auto ballMesh = engine::makeMesh(engine::sphereMesh(0.25f));
+  std::vector<std::pair<const Case*, engine::MeshRenderer*>> made;
+  for (const Case& c : cases) {
+    engine::Node* n = scene.createNode(c.name);
+    n->setPosition(c.at);
+    auto* r = n->addComponent<engine::MeshRenderer>(c.size.x > 0 ? engine::makeMesh(engine::planeMesh(c.size)) : ballMesh);
+    r->castShadows = false;
+    r->receiveShadows = c.receives;
+    made.emplace_back(&c, r);
+  }
+  for (bool shadows : {true, false}) {
+    ASSERT_TRUE(engine::buildDrawList(engine, list, shadows));
+    for (const auto& [c, r] : made) {
+      const engine::MeshRenderer* renderer = r;
+      const glm::vec3 centre = glm::vec3(renderer->node().worldMatrix() * glm::vec4(renderer->mesh()->boundsCenter(), 1));
+      auto item = std::find_if(list.opaque.begin(), list.opaque.end(), [&](const engine::DrawItem& i) {
+        return i.mesh == renderer->mesh().get() && glm::distance(i.center, centre) < 1e-4f;
+      });
+      ASSERT_NE(item, list.opaque.end()) << c->name;
+      EXPECT_EQ(item->shadow, shadows ? c->expected : engine::ShadowLookup::None) << c->name << (shadows ? "" : " without shadows");
+    }
+  }
+  // The reach ends a little under the post's foot, straight down the light from its box.
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  ASSERT_EQ(list.shadowReach.size(), 1u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const glm::vec3 along = list.shadowReach[0].ends[i] - list.shadowReach[0].corners[i];
+    EXPECT_NEAR(list.shadowReach[0].ends[i].y, -0.6f, 1e-3f);
+    EXPECT_NEAR(glm::length(glm::cross(along, list.lightDirection)), 0, 1e-3f);
+  }
+}
+
 TEST_F(DrawListTest, ARefilledListKeepsItsStorageAndDropsWhatWasDestroyed) {
   camera({0, 0, 0}, {0, 0, -1});
   std::vector<engine::MeshRenderer*> balls;
@@ -224,6 +281,22 @@ TEST_F(DrawListTest, ARefilledListKeepsItsStorageAndDropsWhatWasDestroyed) {
   for (const engine::DrawItem& item : list.opaque) EXPECT_EQ(static_cast<int>(-item.model[3].z) % 2, 0);  // the survivors
 }
 
+// Headless nothing builds a draw list: freed renderers must not leave their slots behind for good.
+TEST_F(DrawListTest, RenderersMadeAndFreedWithNothingDrawingLeaveTheRegistryNoLarger) {
+  auto& meshes = engine.system<engine::RenderRegistry>().meshes;
+  ball({0, 0, -3});
+  for (int round = 0; round < 50; ++round) {
+    std::vector<engine::MeshRenderer*> made;
+    for (int i = 0; i < 20; ++i) made.push_back(ball({0, 0, -4.0f - static_cast<float>(i)}));
+    for (auto* b : made) scene.destroy(&b->node());
+    frames(1);
+  }
+  EXPECT_LE(meshes.slots(), 2u);  // the one kept: holes never outnumber the live ones
+  camera({0, 0, 0}, {0, 0, -1});
+  ASSERT_TRUE(engine::buildDrawList(engine, list));
+  EXPECT_EQ(list.opaque.size(), 1u);
+}
+
 TEST(DrawListEngines, EachEngineDrawsOnlyItsOwnScene) {
   engine::Engine a(1), b(2);
   auto mesh = engine::makeMesh(engine::sphereMesh(0.5f));
@@ -239,6 +312,54 @@ TEST(DrawListEngines, EachEngineDrawsOnlyItsOwnScene) {
   EXPECT_EQ(la.opaque.size(), 1u);
   EXPECT_EQ(lb.opaque.size(), 2u);
   EXPECT_NE(&engine::Camera::main(a.scene())->engine(), &engine::Camera::main(b.scene())->engine());
+}
+
+}  // namespace
+
+namespace {
+
+bool inside(const std::vector<glm::vec2>& polygon, glm::vec2 p) {
+  if (polygon.size() < 3) return false;
+  float turn = 0;  // every edge turns the same way round a point inside
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const glm::vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    const float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (c * turn < 0) return false;
+    if (c != 0) turn = c;
+  }
+  return true;
+}
+
+// The sky is drawn only over the screen that looks at most so far under the horizon: down the
+// view's middle, every row inside looks higher than that, every row outside lower.
+TEST(SkyPolygon, CoversTheRowsThatLookAboveTheLimitAndNoOthers) {
+  struct Case {
+    float pitch;         // degrees, down is negative
+    float belowHorizon;  // degrees
+    bool none, all;      // the sky shows nowhere, everywhere
+  };
+  const Case cases[] = {{0, 3, false, false},  {-25, 3, false, false}, {-25, 10, false, false},
+                        {-60, 3, true, false}, {20, 3, false, false},  {-60, 90, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", " << c.belowHorizon << " below");
+    const glm::vec3 eye(0, 10, 0);
+    const glm::vec3 forward(0, std::sin(glm::radians(c.pitch)), -std::cos(glm::radians(c.pitch)));
+    const glm::mat4 vp = glm::perspective(glm::radians(62.0f), 540.0f / 960.0f, 0.3f, 300.0f) *
+                         glm::lookAt(eye, eye + forward, glm::vec3(0, 1, 0));
+    const auto polygon = engine::skyPolygon(vp, eye, forward, c.belowHorizon);
+    EXPECT_EQ(polygon.empty(), c.none);
+    const glm::mat4 inv = glm::inverse(vp);
+    int rowsIn = 0, rows = 0;
+    for (float y = -0.99f; y <= 0.99f; y += 0.02f, ++rows) {
+      glm::vec4 h = inv * glm::vec4(0, y, 1, 1);
+      const glm::vec3 d = glm::normalize(glm::vec3(h) / h.w - eye);
+      const float elevation = glm::degrees(std::asin(d.y));
+      const bool in = inside(polygon, {0, y});
+      rowsIn += in;
+      if (std::abs(elevation + c.belowHorizon) > 0.2f && c.belowHorizon < 90) EXPECT_EQ(in, elevation > -c.belowHorizon) << y;
+    }
+    if (c.all) EXPECT_EQ(rowsIn, rows);
+  }
 }
 
 }  // namespace

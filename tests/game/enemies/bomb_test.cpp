@@ -120,16 +120,24 @@ TEST_F(Bombs, AChainOfThreeSetsOffEachBombOnceAndEnds) {
   EXPECT_TRUE(scene().findAll<Bomb>().empty());
 }
 
-TEST_F(Bombs, ItsEffectPlaysOnAfterTheBombIsGone) {
+TEST_F(Bombs, ItsEffectPlaysOnAfterTheBombIsGoneAndLeavesAScorch) {
   Bomb* b = watched("Bomb", {0, 0, -6});
   frames(1);
   engine::Ref<engine::Node> effect = b->particleSystemContainer;
+  auto scorch = [&] {
+    for (auto& c : effect->children())
+      if (c->name() == "Scorch") return c.get();
+    return static_cast<engine::Node*>(nullptr);
+  };
+  ASSERT_TRUE(scorch());
+  EXPECT_FALSE(scorch()->activeSelf()) << "no mark on the ground before the blast";
   b->Activate();
   frames(5);
   ASSERT_TRUE(effect.present());
   int alive = 0;
   for (auto* fx : effect->getComponentsInChildren<engine::ParticleSystem>()) alive += fx->isAlive() ? 1 : 0;
-  EXPECT_EQ(alive, 4) << "flash, shock ring, fireball and debris";
+  EXPECT_EQ(alive, 5) << "flash, shock ring, fireball, smoke and debris";
+  EXPECT_TRUE(scorch()->activeSelf()) << "the scorch stays where the bomb went off";
 }
 
 }  // namespace
