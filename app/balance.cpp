@@ -99,7 +99,7 @@ std::string deathsCell(const std::vector<TryTally>& tries) {
   return cell;
 }
 
-void printRow(std::FILE* out, const std::string& name, const std::vector<TryTally>& tries) {
+void printRow(std::FILE* out, const std::string& name, const std::vector<TryTally>& tries, bool streak = true) {
   int wins = 0, throws = 0, catches = 0, hurl = 0, bomb = 0, coins = 0;
   double total = 0, worst = 0;
   for (const auto& t : tries) {
@@ -107,10 +107,13 @@ void printRow(std::FILE* out, const std::string& name, const std::vector<TryTall
     throws += t.throws, catches += t.catches, hurl += t.hurlKills, bomb += t.bombKills, coins += t.coins;
   }
   const std::string wonOf = std::to_string(wins) + "/" + std::to_string(tries.size());
+  const std::string percent = tries.empty() ? "-" : fixed(100.0 * wins / static_cast<double>(tries.size()), 0) + "%";
+  const std::string streakCell = streak ? std::to_string(losingStreak(tries)) : "-";
   const std::string mean = wins ? fixed(total / wins, 1) : "-";
   const std::string worstCell = wins ? fixed(worst, 1) : "-";
-  std::fprintf(out, "%-18s %7s %7s %7s %7d %8d %6d %6d %7d  %s\n", name.c_str(), wonOf.c_str(), mean.c_str(),
-               worstCell.c_str(), throws, catches, hurl, bomb, coins, deathsCell(tries).c_str());
+  std::fprintf(out, "%-18s %7s %6s %6s %7s %7s %7d %8d %6d %6d %7d  %s\n", name.c_str(), wonOf.c_str(), percent.c_str(),
+               streakCell.c_str(), mean.c_str(), worstCell.c_str(), throws, catches, hurl, bomb, coins,
+               deathsCell(tries).c_str());
 }
 
 struct Job {
@@ -161,6 +164,12 @@ std::vector<TryTally> playAll(const std::vector<std::string>& files, const std::
 
 }  // namespace
 
+int losingStreak(const std::vector<TryTally>& tries) {
+  int longest = 0, run = 0;
+  for (const auto& t : tries) longest = std::max(longest, run = t.won ? 0 : run + 1);
+  return longest;
+}
+
 TryTally tallyTry(const std::vector<nlohmann::json>& events) {
   TryTally t;
   double loadedAt = 0;
@@ -201,7 +210,8 @@ TryTally tallyTry(const std::vector<nlohmann::json>& events) {
 }
 
 std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit, bool human,
-                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook) {
+                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook,
+                                    const std::function<void(engine::Engine&)>& watch) {
   FreshSave save(seed);
   Options o;
   o.headless = true;
@@ -214,7 +224,11 @@ std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t 
   o.saveGiven = true;
   Session session(o);
   session.stopOn({std::string(LEVEL_COMPLETED), std::string(LEVEL_LOSING)});
-  session.timeFrames(frameTook);
+  if (frameTook || watch)
+    session.timeFrames([&](long long frame, double seconds, double cpuSeconds) {
+      if (frameTook) frameTook(frame, seconds, cpuSeconds);
+      if (watch) watch(session.engine());
+    });
   engine::Problems problems;
   if (!session.prepare(problems)) return {};
   session.runHeadless();
@@ -252,8 +266,8 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
                options.human ? " at a person's pace" : "",
                static_cast<unsigned long long>(options.seed),
                static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.tries) - 1));
-  std::fprintf(out, "%-18s %7s %7s %7s %7s %8s %6s %6s %7s  %s\n", "level", "wins", "mean s", "worst s", "throws",
-               "catches", "hurl", "bomb", "coins", "deaths (cause)");
+  std::fprintf(out, "%-18s %7s %6s %6s %7s %7s %7s %8s %6s %6s %7s  %s\n", "level", "wins", "win %", "streak", "mean s",
+               "worst s", "throws", "catches", "hurl", "bomb", "coins", "deaths (cause)");
   std::vector<TryTally> all;
   bool everyLevelWon = true;
   for (std::size_t level = 0; level < files->size(); ++level) {
@@ -264,7 +278,7 @@ int runBalance(const BalanceOptions& options, std::FILE* out) {
     printRow(out, fs::path((*files)[level]).stem().string(), rows);
     all.insert(all.end(), rows.begin(), rows.end());
   }
-  printRow(out, "total", all);
+  printRow(out, "total", all, false);  // the levels' tries are not one sequence
   return everyLevelWon ? EXIT_DONE : EXIT_NOT_EVERY_LEVEL_WON;
 }
 

@@ -15,6 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct BalanceOptions {
@@ -40,13 +44,19 @@ struct TryTally {
 // Level.OnCoinsAvailable.
 TryTally tallyTry(const std::vector<nlohmann::json>& events);
 
+// The longest run of tries lost one after another, in the order given (a level's tries by seed): a
+// player who loses a level several times in a row gives up, however often it is won overall.
+int losingStreak(const std::vector<TryTally>& tries);
+
 // Plays one try in this process: the level file headless with the bot, from an empty progress file, until
 // it is won or lost or the frame limit passes, by the default bot or with `human` the person-paced one.
 // Returns its trace records. `frameTook`, when given, is told each frame's number and the wall-clock
-// and CPU seconds of its engine step (the level frame benchmark).
+// and CPU seconds of its engine step (the level frame benchmark); `watch`, when given, looks at the engine
+// after each frame (the camera benchmark).
 std::vector<nlohmann::json> playTry(const std::string& levelFile, std::uint64_t seed, long long frameLimit,
                                     bool human = false,
-                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook = {});
+                                    const std::function<void(long long frame, double seconds, double cpuSeconds)>& frameTook = {},
+                                    const std::function<void(engine::Engine&)>& watch = {});
 
 // The whole table; returns the exit status: 0 every level won at least once, 1 otherwise, 2 a broken index.
 int runBalance(const BalanceOptions& options, std::FILE* out);

@@ -52,6 +52,8 @@ public:
 
 std::string LevelRun::layersPath() { return dataPath("physics_layers.json"); }
 
+std::string LevelRun::feedbackPath() { return dataPath("archetypes/feedback.json"); }
+
 LevelRun::Loaded LevelRun::load(std::vector<std::string> paths, engine::Problems& problems) {
   const Loaded begun = begin(std::move(paths), problems);
   if (begun != Loaded::Read) return begun;
@@ -84,6 +86,7 @@ void LevelRun::startReading() {
 
 // All or nothing: one broken file keeps every level as it was.
 bool LevelRun::endReading(engine::Problems& found) {
+  std::optional<FeedbackArchetype> feedback = loadFeedbackArchetype(feedbackPath(), reading_->found);
   found = std::move(reading_->found);
   Levels levels = std::move(reading_->levels);
   reading_.reset();
@@ -93,6 +96,7 @@ bool LevelRun::endReading(engine::Problems& found) {
     return false;
   }
   levels_ = std::move(levels);
+  feedback_ = *feedback;
   return true;
 }
 
@@ -105,10 +109,12 @@ bool LevelRun::read(engine::Problems& found) {
 void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::function<void(engine::Scene&)> alsoBuild) {
   buildIndex_ = buildIndex;
   alsoBuild_ = std::move(alsoBuild);
-  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, mode = mode_, also = alsoBuild_](engine::Scene& scene) {
+  engine.registerScene(buildIndex, [layers = *layers_, levels = levels_, feedback = feedback_, mode = mode_,
+                                    also = alsoBuild_](engine::Scene& scene) {
     applyPhysicsLayers(layers, scene.engine().system<engine::PhysicsWorld>());
     if (mode == Mode::Sandbox) {
       addGameSounds(scene);
+      addGameFeedback(scene, feedback.feedback);
       const LevelDescription& level = *levels.front();
       buildLevelView(scene, level);
       engine::Node* root = levelTemplate(levels.front()).instantiate(scene);
@@ -119,6 +125,8 @@ void LevelRun::registerScene(engine::Engine& engine, int buildIndex, std::functi
       std::vector<engine::NodeTemplate> templates;
       for (const auto& level : levels) templates.push_back(levelTemplate(level));
       GameSceneSettings settings;
+      settings.timing = feedback.timing;
+      settings.feedback = feedback.feedback;
       settings.debug = mode == Mode::OneLevel;
       settings.fireworks = levels.front()->effects.fireworks;
       settings.dust = levels.front()->effects.impactDust;

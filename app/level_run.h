@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "game/content/feedback_archetype.h"
 #include "game/content/level/archetype_shelf.h"
 #include "game/content/level/level_description.h"
 #include "game/content/physics_layers.h"
@@ -29,6 +30,7 @@ public:
   enum class Loaded { Read, BrokenLayers, BrokenLevels };
   Loaded load(std::vector<std::string> paths, engine::Problems& problems);
   static std::string layersPath();  // the physics layer file every level plays on
+  static std::string feedbackPath();  // the result windows' delays and the picture's answers, read with the levels
 
   // load() in steps, for a start-up spread over time: begin() with the files (it reads the layers),
   // readLevel(i) for each file in turn, then finish(), which tells what load() would have.
@@ -69,6 +71,7 @@ private:
   Mode mode_ = Mode::Game;
   std::optional<Quorral::content::PhysicsLayers> layers_;
   Levels levels_;
+  Quorral::content::FeedbackArchetype feedback_;
   std::vector<std::filesystem::file_time_type> stamps_;
   std::optional<Reading> reading_;
   double nextLook_ = 0;

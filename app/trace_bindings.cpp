@@ -7,6 +7,7 @@
 #include "engine/haptics/haptics.h"
 #include "game/bonus/bonus_game.h"
 #include "game/enemies/enemy.h"
+#include "game/feedback/game_feedback.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/gameplay_handler.h"
 #include "game/flow/level.h"
@@ -135,6 +136,11 @@ std::vector<EventRecord> playRecords() {
       record(&CanvasGroupBased::OnEnableAll,
              [](CanvasGroupBased& panel, bool v) { return json{{"value", v}, {"node", panel.node().name()}}; }, PANEL_KINDS),
       record(&MyButton::OnClick, [](MyButton& button) { return json{{"button", button.node().name()}}; }),
+      record(&GameFeedback::OnShown, [](GameFeedback&, FeedbackKind kind, engine::Node* about) {
+        json j{{"kind", describe(kind)}};
+        if (about) j["about"] = bodyName(*about);
+        return j;
+      }),
   };
 }
 

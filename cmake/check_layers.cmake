@@ -25,7 +25,7 @@ set(rules "Bullet|bullet_pattern|engine/physics"
           "app/|app_pattern|app")
 
 # The game's folders from the bottom up; folders on one step are side by side and see none of each other.
-set(game_stack "base" "path" "enemies" "player" "camera bonus ui" "flow" "sound" "content")
+set(game_stack "base" "path" "enemies" "player" "camera bonus ui" "flow" "feedback" "sound" "content")
 
 set(step 0)
 foreach(names ${game_stack})

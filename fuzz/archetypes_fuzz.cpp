@@ -3,6 +3,7 @@
 #include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/feedback_archetype.h"
 #include "game/content/hazard_archetypes.h"
 #include "game/content/particle_effects.h"
 #include "game/content/physics_layers.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadBombArchetype(path, problems);
     loadHelicopterArchetype(path, problems);
     loadParticleEffect(path, problems);
+    loadFeedbackArchetype(path, problems);
   });
   return 0;
 }

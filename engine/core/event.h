@@ -46,6 +46,26 @@ private:
   std::function<void()> cancel_;
 };
 
+// Subscriptions kept for as long as their owners live: an observer that listens to objects as they
+// come keeps each token with its owner, and the tokens of destroyed owners are dropped now and then.
+class OwnedSubscriptions {
+public:
+  void keep(const Object& owner, Subscription s) {
+    if (entries_.size() >= PRUNE_AT)
+      std::erase_if(entries_, [](const Entry& e) { return !e.owner->alive; });
+    entries_.push_back({owner.lifetime(), std::move(s)});
+  }
+  std::size_t size() const { return entries_.size(); }
+
+private:
+  static constexpr std::size_t PRUNE_AT = 256;
+  struct Entry {
+    std::shared_ptr<Lifetime> owner;
+    Subscription subscription;
+  };
+  std::vector<Entry> entries_;
+};
+
 template <class... Args>
 class Event {
   using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;

@@ -38,43 +38,68 @@ float Camera::aspect() const {
   return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+Camera::Frustum Camera::frustum() const {
+  const float a = aspect();
+  const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+  if (narrowestAspect <= 0 || a >= narrowestAspect) return {t, 0};
+  // The horizontal angle of the narrowest aspect, and its bottom edge: the extra height goes on top.
+  const float half = t * narrowestAspect / a;
+  return {half, half - t};
+}
+
+float Camera::verticalFieldOfView() const {
+  const Frustum f = frustum();
+  return glm::degrees(std::atan(f.centre + f.half) - std::atan(f.centre - f.half));
+}
+
+glm::vec3 Camera::eyePosition() const { return node().position() + node().rotation() * viewOffset; }
+
+glm::quat Camera::eyeRotation() const { return node().rotation() * viewTilt; }
+
 glm::mat4 Camera::viewMatrix() const {
-  glm::mat4 eye = glm::translate(glm::mat4(1), node().position()) * glm::mat4_cast(node().rotation());
+  glm::mat4 eye = glm::translate(glm::mat4(1), eyePosition()) * glm::mat4_cast(eyeRotation());
   return glm::inverse(eye);
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+  const Frustum f = frustum();
+  if (f.centre == 0) return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+  const float right = f.half * aspect() * nearClip;
+  return glm::frustum(-right, right, (f.centre - f.half) * nearClip, (f.centre + f.half) * nearClip, nearClip, farClip);
+}
+
+// The pixel's place on the screen from -1 to 1, up positive.
+glm::vec2 Camera::ndcOf(const glm::vec2& pixel) const {
+  const glm::vec2 size = screenSize();
+  return {2 * pixel.x / size.x - 1, 1 - 2 * pixel.y / size.y};
 }
 
 Ray Camera::screenPointToRay(const glm::vec2& pixel) const {
-  glm::vec2 size = screenSize();
-  glm::vec2 ndc(2 * pixel.x / size.x - 1, 1 - 2 * pixel.y / size.y);
-  float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-  glm::vec3 local(ndc.x * t * aspect(), ndc.y * t, -1);
-  glm::quat rot = node().rotation();
+  const glm::vec2 ndc = ndcOf(pixel);
+  const Frustum f = frustum();
+  const glm::vec3 local(ndc.x * f.half * aspect(), ndc.y * f.half + f.centre, -1);
+  const glm::quat rot = eyeRotation();
   Ray ray;
-  ray.origin = node().position() + rot * (local * nearClip);
+  ray.origin = eyePosition() + rot * (local * nearClip);
   ray.direction = glm::normalize(rot * local);
   return ray;
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
-  glm::vec3 local = glm::inverse(node().rotation()) * (world - node().position());
-  float depth = -local.z;
-  float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-  float d = safeDepth(depth);
-  glm::vec2 ndc(local.x / (d * t * aspect()), local.y / (d * t));
-  glm::vec2 size = screenSize();
+  const glm::vec3 local = glm::inverse(eyeRotation()) * (world - eyePosition());
+  const float depth = -local.z;
+  const float d = safeDepth(depth);
+  const Frustum f = frustum();
+  const glm::vec2 ndc(local.x / (d * f.half * aspect()), (local.y - f.centre * d) / (d * f.half));
+  const glm::vec2 size = screenSize();
   return {(ndc.x + 1) * 0.5f * size.x, (1 - ndc.y) * 0.5f * size.y, depth};
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
-  glm::vec2 size = screenSize();
-  glm::vec2 ndc(2 * screen.x / size.x - 1, 1 - 2 * screen.y / size.y);
-  float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-  glm::vec3 local(ndc.x * t * aspect() * screen.z, ndc.y * t * screen.z, -screen.z);
-  return node().position() + node().rotation() * local;
+  const glm::vec2 ndc = ndcOf(glm::vec2(screen));
+  const Frustum f = frustum();
+  const glm::vec3 local(ndc.x * f.half * aspect() * screen.z, (ndc.y * f.half + f.centre) * screen.z, -screen.z);
+  return eyePosition() + eyeRotation() * local;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/render_registry.h"
 
@@ -22,6 +23,14 @@ struct Ray {
 class Camera : public RegisteredComponent<Camera> {
 public:
   float fieldOfView = 60;  // degrees, vertical
+  // A screen narrower than this width / height keeps the horizontal angle and the bottom edge it
+  // would have at this aspect: a taller phone sees more of what lies ahead, above, instead of less at
+  // the sides. 0: the vertical angle is fieldOfView, centred, at every aspect.
+  float narrowestAspect = 0;
+  // Added to the node's pose for drawing and aiming, in the node's own axes: a kick of the view that
+  // whatever moves the node never sees (and so never smooths away or fights).
+  glm::vec3 viewOffset{0};
+  glm::quat viewTilt{1, 0, 0, 0};
   float nearClip = 0.1f;   // metres
   float farClip = 300;     // metres
   bool isMain = false;     // wins over the other cameras when several are active
@@ -31,6 +40,15 @@ public:
 
   glm::vec2 screenSize() const;  // pixels
   float aspect() const;          // width / height
+  float verticalFieldOfView() const;  // degrees: fieldOfView, widened on a screen narrower than narrowestAspect
+  // The picture's height as tangents of angles from the forward axis: it spans centre - half (the
+  // bottom edge) to centre + half; its width is half x aspect() to either side.
+  struct Frustum {
+    float half, centre;
+  };
+  Frustum frustum() const;
+  glm::vec3 eyePosition() const;  // the node's, with the view's offset
+  glm::quat eyeRotation() const;
   glm::mat4 viewMatrix() const;  // world to camera
   glm::mat4 projectionMatrix() const;
   glm::mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
@@ -42,6 +60,9 @@ public:
   glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
   // The inverse for a point z metres in front of the camera.
   glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+
+private:
+  glm::vec2 ndcOf(const glm::vec2& pixel) const;
 };
 
 }  // namespace engine

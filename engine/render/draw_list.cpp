@@ -236,7 +236,7 @@ struct Builder {
       glm::mat4 model = r->node().drawMatrix();  // simulated bodies between their last two steps
       glm::vec3 center = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1));
       float radius = mesh.boundsRadius() * maxScale(model);
-      DrawItem item{&mesh, model, r->material().color, r->material().smoothness, r->material().emission,
+      DrawItem item{&mesh, model, r->material().drawnColor(), r->material().smoothness, r->material().drawnEmission(),
                     depthOf(center), radius, center};
       if (!r->receiveShadows) item.shadow = ShadowLookup::None;
       const auto corners = boxCorners(mesh.boundsMin(), mesh.boundsMax(), model);
@@ -259,8 +259,8 @@ struct Builder {
       skinnedBounds(*r->mesh(), palette, lo, hi);
       const glm::vec3 center = (lo + hi) * 0.5f;
       const float radius = glm::length(hi - lo) * 0.5f;
-      DrawItem item{r->mesh().get(), glm::mat4(1), r->material().color, r->material().smoothness,
-                    r->material().emission, depthOf(center), radius, center, lo.y, hi.y,
+      DrawItem item{r->mesh().get(), glm::mat4(1), r->material().drawnColor(), r->material().smoothness,
+                    r->material().drawnEmission(), depthOf(center), radius, center, lo.y, hi.y,
                     static_cast<int>(out.bones.size()), static_cast<int>(palette.size())};
       bool casts = out.shadows && r->castShadows && item.color.a >= 1 && shadowBox.sees(center, radius);
       bool seen = frustum.sees(center, radius);
@@ -397,10 +397,10 @@ bool buildDrawList(Engine& engine, DrawList& out, bool shadows) {
   out.screen = engine.screenSize();
   out.view = cam->viewMatrix();
   out.projection = cam->projectionMatrix();
-  out.cameraPosition = cam->node().position();
+  out.cameraPosition = cam->eyePosition();
   out.farClip = cam->farClip;
 
-  glm::quat rot = cam->node().rotation();
+  glm::quat rot = cam->eyeRotation();
   Builder b{engine.system<RenderRegistry>(), out, out.cameraPosition, rot * glm::vec3(0, 0, -1), rot * glm::vec3(1, 0, 0),
             rot * glm::vec3(0, 1, 0)};
   Frustum frustum(out.projection * out.view);

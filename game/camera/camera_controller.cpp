@@ -10,6 +10,8 @@ namespace Quorral {
 namespace {
 
 constexpr glm::vec3 WORLD_UP{0, 1, 0};
+constexpr float STILL_METRES = 0.002f;  // a character that moved less in a frame stands still
+constexpr float FIGURE_HEIGHT = 1.8f;   // metres: where a target's head is, above its feet
 
 // The horizontal heading from `from` toward `to`; `fallback` when they stand on one vertical line.
 glm::vec3 heading(const glm::vec3& from, const glm::vec3& to, const glm::vec3& fallback) {
@@ -65,6 +67,8 @@ void CameraController::Setup(Character* c) {
     if (camera) camera->node().setRotation(tempCameraTransform->rotation());
   }
   throwing = false;
+  holding = false;
+  characterWas.reset();
   targetingType = TargetingType::Ahead;
   targetTransform = c->TargetForCamera();
 }
@@ -138,10 +142,33 @@ std::optional<float> CameraController::aimScratch() {
   return std::nullopt;
 }
 
+bool CameraController::holds() {
+  const glm::vec3 at = character ? character->node().position() : glm::vec3(0);
+  const bool still = characterWas && glm::distance(*characterWas, at) < STILL_METRES;
+  characterWas = at;
+  if (!holdWhileStill || !still || targetingType != TargetingType::Target || !camera || !targetsEnemies) return false;
+  // A swinging body is being aimed: the picture keeps still under the aim even if a target walks off.
+  if (throwing) return true;
+  const glm::vec2 screen = camera->screenSize();
+  const glm::vec2 lo = screen * holdMargin, hi = screen * (1 - holdMargin);
+  bool any = false;
+  for (auto& e : *targetsEnemies) {
+    if (!e || e->Killed()) continue;
+    any = true;
+    // The figure's feet and head both in the frame.
+    for (const glm::vec3& p : {e->node().position(), e->node().position() + WORLD_UP * FIGURE_HEIGHT}) {
+      const glm::vec3 s = camera->worldToScreenPoint(p);
+      if (s.z <= 0 || s.x < lo.x || s.y < lo.y || s.x > hi.x || s.y > hi.y) return false;
+    }
+  }
+  return any;
+}
+
 void CameraController::update() {
   if (!active) return;
   const std::optional<float> turnRate = aimScratch();
-  if (!turnRate) return;
+  holding = holds();
+  if (!turnRate || holding) return;
   // Real frame time: slow motion must not slow the camera.
   const float dt = time().unscaledDeltaTime;
   engine::Node& cam = camera->node();
@@ -164,15 +191,20 @@ void CameraController::Apply(const CameraTuning& t) {
   aheadRotationSpeed = t.aheadRotationSpeed;
   targetRotationSpeed = t.targetRotationSpeed;
   moveSpeed = t.moveSpeed;
+  holdWhileStill = t.holdWhileStill;
+  holdMargin = t.holdMargin;
+  lossShake = t.lossShake;
+  if (camera) camera->narrowestAspect = t.narrowestAspect;
 }
 
 engine::Routine CameraController::StartShake() {
-  co_await engine::waitSeconds(0.05);
+  const CameraTuning::LossShake s = lossShake;
+  co_await engine::waitSeconds(s.delay);
   if (!character || !camera || !tempCameraTransform) co_return;
   lookAtSafely(*tempCameraTransform, character->node().position());
   engine::Node& cam = camera->node();
-  engine::tween::move(cam, cam.position() + tempCameraTransform->forward() * 6.0f, 0.5f);
-  engine::tween::shakeRotation(cam, 1.0f, 5.0f, 5, 15, true);
+  engine::tween::move(cam, cam.position() + tempCameraTransform->forward() * s.push, s.pushSeconds);
+  engine::tween::shakeRotation(cam, s.seconds, s.degrees, s.vibrato, s.randomness, true);
 }
 
 }  // namespace Quorral

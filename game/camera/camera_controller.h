@@ -37,6 +37,18 @@ struct CameraTuning {
   float aheadRotationSpeed = 0;
   float targetRotationSpeed = 0;
   float moveSpeed = 0;
+  bool holdWhileStill = false;
+  float holdMargin = 0;
+  float narrowestAspect = 0;  // given to the camera (engine::Camera::narrowestAspect)
+  struct LossShake {
+    float delay = 0;        // seconds of game time before it starts
+    float push = 0;         // metres toward the character
+    float pushSeconds = 0;
+    float seconds = 0;      // of the rotation shake
+    float degrees = 0;
+    int vibrato = 0;
+    float randomness = 0;
+  } lossShake;
 };
 
 class CameraController : public engine::Component {
@@ -53,6 +65,14 @@ public:
   float aheadRotationSpeed = 0;       // per second
   float targetRotationSpeed = 0;      // per second (Target and Finish)
   float moveSpeed = 0;                // per second
+  // In Target mode, while the character stands still and every living target stands inside the
+  // screen less holdMargin (a share of its width and of its height) at each edge, the camera keeps
+  // its pose: a kill that narrows the framing, or a swing's pull-back, does not turn the picture
+  // under a player who is aiming. While a body swings it keeps its pose whatever the targets do. It
+  // eases again once a target leaves that frame (no body swinging) or the character moves.
+  bool holdWhileStill = false;
+  float holdMargin = 0.1f;
+  CameraTuning::LossShake lossShake;  // the lost level's push-in and shake (StartShake)
   bool debug = false;
 
   void Setup(Character* character);
@@ -74,6 +94,7 @@ public:
 
   // Read by tests, the trace and the overlay.
   TargetingType Mode() const { return targetingType; }
+  bool Holding() const { return holding; }
   bool Throwing() const { return throwing; }
   engine::Node* TargetTransform() const { return targetTransform.get(); }
   const std::shared_ptr<EnemyList>& TargetsEnemies() const { return targetsEnemies; }
@@ -86,6 +107,7 @@ private:
   bool placeOnTargetsCentre();
   // Puts the wished-for pose on the scratch node; the mode's turn rate, or nothing to move toward.
   std::optional<float> aimScratch();
+  bool holds();
 
   engine::Ref<Character> character;
   engine::Ref<engine::Node> targetTransform;
@@ -93,6 +115,8 @@ private:
   std::shared_ptr<EnemyList> targetsEnemies = std::make_shared<EnemyList>();
   bool throwing = false;
   bool active = false;
+  bool holding = false;
+  std::optional<glm::vec3> characterWas;  // the character's position in the last frame
 };
 
 // The middle of the extent of the enemies' positions (every entry counts, alive or dead); nullopt for

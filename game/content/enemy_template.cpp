@@ -4,16 +4,19 @@
 #include "engine/anim/humanoid.h"
 #include "engine/anim/ragdoll.h"
 #include "engine/physics/physics.h"
-#include "engine/render/particle_system.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/base/constants.h"
 #include "game/content/figure_looks.h"
 #include "game/content/hazard_template.h"
 #include "game/enemies/boss_static_enemy_health_indicator.h"
+#include "game/feedback/shot_cues.h"
 
 namespace Quorral::content {
 
 namespace {
+
+constexpr float HEALTH_BAR_HEIGHT = 0.22f;  // metres from the boss's head to its bar's middle
 
 struct Built {
   engine::Humanoid figure;
@@ -61,8 +64,32 @@ Kind* addMover(Built& b, const MoverArchetype& a) {
   return enemy;
 }
 
+engine::Node* glowingPart(engine::Node& parent, const char* name, engine::MeshData mesh, const glm::vec4& colour) {
+  engine::Node* n = parent.scene().createNode(name, &parent);
+  auto* r = n->addComponent<engine::MeshRenderer>(engine::makeMesh(std::move(mesh)), colour);
+  r->material().emission = 1;
+  r->castShadows = false;
+  n->setActive(false);
+  return n;
+}
+
+// The cues beside the warning sign (game/feedback/shot_cues.h): the sign kept readable, its countdown
+// ring, the aim line and the muzzle's flash.
+void addShotCues(ShootingEnemy& enemy, const WarningSign& sign, const GunnerArchetype& a, engine::Node& muzzle) {
+  auto* cues = enemy.node().addComponent<ShotCues>();
+  cues->shooter = &enemy;
+  cues->face = sign.face;
+  cues->faceHeight = sign.height;
+  for (engine::Node* mark : sign.ring) cues->ring.push_back(mark);
+  cues->signPixels = a.signPixels;
+  cues->aimLineWidth = a.aimLineWidth;
+  cues->aimLine = glowingPart(enemy.node(), "Aim Line", engine::boxMesh(glm::vec3(1)), {0.95f, 0.12f, 0.08f, 0.4f});
+  cues->muzzleFlash = glowingPart(muzzle, "Muzzle Flash", engine::sphereMesh(0.5f, 12, 8), {1.0f, 0.95f, 0.6f, 1});
+}
+
+// `foot`: the warning sign's height over the head.
 template <class Kind>
-Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet, const ParticleEffects& effects) {
+Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bullet, const ParticleEffects& effects, float foot) {
   auto* enemy = b.figure.root->addComponent<Kind>();
   enemy->targetingSpeed = a.targetingSpeed;
   enemy->timeBetweenShooting = a.timeBetweenShooting;
@@ -71,7 +98,9 @@ Kind* addGunner(Built& b, const GunnerArchetype& a, const BulletArchetype& bulle
   enemy->bulletPrefab = bulletTemplate(bullet);
   enemy->bulletSpawnPoint = b.props.muzzle;
   enemy->shootParticleSystem = b.props.muzzle->addComponent<engine::ParticleSystem>(effects.muzzleFlash);
-  enemy->dangerPanelContainer = addWarningSign(b.figure);
+  const WarningSign sign = addWarningSign(b.figure, foot);
+  enemy->dangerPanelContainer = sign.container;
+  addShotCues(*enemy, sign, a, *b.props.muzzle);
   enemy->wire(b.rig, a.figure.killedColor);
   enemy->damageLayers = a.figure.damageLayers;
   return enemy;
@@ -85,7 +114,7 @@ BossStaticEnemyHealthIndicator* addHealthBar(engine::Humanoid& figure) {
   engine::Node& bar = canvas->node();
   canvas->getComponent<engine::RectTransform>()->setSizeDelta({220, 36});
   bar.setLocalScale(glm::vec3(0.0075f));  // 1.65 m across
-  bar.setLocalPosition({0, figure.shape.height + 0.45f, 0});
+  bar.setLocalPosition({0, figure.shape.height + HEALTH_BAR_HEIGHT, 0});
   auto& sprites = scene.engine().system<engine::UiSystem>().sprites();
   auto* frame = engine::createUiNode(bar, "Frame", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
   frame->node().addComponent<engine::Image>(sprites.bar, glm::vec4(0.12f, 0.1f, 0.14f, 0.9f));
@@ -136,14 +165,15 @@ StaticEnemy* buildStaticEnemy(engine::Scene& scene, engine::Node* parent, const 
                               const GunnerArchetype& archetype, const BulletArchetype& bullet,
                               const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Gunner, controller);
-  return addGunner<StaticEnemy>(b, archetype, bullet, effects);
+  return addGunner<StaticEnemy>(b, archetype, bullet, effects, 0.12f * archetype.figure.height / 1.8f);
 }
 
 BossStaticEnemy* buildBossStaticEnemy(engine::Scene& scene, engine::Node* parent, const std::string& name,
                                       const GunnerArchetype& archetype, const BulletArchetype& bullet,
                                       const ParticleEffects& effects, ControllerPtr controller) {
   Built b = buildFigure(scene, parent, name, archetype.figure, FigureKind::Boss, controller);
-  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet, effects);
+  // The warning sign stands above the bar, never through it.
+  auto* boss = addGunner<BossStaticEnemy>(b, archetype, bullet, effects, HEALTH_BAR_HEIGHT + 0.2f);
   boss->health = archetype.health;
   boss->healthIndicator = addHealthBar(b.figure);
   return boss;

@@ -1,5 +1,7 @@
 #include "game/content/figure_looks.h"
 
+#include <cmath>
+
 #include "engine/render/render.h"
 
 namespace Quorral::content {
@@ -94,22 +96,40 @@ FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind) {
   return p;
 }
 
-engine::Node* addWarningSign(engine::Humanoid& figure) {
+WarningSign addWarningSign(engine::Humanoid& figure, float foot) {
   const float s = figure.shape.height / 1.8f;
+  const float r = 0.34f * s;  // the disc's radius
   engine::Scene& scene = figure.root->scene();
-  engine::Node* sign = scene.createNode("Warning", figure.root);
-  sign->setLocalPosition({0, figure.shape.height + 0.55f * s, 0});
-  sign->setLocalScale(glm::vec3(0.0f));
+  WarningSign sign;
+  sign.container = scene.createNode("Warning", figure.root);
+  sign.container->setLocalPosition({0, figure.shape.height + foot, 0});
+  sign.container->setLocalScale(glm::vec3(0.0f));
+  sign.face = scene.createNode("Face", sign.container);
+  sign.height = 2.6f * r;
   // Lit like a lamp, so it reads in shadow and against the sky; the disc stands upright facing +Z
   // and -Z alike, the mark stands out of both faces.
-  auto glowing = [](engine::Node* n) { n->getComponent<engine::MeshRenderer>()->material().emission = 0.85f; };
-  engine::Node* disc = prop(sign, "Disc", engine::cylinderMesh(0.34f * s, 0.05f * s, 20), {1.0f, 0.82f, 0.1f, 1.0f}, {0, 0, 0});
+  auto glowing = [](engine::Node* n) {
+    auto* m = n->getComponent<engine::MeshRenderer>();
+    m->material().emission = 0.85f;
+    m->castShadows = false;
+    return n;
+  };
+  const glm::vec3 centre(0, 1.3f * r, 0);
+  engine::Node* disc = glowing(prop(sign.face, "Disc", engine::cylinderMesh(r, 0.05f * s, 20), {1.0f, 0.82f, 0.1f, 1.0f}, centre));
   disc->setLocalEulerDegrees({90, 0, 0});
-  glowing(disc);
-  disc->getComponent<engine::MeshRenderer>()->castShadows = false;
   const glm::vec4 red{0.9f, 0.08f, 0.05f, 1.0f};
-  glowing(prop(sign, "Bar", engine::boxMesh({0.1f * s, 0.3f * s, 0.1f * s}), red, {0, 0.07f * s, 0}));
-  glowing(prop(sign, "Dot", engine::boxMesh({0.1f * s, 0.1f * s, 0.1f * s}), red, {0, -0.19f * s, 0}));
+  glowing(prop(sign.face, "Bar", engine::boxMesh({0.1f * s, 0.3f * s, 0.1f * s}), red, centre + glm::vec3(0, 0.07f * s, 0)));
+  glowing(prop(sign.face, "Dot", engine::boxMesh({0.1f * s, 0.1f * s, 0.1f * s}), red, centre + glm::vec3(0, -0.19f * s, 0)));
+  // The countdown: twelve marks round the rim, lit one after another from the top, clockwise.
+  constexpr int MARKS = 12;
+  for (int i = 0; i < MARKS; ++i) {
+    const float a = glm::radians(90.0f + 30.0f * static_cast<float>(i));  // clockwise as the player sees it
+    const glm::vec3 at = centre + glm::vec3(std::cos(a), std::sin(a), 0) * (1.2f * r);
+    engine::Node* mark = glowing(prop(sign.face, "Countdown", engine::boxMesh({0.1f * s, 0.05f * s, 0.07f * s}), red, at));
+    mark->setLocalEulerDegrees({0, 0, glm::degrees(a) - 90.0f});
+    mark->setActive(false);
+    sign.ring.push_back(mark);
+  }
   return sign;
 }
 

@@ -7,6 +7,8 @@
 //   FigureProps props = addFigureProps(boss, FigureKind::Boss);  // props.muzzle: where bullets appear
 #pragma once
 
+#include <vector>
+
 #include "engine/anim/humanoid.h"
 
 namespace Quorral::content {
@@ -25,7 +27,14 @@ struct FigureProps {
 FigureProps addFigureProps(engine::Humanoid& figure, FigureKind kind);
 
 // The gunner's warning sign: a large red "!" on a yellow disc over the head, facing the figure's
-// front, hidden (scale 0) until shown. Returns the node to scale.
-engine::Node* addWarningSign(engine::Humanoid& figure);
+// front, with a ring of countdown marks round it; hidden (the container at scale 0) until shown. Its
+// foot stands `foot` metres above the head.
+struct WarningSign {
+  engine::Node* container = nullptr;  // the node the kind scales to show and hide it
+  engine::Node* face = nullptr;       // the drawing, about its foot (ShotCues keeps it readable)
+  float height = 0;                   // metres: the drawing's height at scale 1
+  std::vector<engine::Node*> ring;    // the countdown marks, all hidden
+};
+WarningSign addWarningSign(engine::Humanoid& figure, float foot);
 
 }  // namespace Quorral::content

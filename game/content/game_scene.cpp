@@ -2,6 +2,7 @@
 
 #include "engine/render/render.h"
 #include "game/content/impact_effects.h"
+#include "game/feedback/game_feedback.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/loader.h"
 #include "game/sound/game_sounds.h"
@@ -64,6 +65,14 @@ void buildBootScene(engine::Scene& scene) { scene.createNode("Loader")->addCompo
 
 void addGameSounds(engine::Scene& scene) { scene.createNode("Sounds")->addComponent<GameSounds>(); }
 
+GameFeedback* addGameFeedback(engine::Scene& scene, const FeedbackTuning& tuning) {
+  engine::Node* node = scene.createNode("Feedback");
+  auto* feedback = node->addComponent<GameFeedback>();
+  feedback->tuning = tuning;
+  feedback->kick = node->addComponent<CameraKick>();
+  return feedback;
+}
+
 void keepTimeManager(engine::Scene& scene) {
   if (TimeManager::Instance()) return;
   engine::Node* time = scene.createNode("TimeManager");
@@ -74,6 +83,7 @@ void keepTimeManager(engine::Scene& scene) {
 MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTemplate> levels,
                                const GameSceneSettings& settings) {
   addGameSounds(scene);
+  GameFeedback* feedback = addGameFeedback(scene, settings.feedback);
   scene.createNode("Impact Effects")->addComponent<ImpactEffects>(settings.dust, settings.sparks);
   keepTimeManager(scene);  // each level brings its own sun and sky
   CameraController* camera = cameraRig(scene);
@@ -86,6 +96,7 @@ MainController* buildGameScene(engine::Scene& scene, std::vector<engine::NodeTem
 
   auto* controller = scene.createNode("MainController")->addComponent<MainController>();
   controller->sceneUI = buildGameScreen(scene, settings.timing, settings.hud);
+  feedback->flash = lossFlashOf(*controller->sceneUI);
   controller->levelManager = manager;
   controller->cameraController = camera;
   controller->fireworksParticleSystem = fireworks(scene, *camera, settings.fireworks);

@@ -15,8 +15,10 @@
 #include "engine/core/template.h"
 #include "engine/render/particle_system.h"
 #include "game/content/game_screen.h"
+#include "game/feedback/feedback_tuning.h"
 
 namespace Quorral {
+class GameFeedback;
 class MainController;
 }
 
@@ -27,6 +29,7 @@ namespace Quorral::content {
 struct GameSceneSettings {
   GameScreenTiming timing;
   HudLayout hud;
+  FeedbackTuning feedback;
   engine::ParticleSettings fireworks;  // the victory's: data/effects/fireworks.json in the game
   engine::ParticleSettings dust, sparks;  // where bodies land and blows strike: impact_dust.json, impact_sparks.json
   bool debug = false;  // the level manager's test mode: always load debugLevel
@@ -37,6 +40,9 @@ void buildBootScene(engine::Scene& scene);
 
 // The game's sounds (game/sound/game_sounds.h): made first in a scene, so it hears all that starts after.
 void addGameSounds(engine::Scene& scene);
+// The picture's answers to what happens (game/feedback/game_feedback.h); like the sounds, made before
+// what it listens to starts.
+GameFeedback* addGameFeedback(engine::Scene& scene, const FeedbackTuning& tuning);
 
 // Time runs at this scale while the tutorial holds its hints up: slow enough to read the hint, quick
 // enough that the loop, the pull and the swing still move.

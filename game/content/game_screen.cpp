@@ -4,6 +4,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/flow/scene_ui.h"
+#include "game/feedback/screen_flash.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
 #include "game/ui/losing_window.h"
@@ -17,6 +18,8 @@ namespace Quorral::content {
 namespace {
 
 using engine::RectSpec;
+
+constexpr const char* LOSS_FLASH = "LossFlash";
 
 const glm::vec4 kWhite(1), kInk(0.12f, 0.15f, 0.32f, 1), kGreen(0.28f, 0.8f, 0.34f, 1), kOrange(1.0f, 0.55f, 0.12f, 1),
     kGold(1.0f, 0.78f, 0.16f, 1), kRed(0.93f, 0.27f, 0.25f, 1), kBarBack(0.08f, 0.1f, 0.24f, 0.55f);
@@ -147,19 +150,27 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas, const HudLayo
       ->raycastTarget = false;
   w->progressIndicator = &marker;
 
-  // The level label fades in at the start tap and out again; it starts transparent.
-  engine::Text* level = title(root, "LevelText", top({0, -300}, {900, 150}), "LEVEL 1", 115, glm::vec4(1, 1, 1, 0));
+  // The level label fades in at the start tap and out again; it starts transparent. Gold under the top
+  // row, over the far end of the field rather than the sky where helicopters fly: half faded, white
+  // read as grey there.
+  engine::Text* level = title(root, "LevelText", top({0, hud.levelLabelY}, {900, 130}), "LEVEL 1", hud.levelLabelSize,
+                              glm::vec4(kGold.r, kGold.g, kGold.b, 0), glm::vec4(0.45f, 0.24f, 0.0f, 1));
+  level->outlineWidth = hud.levelLabelSize * 0.1f;
   w->currentLevelText = level;
 
-  w->startButton = captionButton(ui, root, "StartButton", pinned({0.5f, 0}, {0, 380}, {600, 200}), kGreen, "START");
+  // Low, below the character's feet in the opening view.
+  w->startButton = captionButton(ui, root, "StartButton", pinned({0.5f, 0}, {0, hud.startButtonY}, {560, 180}), kGreen, "START");
 
-  w->coinsAddingTextPrefab = {"CoinsPopup", [](engine::Node& popup) {
-                                auto* r = popup.addComponent<engine::RectTransform>(top({0, -650}, {500, 160}));
-                                (void)r;
-                                auto* t = popup.addComponent<engine::Text>("+0", 120);
-                                t->outlineWidth = 9;
+  // The pop-up's text shrinks to its rectangle, which stays inside the screen's width at the punch's
+  // greatest scale, whatever the amount.
+  const float popupWidth = hud.popupWidth;
+  w->coinsAddingTextPrefab = {"CoinsPopup", [popupWidth](engine::Node& popup) {
+                                popup.addComponent<engine::RectTransform>(top({0, -650}, {popupWidth, 150}));
+                                auto* t = popup.addComponent<engine::Text>("+0", 110);
+                                t->shrinkToFit = true;
+                                t->outlineWidth = 8;
                                 t->outlineColor = glm::vec4(0.55f, 0.3f, 0.0f, 1);
-                                t->shadowOffset = {0, -10};
+                                t->shadowOffset = {0, -9};
                               }};
   return w;
 }
@@ -167,19 +178,19 @@ GameWindow* gameWindow(engine::UiSystem& ui, engine::Node& canvas, const HudLayo
 // The coin counter: a pill at the top of the screen that the won coins fly up into.
 CoinsPanel* coinsPanel(engine::UiSystem& ui, engine::Node& window) {
   const auto& sp = ui.sprites();
-  engine::Node& node = engine::createUiNode(window, "CoinsPanel", top({0, -190}, {460, 150}))->node();
+  engine::Node& node = engine::createUiNode(window, "CoinsPanel", top({0, -150}, {460, 140}))->node();
   auto* panel = node.addComponent<CoinsPanel>();
   panelGroup(node, *panel);
   node.addComponent<engine::Image>(sp.bar, glm::vec4(kInk.r, kInk.g, kInk.b, 0.8f))->raycastTarget = false;
-  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-160, 0}, {130, 130}))->node().addComponent<engine::Image>(sp.coin);
+  auto* coin = engine::createUiNode(node, "CoinIcon", centred({-160, 0}, {124, 124}))->node().addComponent<engine::Image>(sp.coin);
   coin->raycastTarget = false;
   engine::Text* count = label(node, "CoinsText", centred({70, 0}, {290, 110}), "0", 90, kWhite);
   count->align = engine::TextAlign::Left;
   count->shrinkToFit = true;
   panel->coinsText = count;
   panel->endPos = engine::createUiNode(node, "CoinsEnd", centred({-160, 0}, {0, 0}));
-  // The coins come up from below the result panel, where the bonus target stood.
-  panel->startPos = engine::createUiNode(window, "CoinsStart", centred({0, -560}, {0, 0}));
+  // The coins rise straight up into the coin icon from below it, so none crosses the digits.
+  panel->startPos = engine::createUiNode(window, "CoinsStart", top({-160, -760}, {0, 0}));
   const engine::Sprite coinSprite = sp.coin;
   panel->coinImageExample = {"FlyingCoin", [coinSprite](engine::Node& c) {
                                c.addComponent<engine::RectTransform>(centred({0, 0}, {96, 96}));
@@ -193,35 +204,40 @@ void backdrop(engine::Node& root, glm::vec4 colour) {
   engine::createUiNode(root, "Backdrop", engine::stretchFull())->node().addComponent<engine::Image>(engine::Sprite{}, colour);
 }
 
-VictoryWindow* victoryWindow(engine::UiSystem& ui, engine::Node& canvas, float delay) {
-  const auto& sp = ui.sprites();
+// A result card: its line of text and its button, pinned to a point of the screen.
+engine::Node& resultCard(engine::UiSystem& ui, engine::Node& root, const HudLayout& hud, glm::vec2 anchor, float y) {
+  engine::Node& card = engine::createUiNode(root, "Panel", pinned(anchor, {0, y}, {820, hud.cardHeight}))->node();
+  card.addComponent<engine::Image>(ui.sprites().panel);
+  return card;
+}
+
+VictoryWindow* victoryWindow(engine::UiSystem& ui, engine::Node& canvas, float delay, const HudLayout& hud) {
   engine::Node& root = engine::createUiNode(canvas, "VictoryWindow", engine::stretchFull())->node();
   auto* w = root.addComponent<VictoryWindow>();
   panelGroup(root, *w);
   w->showDuration = delay;
-  backdrop(root, glm::vec4(0.05f, 0.06f, 0.18f, 0.35f));
-  engine::Node& panel = engine::createUiNode(root, "Panel", centred({0, 0}, {880, 700}))->node();
-  panel.addComponent<engine::Image>(sp.panel);
-  title(panel, "VictoryTitle", centred({0, 350}, {760, 170}), "VICTORY!", 140, kGold, glm::vec4(0.55f, 0.3f, 0.0f, 1));
-  w->completedLevelNumberText = label(panel, "CompletedLevelText", centred({0, 120}, {760, 100}), "LEVEL 1 COMPLETED", 68, kInk);
+  backdrop(root, glm::vec4(0.05f, 0.06f, 0.18f, 0.2f));
+  title(root, "VictoryTitle", top({0, hud.resultTitleY}, {900, 150}), "VICTORY!", 130, kGold, glm::vec4(0.55f, 0.3f, 0.0f, 1));
+  // At the foot: the finish view shows the character in the middle.
+  engine::Node& card = resultCard(ui, root, hud, {0.5f, 0}, hud.cardBottom + hud.cardHeight / 2);
+  w->completedLevelNumberText = label(card, "CompletedLevelText", centred({0, 100}, {760, 80}), "LEVEL 1 COMPLETED", 60, kInk);
   w->completedLevelNumberText->shrinkToFit = true;
-  w->continueButton = captionButton(ui, panel, "ContinueButton", centred({0, -150}, {580, 190}), kGreen, "CONTINUE");
+  w->continueButton = captionButton(ui, card, "ContinueButton", centred({0, -50}, {560, 170}), kGreen, "CONTINUE");
   w->coinsPanel = coinsPanel(ui, root);
   return w;
 }
 
-LosingWindow* losingWindow(engine::UiSystem& ui, engine::Node& canvas, float delay) {
-  const auto& sp = ui.sprites();
+LosingWindow* losingWindow(engine::UiSystem& ui, engine::Node& canvas, float delay, const HudLayout& hud) {
   engine::Node& root = engine::createUiNode(canvas, "LosingWindow", engine::stretchFull())->node();
   auto* w = root.addComponent<LosingWindow>();
   panelGroup(root, *w);
   w->showDuration = delay;
-  backdrop(root, glm::vec4(0.2f, 0.02f, 0.04f, 0.4f));
-  engine::Node& panel = engine::createUiNode(root, "Panel", centred({0, 0}, {880, 700}))->node();
-  panel.addComponent<engine::Image>(sp.panel);
-  title(panel, "LosingTitle", centred({0, 350}, {760, 170}), "FAILED", 140, kRed, glm::vec4(0.35f, 0.03f, 0.05f, 1));
-  w->fadedText = label(panel, "FadedText", centred({0, 120}, {760, 100}), "TRY AGAIN!", 72, kInk);
-  w->restartButton = captionButton(ui, panel, "RestartButton", centred({0, -150}, {580, 190}), kOrange, "RESTART");
+  backdrop(root, glm::vec4(0.2f, 0.02f, 0.04f, 0.3f));
+  title(root, "LosingTitle", top({0, hud.resultTitleY}, {900, 150}), "FAILED", 130, kRed, glm::vec4(0.35f, 0.03f, 0.05f, 1));
+  // Above the middle: the fallen character lies in the lower part of the picture.
+  engine::Node& card = resultCard(ui, root, hud, {0.5f, 1 - hud.lossCardY}, 0);
+  w->fadedText = label(card, "FadedText", centred({0, 100}, {760, 80}), "TRY AGAIN!", 64, kInk);
+  w->restartButton = captionButton(ui, card, "RestartButton", centred({0, -50}, {560, 170}), kOrange, "RESTART");
   return w;
 }
 
@@ -232,10 +248,20 @@ SceneUI* buildGameScreen(engine::Scene& scene, const GameScreenTiming& timing, c
   engine::Canvas* canvas = engine::createCanvas(scene, "SceneUI", {.matchWidthOrHeight = 0});
   engine::Node& root = canvas->node();
   auto* sceneUI = root.addComponent<SceneUI>();
+  // Under the windows, over the level: the red of a loss.
+  engine::Node& flash = engine::createUiNode(root, LOSS_FLASH, engine::stretchFull())->node();
+  auto* image = flash.addComponent<engine::Image>(engine::Sprite{}, glm::vec4(0));
+  image->raycastTarget = false;
+  flash.addComponent<ScreenFlash>()->image = image;
   sceneUI->gameWindow = gameWindow(ui, root, hud);
-  sceneUI->victoryWindow = victoryWindow(ui, root, timing.victoryDelay);
-  sceneUI->losingWindow = losingWindow(ui, root, timing.losingDelay);
+  sceneUI->victoryWindow = victoryWindow(ui, root, timing.victoryDelay, hud);
+  sceneUI->losingWindow = losingWindow(ui, root, timing.losingDelay, hud);
   return sceneUI;
+}
+
+ScreenFlash* lossFlashOf(SceneUI& ui) {
+  engine::Node* flash = ui.node().findChild(LOSS_FLASH);
+  return flash ? flash->getComponent<ScreenFlash>() : nullptr;
 }
 
 }  // namespace Quorral::content

@@ -54,6 +54,8 @@ void readGunnerFields(engine::DataReader& r, GunnerArchetype& a, bool overriding
   a.shootForce = r.number("shootForce", given(a.shootForce), {0.1, BIG});
   a.shootDeviation = r.number("shootDeviation", given(a.shootDeviation), {0, 10});
   if (withHealth) a.health = r.integer("health", a.health, {1, 1000});
+  a.signPixels = r.number("signPixels", a.signPixels, {0, 400});
+  a.aimLineWidth = r.number("aimLineWidth", a.aimLineWidth, {0, 1});
 }
 
 static void readGunner(engine::DataReader& r, GunnerArchetype& a) {
@@ -79,6 +81,8 @@ static void readBullet(engine::DataReader& r, BulletArchetype& a) {
   a.afterCollisionBounciness = r.number("afterCollisionBounciness", a.afterCollisionBounciness, {0, 1});
   a.afterCollisionFriction = r.number("afterCollisionFriction", a.afterCollisionFriction, {0, 10});
   a.colour = r.colour("colour", a.colour);
+  a.tracerSeconds = r.number("tracerSeconds", a.tracerSeconds, {0, 2});
+  a.slugScale = r.number("slugScale", a.slugScale, {0.1, 10});
 }
 
 BulletArchetype readBulletArchetype(const engine::DataDocument& doc, engine::Problems& problems) {

@@ -35,6 +35,8 @@ struct GunnerArchetype {
   float shootForce = 16.0f;           // world units per second given to each bullet
   float shootDeviation = 0.25f;       // world units, greatest aiming error per axis
   int health = 3;                     // the boss only: hits it takes
+  float signPixels = 56;              // the warning sign's least height on screen (game/feedback/shot_cues.h)
+  float aimLineWidth = 0.06f;         // metres: the line from the muzzle to the mark while the warning is up
 };
 
 struct BulletArchetype {
@@ -47,6 +49,8 @@ struct BulletArchetype {
   float afterCollisionBounciness = 0.0f;  // 0..1 once harmless
   float afterCollisionFriction = 1.0f;    // once harmless
   glm::vec4 colour{1.0f, 0.85f, 0.25f, 1.0f};
+  float tracerSeconds = 0.12f;            // how long its trail stays behind it
+  float slugScale = 1.0f;                 // the drawn slug against its collider, so it shows at phone size
 };
 
 struct BombArchetype {

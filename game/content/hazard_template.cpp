@@ -56,12 +56,12 @@ engine::NodeTemplate bulletTemplate(const BulletArchetype& a) {
             collider->setMaterial(flying);
             // A slug along the flight (the bullet faces its target when launched), larger than its
             // collider so that it shows at phone size.
-            engine::Node* slug = part(root, "Slug", engine::capsuleMesh(a.radius * 1.3f, a.radius * 5, 10), a.colour, {}, 0.9f);
+            engine::Node* slug = part(root, "Slug", engine::capsuleMesh(a.radius * 1.3f * a.slugScale, a.radius * 5 * a.slugScale, 10), a.colour, {}, 0.9f);
             slug->setLocalEulerDegrees({90, 0, 0});
             slug->getComponent<engine::MeshRenderer>()->castShadows = false;
             auto* trail = root.addComponent<engine::TrailRenderer>();
-            trail->time = 0.12f;
-            trail->startWidth = a.radius * 2.2f;
+            trail->time = a.tracerSeconds;
+            trail->startWidth = a.radius * 2.2f * a.slugScale;
             trail->startColor = {a.colour.r, a.colour.g, a.colour.b, 0.85f};
             trail->endColor = {1, 1, 1, 0};
             trail->minVertexDistance = 0.05f;

@@ -84,6 +84,7 @@ public:
   bool Attracted() const { return attracted; }
   bool InProgressToRagdoll() const { return inProgressToRagdoll; }
   engine::Node* Target() const { return target.get(); }
+  engine::SkinnedMeshRenderer* MeshRenderer() const { return meshRenderer.get(); }
   const glm::vec4& KilledColor() const { return killedColor; }
 
 protected:

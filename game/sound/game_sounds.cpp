@@ -13,7 +13,6 @@
 #include "game/enemies/helicopter_action.h"
 #include "game/enemies/shooting_enemy.h"
 #include "game/flow/game_controller.h"
-#include "game/player/dynamic_object.h"
 #include "game/ui/coins_panel.h"
 #include "game/ui/game_window.h"
 #include "game/ui/tutorial_viewer.h"
@@ -21,8 +20,6 @@
 namespace Quorral {
 
 namespace {
-
-constexpr std::size_t PRUNE_AT = 256;  // bindings kept before those of destroyed components are dropped
 
 float coinPitch(int index) { return 1.0f + GameSounds::COIN_PITCH_STEP * static_cast<float>(index); }
 
@@ -45,9 +42,7 @@ void GameSounds::onDestroy() {
 
 template <class F>
 void GameSounds::keep(engine::Component& owner, F&& listen) {
-  if (bound.size() >= PRUNE_AT)
-    std::erase_if(bound, [](const Bound& b) { return !b.owner.present(); });
-  bound.push_back({&owner, listen()});
+  bound.keep(owner, listen());
 }
 
 void GameSounds::playAt(const char* sound, const engine::Node& at) { audio().play(sound, {.at = at.position()}); }

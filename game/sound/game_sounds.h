@@ -44,11 +44,7 @@ private:
   void Lasso_OnRotating(Lasso& lasso, bool rotating);
   void Physics_OnContact(const engine::Collision& collision);
 
-  struct Bound {
-    engine::Ref<engine::Component> owner;
-    engine::Subscription subscription;
-  };
-  std::vector<Bound> bound;
+  engine::OwnedSubscriptions bound;
   struct Loop {
     engine::Ref<engine::Node> node;
     const char* sound;

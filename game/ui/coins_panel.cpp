@@ -41,6 +41,8 @@ void CoinsPanel::FlyCoin(int index) {
   }
   coin->setLocalScale(glm::vec3(0));
   engine::tween::scale(*coin, 1.0f, COIN_GROW);
+  // Laid out first: a new copy's first layout puts it where its template says, over any placement.
+  rect->size();
   coin->setPosition(startPos->node().position());
   const glm::vec2 from = rect->anchoredPosition(), to = endPos->anchoredPosition();
   // A quadratic curve through a control point off to one side, bowing more or less by turns, so the

@@ -85,6 +85,7 @@ TEST(Balance, TheBotWinsTwoSmallLevelsWithinItsTries) {
     EXPECT_EQ(row.find(" 0/3 "), std::string::npos) << row;
   }
   EXPECT_FALSE(rowOf(table, "total").empty()) << table;
+  EXPECT_NE(table.find(" win % streak "), std::string::npos) << table;
 }
 
 TEST(Balance, ALevelNeverWonMakesTheRunFail) {
@@ -98,7 +99,7 @@ TEST(Balance, ALevelNeverWonMakesTheRunFail) {
   auto [status, table] = balance(o);
   EXPECT_EQ(status, 1) << table;
   const std::string row = rowOf(table, "balance_out_of_reach");
-  EXPECT_NE(row.find(" 0/2 "), std::string::npos) << row;
+  EXPECT_NE(row.find(" 0/2     0%      2 "), std::string::npos) << row;
   EXPECT_NE(row.find("stuck 2"), std::string::npos) << row;
 }
 
@@ -164,6 +165,23 @@ TEST(Balance, TalliesReadTheTraceRecords) {
     EXPECT_NEAR(t.seconds, c.seconds, 1e-9) << c.name;
   }
   EXPECT_EQ(app::tallyTry(cases[0].events).throws, 1);
+}
+
+TEST(Balance, TheStreakIsTheLongestRunOfLossesInSeedOrder) {
+  struct Case {
+    const char* results;  // W won, L lost, S stuck, by seed
+    int streak;
+  };
+  for (const Case& c : std::vector<Case>{{"", 0}, {"WWW", 0}, {"LWLLWL", 2}, {"WLLLSW", 4}, {"LLLLL", 5}, {"WWLWWLL", 2}}) {
+    std::vector<app::TryTally> tries;
+    for (const char* r = c.results; *r; ++r) {
+      app::TryTally t;
+      t.won = *r == 'W';
+      t.stuck = *r == 'S';
+      tries.push_back(t);
+    }
+    EXPECT_EQ(app::losingStreak(tries), c.streak) << c.results;
+  }
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ std::vector<nlohmann::json> play(const std::string& script, long long frames, co
   return session.trace()->events();
 }
 
+// The records in order, the picture's answers (GameFeedback.OnShown) left out: they come with the blows.
 std::vector<std::string> names(const std::vector<nlohmann::json>& events) {
   std::vector<std::string> out;
   for (auto& e : events) {
     std::string n = e["event"];
+    if (n == "GameFeedback.OnShown") continue;
     if (e.contains("enemy")) n += " " + e["enemy"].get<std::string>();
     if (e.contains("value")) n += e["value"].get<bool>() ? " true" : " false";
     if (e.contains("effect")) n += " " + e["effect"].get<std::string>();
@@ -86,6 +88,16 @@ TEST(SandboxScript, CatchSwingAndHurlKnocksDownTheSecondEnemy) {
                                        "Destroyer.OnRemoved",  // and flies off the ground's edge
                                        "end"};
   EXPECT_EQ(names(events), expected);
+  // The blow that knocks Enemy 3 down is seen in its frame: the figure flashes, sparks fly, the view
+  // kicks.
+  std::vector<std::string> answers;
+  long long blowFrame = -1;
+  for (auto& e : events) {
+    if (e["event"] == "Enemy.OnKilled" && e["enemy"] == "Enemy 3") blowFrame = e["frame"];
+    if (e["event"] != "GameFeedback.OnShown") continue;
+    if (e["frame"] == blowFrame) answers.push_back(e["kind"].get<std::string>() + " " + e["about"].get<std::string>());
+  }
+  EXPECT_EQ(answers, (std::vector<std::string>{"hit flash Enemy 3", "sparks Enemy 3", "kick Enemy 3"}));
 
   // What a designer asks first: what was caught, where the release went, what knocked whom down.
   auto first = [&](const std::string& name) {

@@ -8,7 +8,7 @@ import { address, launch, pageTrace, savedWrite, serve, traceAt } from './harnes
 // The sound switch, left of the vibration switch in the top row (540x960 CSS pixels, the canvas 1080
 // units wide), and the start button at the bottom.
 const SOUND_SWITCH = { x: 431, y: 41 };
-const START = { x: 270, y: 765 };
+const START = { x: 270, y: 845 };  // CSS pixels: the start button's middle at 540x960
 const START_AND_LOSE = '{"t": 0.5, "tap": "StartButton"}\n{"t": 1.5, "key": "Backspace"}\n';
 const LOSS_FRAMES = 240;  // past the losing window's delay
 

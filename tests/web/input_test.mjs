@@ -50,7 +50,7 @@ for (const kind of ['touch', 'mouse']) {
 // frame before (a real event acts on the next frame, or a few later on a busy machine: the character is
 // slowed down by the first hint by then, so the enemy has hardly moved). A finger at device pixel
 // ratio 2 (a phone), the mouse at 1.
-const START = { x: 270, y: 768 };    // CSS pixels: the start button's middle at 540x960
+const START = { x: 270, y: 845 };    // CSS pixels: the start button's middle at 540x960
 const SCREEN = { x: 540, y: 960 };   // the native headless screen
 const ENEMY = 'Enemy 1';
 const PRESS_AFTER = 89;              // frames after the start tap

@@ -44,7 +44,8 @@ const KindNames& namesOf(ArchetypeKind k) {
                              {ArchetypeKind::Enemy, "an enemy", "an enemy's"},
                              {ArchetypeKind::Bullet, "a bullet", "a bullet's"},
                              {ArchetypeKind::Bomb, "a bomb", "a bomb's"},
-                             {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"}};
+                             {ArchetypeKind::Helicopter, "a helicopter", "a helicopter's"},
+                             {ArchetypeKind::Feedback, "the feedback", "the feedback's"}};
     for (EnemyFamily family : {EnemyFamily::Melee, EnemyFamily::Shooting}) {
       KindNames kinds{archetypeOf(family), "", ""};
       for (const auto& e : enemyKinds()) {
@@ -78,7 +79,8 @@ ArchetypeShelf::ArchetypeShelf(std::string folder)
                Shelf<GunnerArchetype>{ArchetypeKind::Gunner, loadGunnerArchetype, {}},
                Shelf<BulletArchetype>{ArchetypeKind::Bullet, loadBulletArchetype, {}},
                Shelf<BombArchetype>{ArchetypeKind::Bomb, loadBombArchetype, {}},
-               Shelf<HelicopterArchetype>{ArchetypeKind::Helicopter, loadHelicopterArchetype, {}}} {}
+               Shelf<HelicopterArchetype>{ArchetypeKind::Helicopter, loadHelicopterArchetype, {}},
+               Shelf<FeedbackArchetype>{ArchetypeKind::Feedback, loadFeedbackArchetype, {}}} {}
 
 std::shared_ptr<const Theme> ArchetypeShelf::theme(const std::string& name, engine::Problems& problems, std::string& why) {
   auto [it, fresh] = themes_.try_emplace(name);
@@ -105,7 +107,7 @@ ArchetypeKind ArchetypeShelf::kindOf(const std::string& name) {
     std::map<std::string, ArchetypeKind, std::less<>> words{
         {"hero", ArchetypeKind::Character}, {"camera", ArchetypeKind::Camera},
         {"bullet", ArchetypeKind::Bullet},  {"bomb", ArchetypeKind::Bomb},
-        {"helicopter", ArchetypeKind::Helicopter}};
+        {"helicopter", ArchetypeKind::Helicopter}, {"feedback", ArchetypeKind::Feedback}};
     for (const auto& e : enemyKinds()) words.emplace(std::string(e.word), archetypeOf(e.family));
     return words;
   }();

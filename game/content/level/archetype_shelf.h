@@ -1,7 +1,8 @@
 // ArchetypeShelf: the archetypes, animation controllers and themes that levels name, each file read
 // and checked once however many levels or objects use it. An archetype is named by its file in
 // data/archetypes without ".json"; its kind is told by the name's first word (up to a '_' or '-'):
-// "hero", "camera", "bullet", "bomb", "helicopter", or an enemy kind's word (game/base/enemy_kinds.h:
+// "hero", "camera", "bullet", "bomb", "helicopter", "feedback" (the game's one, checked here, read
+// with the levels), or an enemy kind's word (game/base/enemy_kinds.h:
 // "walker" and "chaser", "gunner" and "boss"; "gunner_fast" is a gunner's); every other name is an
 // idle enemy's.
 #pragma once
@@ -20,6 +21,7 @@
 #include "game/content/camera_archetype.h"
 #include "game/content/character_archetype.h"
 #include "game/content/enemy_archetype.h"
+#include "game/content/feedback_archetype.h"
 #include "game/content/hazard_archetypes.h"
 #include "game/content/particle_effects.h"
 #include "game/content/physics_layers.h"
@@ -27,7 +29,7 @@
 
 namespace Quorral::content {
 
-enum class ArchetypeKind { Character, Camera, Enemy, Mover, Gunner, Bullet, Bomb, Helicopter };
+enum class ArchetypeKind { Character, Camera, Enemy, Mover, Gunner, Bullet, Bomb, Helicopter, Feedback };
 
 class ArchetypeShelf {
 public:
@@ -81,7 +83,7 @@ private:
   };
   using Shelves = std::tuple<Shelf<EnemyArchetype>, Shelf<CharacterArchetype>, Shelf<CameraArchetype>,
                              Shelf<MoverArchetype>, Shelf<GunnerArchetype>, Shelf<BulletArchetype>,
-                             Shelf<BombArchetype>, Shelf<HelicopterArchetype>>;
+                             Shelf<BombArchetype>, Shelf<HelicopterArchetype>, Shelf<FeedbackArchetype>>;
 
   std::string folder_;
   engine::AnimationLibrary animations_;

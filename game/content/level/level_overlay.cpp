@@ -1,5 +1,6 @@
 #include "game/content/level/level_overlay.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/camera.h"
@@ -53,21 +54,34 @@ void LevelOverlay::afterUpdate() {
   for (const LevelKind& kind : levelKinds())
     if (kind.overlay) kind.overlay(draw);
 
+  for (const auto& label : draw.labels) shown_.push_back(label.text);
   engine::Camera* cam = engine::Camera::main(scene());
-  const float screenHeight = static_cast<float>(engine().screenSize().y);
+  // Nearest first, and a label that would cover one already placed is left off: the names at the far
+  // end of a level would otherwise pile into one unreadable stack.
+  std::vector<std::pair<glm::vec3, const LevelOverlayDraw::Label*>> onScreen;
+  for (const auto& label : draw.labels)
+    if (const glm::vec3 p = cam ? cam->worldToScreenPoint(label.at) : glm::vec3(0); p.z > 0) onScreen.push_back({p, &label});
+  std::stable_sort(onScreen.begin(), onScreen.end(), [](const auto& a, const auto& b) { return a.first.z < b.first.z; });
+  const glm::vec2 screen(engine().screenSize());
+  const float scale = canvas_->getComponent<engine::Canvas>()->scaleFactor(screen);
+  std::vector<std::pair<glm::vec2, glm::vec2>> placed;  // screen rectangles, lowest corner then highest
   std::size_t used = 0;
-  for (const auto& label : draw.labels) {
-    shown_.push_back(label.text);
-    if (!cam) continue;
-    glm::vec3 p = cam->worldToScreenPoint(label.at);
-    if (p.z <= 0) continue;  // behind the camera
-    if (labelsWithin > 0 && glm::distance(label.at, cam->node().position()) > labelsWithin) continue;
-    engine::Text* text = labelText(used++);
-    text->text = label.text;
+  for (const auto& [p, label] : onScreen) {
+    if (labelsWithin > 0 && glm::distance(label->at, cam->node().position()) > labelsWithin) continue;
+    engine::Text* text = labelText(used);
+    text->text = label->text;
     text->fontSize = LABEL_SIZE * labelScale;
-    text->color = label.colour;
+    const glm::vec2 half = glm::vec2(text->preferredWidth() + 2 * text->outlineWidth, text->fontSize) * scale * 0.5f;
+    const glm::vec2 lo = glm::vec2(p) - half, hi = glm::vec2(p) + half;
+    const bool covers = std::any_of(placed.begin(), placed.end(), [&](const auto& r) {
+      return lo.x < r.second.x && r.first.x < hi.x && lo.y < r.second.y && r.first.y < hi.y;
+    });
+    if (covers) continue;
+    placed.push_back({lo, hi});
+    ++used;
+    text->color = label->colour;
     text->node().setActive(true);
-    text->node().setPosition({p.x, screenHeight - p.y, 0});
+    text->node().setPosition({p.x, screen.y - p.y, 0});
   }
   for (std::size_t i = used; i < texts_.size(); ++i)
     if (texts_[i]) texts_[i]->node().setActive(false);

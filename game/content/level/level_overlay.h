@@ -32,7 +32,8 @@ public:
 
   void afterUpdate() override;
 
-  // The labels drawn in the last frame (tests read them).
+  // The labels named in the last frame (tests read them). On screen, nearest first, a label that
+  // would cover one already placed is left off.
   const std::vector<std::string>& shownLabels() const { return shown_; }
   // The level file's name, at the foot of the screen while the overlay is on: what is playing.
   const engine::Text* fileLabel() const { return fileText_.get(); }

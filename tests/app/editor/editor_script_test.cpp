@@ -310,7 +310,8 @@ TEST_F(EditorScript, CanTheBotWinItShowsTheRowOfTheLevel) {
   const json& cells = checked[0]["cells"];
   EXPECT_EQ(cells["wins"], std::to_string(checked[0]["wins"].get<int>()) + "/3") << cells;
   EXPECT_TRUE(cells.contains("mean s") && cells.contains("worst s") && cells.contains("coins")) << cells;
-  EXPECT_EQ(cells.size(), 9u) << cells;
+  EXPECT_TRUE(cells.contains("win %") && cells.contains("streak")) << cells;
+  EXPECT_EQ(cells.size(), 11u) << cells;
   EXPECT_TRUE(cells.contains("deaths (cause)")) << cells;
 }
 

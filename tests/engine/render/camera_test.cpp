@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "tests/engine/render/render_fixture.h"
@@ -82,6 +83,57 @@ TEST_F(RenderTest, TheAspectAndTheRaysFollowTheEnginesScreen) {
   glm::vec3 right = cam->screenPointToRay({1000, 250}).direction;
   glm::vec3 top = cam->screenPointToRay({500, 0}).direction;
   EXPECT_NEAR(right.x / -right.z, 2 * top.y / -top.z, EPS);  // twice as wide as tall
+}
+
+// A phone taller than the narrowest aspect keeps that aspect's sides and its bottom edge; the extra height
+// goes on top. A wider screen, or a camera without the rule, is framed as before.
+TEST_F(RenderTest, ATallerScreenKeepsTheNarrowestAspectsSidesAndBottomEdge) {
+  engine::Camera* cam = camera({0, 0, 0}, {0, 0, -1});
+  cam->fieldOfView = 50;
+  cam->narrowestAspect = 9.0f / 16;
+  auto edges = [&](glm::ivec2 screen) {
+    engine.setScreenSize(screen);
+    const glm::vec2 s(screen);
+    auto slope = [](glm::vec3 d) { return glm::vec2(d.x, d.y) / -d.z; };
+    return std::array<float, 3>{slope(cam->screenPointToRay({s.x, s.y / 2}).direction).x,
+                                slope(cam->screenPointToRay({s.x / 2, s.y}).direction).y,
+                                slope(cam->screenPointToRay({s.x / 2, 0}).direction).y};
+  };
+  const float t = std::tan(glm::radians(25.0f));
+  struct Case {
+    glm::ivec2 screen;
+    float right, bottom, top;  // tangents of the edges' angles
+  };
+  for (const Case& c : {Case{{540, 960}, t * 9 / 16, -t, t}, Case{{390, 844}, t * 9 / 16, -t, -t + 2 * t * 9 / 16 * 844 / 390},
+                        Case{{768, 1024}, t * 0.75f, -t, t}}) {
+    const auto e = edges(c.screen);
+    EXPECT_NEAR(e[0], c.right, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(e[1], c.bottom, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(e[2], c.top, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    // Projection and rays agree at every corner of the taller picture too.
+    for (glm::vec2 px : {glm::vec2(0, 0), glm::vec2(c.screen), glm::vec2(c.screen.x * 0.3f, c.screen.y * 0.8f)}) {
+      const glm::vec3 p = cam->screenToWorldPoint(glm::vec3(px, 7));
+      expectNear(cam->worldToScreenPoint(p), glm::vec3(px, 7), 1e-2f);
+      const glm::vec3 onScreen = cam->projectionMatrix() * cam->viewMatrix() * glm::vec4(p, 1) / 7.0f;
+      EXPECT_NEAR(onScreen.x, 2 * px.x / c.screen.x - 1, 1e-3f);
+      EXPECT_NEAR(onScreen.y, 1 - 2 * px.y / c.screen.y, 1e-3f);
+    }
+  }
+}
+
+// The view's kick moves what is drawn and aimed at, not the node.
+TEST_F(RenderTest, TheViewsOffsetMovesThePictureAndTheRaysButNotTheNode) {
+  engine::Camera* cam = camera({0, 2, 0}, {0, 2, -10});
+  const glm::vec3 before = cam->worldToScreenPoint({0, 2, -10});
+  cam->viewOffset = {0.5f, 0, 0};
+  cam->viewTilt = glm::angleAxis(glm::radians(2.0f), glm::vec3(1, 0, 0));
+  expectNear(cam->node().position(), {0, 2, 0}, EPS);
+  const glm::vec3 after = cam->worldToScreenPoint({0, 2, -10});
+  EXPECT_LT(after.x, before.x - 1) << "the eye moved right, so the point slides left";
+  EXPECT_GT(after.y, before.y + 1) << "the eye tilted up, so the point slides down";
+  const engine::Ray ray = cam->screenPointToRay(glm::vec2(after));
+  EXPECT_LT(glm::length(glm::cross(ray.direction, glm::vec3(0, 2, -10) - ray.origin)) / 10, 1e-3f)
+      << "the ray through the point's new pixel still meets it";
 }
 
 TEST_F(RenderTest, TheMainCameraIsTheFlaggedActiveOneElseTheFirstActive) {

@@ -87,6 +87,57 @@ TEST_F(CameraTest, FramesTheMiddleOfTheTargetsExtentAndPullsBackWhileABodySwings
   expectNear(centre->position(), {0.5f, 0, -10}, "the list shrank to x = 0 and x = 1");
 }
 
+// With the hold, a standing character whose living targets all stand well inside the picture keeps
+// the view whatever the framing now asks for; a target outside that frame, or a step of the character,
+// lets the camera ease again.
+TEST_F(CameraTest, AStandingCharacterKeepsTheViewWhileEveryTargetStaysInsideTheHoldFrame) {
+  struct Case {
+    const char* what;
+    glm::vec3 third;    // the third target's position
+    glm::vec3 step;     // how far the character moves each frame
+    bool hold;          // holdWhileStill
+    bool cameraMoves;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a kill narrows the framing: the view holds", {1, 0, -11}, {0, 0, 0}, true, false},
+           {"a swing's pull-back: the view holds", {1, 0, -11}, {0, 0, 0}, true, false},
+           {"without the hold the camera follows the framing", {1, 0, -11}, {0, 0, 0}, false, true},
+           {"a target beyond the frame's edge", {30, 0, -11}, {0, 0, 0}, true, true},
+           {"a swing with a target beyond the edge: the view holds", {30, 0, -11}, {0, 0, 0}, true, false},
+           {"the character walks", {1, 0, -11}, {0, 0, -0.02f}, true, true},
+       }) {
+    character->node().setPosition({0, 0, 0});
+    auto targets = std::make_shared<EnemyList>();
+    for (glm::vec3 p : {glm::vec3(-2, 0, -10), glm::vec3(2, 0, -10), c.third}) targets->push_back(enemyAt(p));
+    controller->LookTarget(scene().createNode("centre"), targets);
+    controller->holdWhileStill = false;
+    controller->moveSpeed = controller->targetRotationSpeed = 1000;
+    frames(2);
+    controller->moveSpeed = controller->targetRotationSpeed = 3;
+    controller->holdWhileStill = c.hold;
+    controller->holdMargin = 0.1f;
+    frames(1);
+    const glm::vec3 was = cameraAt();
+    if (std::string(c.what).find("swing") != std::string::npos) {
+      controller->ThrowingMode(true);
+    } else {
+      (*targets)[0]->SetKilled(true);  // the handler narrows the list
+      targets->erase(targets->begin());
+    }
+    for (int i = 0; i < 30; ++i) {
+      character->node().setPosition(character->node().position() + c.step);
+      frames(1);
+    }
+    const float moved = glm::distance(cameraAt(), was + c.step * 30.0f);
+    if (c.cameraMoves)
+      EXPECT_GT(glm::distance(cameraAt(), was), 0.05f) << c.what;
+    else
+      EXPECT_LT(moved, FAR) << c.what;
+    EXPECT_EQ(controller->Holding(), !c.cameraMoves) << c.what;
+    controller->ThrowingMode(false);
+  }
+}
+
 TEST_F(CameraTest, WithNobodyLeftToFrameTheTargetModeFollowsThePath) {
   auto targets = std::make_shared<EnemyList>();
   controller->LookTarget(scene().createNode("centre"), targets);

@@ -2,10 +2,14 @@
 // the overlay shows the path and names the objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/store/store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/base/progress_store.h"
 #include "game/content/level/level_overlay.h"
@@ -189,6 +193,46 @@ struct ThrowCase {
 };
 
 class WorldBoundsTest : public LevelBuildTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+
+TEST_F(LevelBuildTest, TheOverlaysLabelsNeverCoverOneAnotherTheNearestKept) {
+  buildLevelView(scene, *level);
+  engine::Node* copy = levelCopy.instantiate(scene);
+  engine_.system<engine::DebugDraw>().setEnabled(true);
+  frames(2);
+  engine::Camera* camera = engine::Camera::main(scene);
+  ASSERT_NE(camera, nullptr);
+  // Three names on one spot far off, a fourth a step nearer: they would be drawn over each other.
+  for (const char* name : {"Enemy 1", "Enemy 2", "Crate 1"}) child(*copy, name)->setPosition({0, 0, -14});
+  child(*copy, "Pit")->setPosition({0, 0, -13});
+  frames(1);
+  struct Drawn {
+    std::string text;
+    glm::vec2 lo, hi;
+  };
+  std::vector<Drawn> drawn;
+  const float scale = scene.find("Overlay Labels")->getComponent<engine::Canvas>()->scaleFactor(glm::vec2(engine_.screenSize()));
+  for (engine::Text* t : copy->getComponentsInChildren<engine::Text>()) {
+    if (t->node().name() != "Label" || !t->node().activeInHierarchy()) continue;
+    const glm::vec2 at(t->node().position());
+    const glm::vec2 half = glm::vec2(t->preferredWidth(), LevelOverlay::LABEL_SIZE) * scale * 0.5f;
+    drawn.push_back({t->text, at - half, at + half});
+  }
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+      const Drawn &a = drawn[i], &b = drawn[j];
+      EXPECT_FALSE(a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y) << a.text << " over " << b.text;
+    }
+  auto on = [&](const std::string& text) {
+    return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == text; });
+  };
+  EXPECT_TRUE(on("Pit")) << "the nearest of the pile";
+  EXPECT_FALSE(on("Enemy 1 (dead)") && on("Enemy 2 (dead)") && on("Crate 1")) << "a pile is thinned";
+  const auto& named = copy->getComponent<LevelOverlay>()->shownLabels();
+  for (const char* name : {"Enemy 1", "Enemy 2", "Crate 1"})  // enemies dropped there are named "(dead)"
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& n) { return n.starts_with(name); }))
+        << name << ": named though left off the screen";
+}
 
 TEST_P(WorldBoundsTest, RemovesWhatLeavesTheLevelAndKeepsWhatStaysOnIt) {
   buildLevelView(scene, *level);

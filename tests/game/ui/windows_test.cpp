@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/base/statistics.h"
 #include "tests/game/ui/screen_fixture.h"
 #include "tests/param_names.h"
@@ -106,6 +108,110 @@ TEST_P(PlayTimeHud, TheCornerButtonsKeepToTheirCornersAndTheBarToTheRowBetweenTh
 INSTANTIATE_TEST_SUITE_P(Screens, PlayTimeHud,
                          testing::Values(ScreenCase{"Phone540x960", {540, 960}}, ScreenCase{"Narrow390x844", {390, 844}},
                                          ScreenCase{"Tall1080x2400", {1080, 2400}}),
+                         screen_test::CaseName());
+
+// Every window the game shows, on phones from 9:16 to 9:20 and on a 3:4 tablet: no element lies over
+// another or off the screen, and the result windows leave the character's place clear (the finish view's
+// character in the middle of the picture, a fallen one in its lower part; the 9:16 picture stands at a
+// taller screen's bottom edge). Pixels from the bottom-left.
+class ScreenLayout : public Windows, public testing::WithParamInterface<ScreenCase> {
+protected:
+  struct Box {
+    std::string name;
+    glm::vec2 lo, hi;
+    bool overlaps(const Box& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+  };
+  Box rectOf(const std::string& path) {
+    auto corners = element(path).getComponent<engine::RectTransform>()->worldCorners();
+    Box b{path, glm::vec2(corners[0]), glm::vec2(corners[0])};
+    for (const auto& c : corners) b.lo = glm::min(b.lo, glm::vec2(c)), b.hi = glm::max(b.hi, glm::vec2(c));
+    return b;
+  }
+  // A centred line of text: as wide as it is drawn, not as its rectangle.
+  Box textOf(const std::string& path) {
+    Box b = rectOf(path);
+    const float half = text(path).preferredWidth() * 0.5f * scale();
+    const float middle = (b.lo.x + b.hi.x) * 0.5f;
+    b.lo.x = middle - half, b.hi.x = middle + half;
+    return b;
+  }
+  Box unite(std::string name, const std::vector<Box>& boxes) {
+    Box u{std::move(name), boxes.front().lo, boxes.front().hi};
+    for (const Box& b : boxes) u.lo = glm::min(u.lo, b.lo), u.hi = glm::max(u.hi, b.hi);
+    return u;
+  }
+  float scale() const { return static_cast<float>(GetParam().size.x) / 1080.0f; }
+  // The rows of the 9:16 picture from `band.x` to `band.y` of its height down from its top.
+  Box band(glm::vec2 shares) const {
+    const glm::vec2 screen(GetParam().size);
+    const float picture = std::min(screen.y, screen.x * 16 / 9);
+    return {"the character's place", {0, picture * (1 - shares.y)}, {screen.x, picture * (1 - shares.x)}};
+  }
+  void expectApart(const std::vector<Box>& boxes) {
+    const glm::vec2 screen(GetParam().size);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(boxes[i].lo.x >= 0 && boxes[i].lo.y >= 0 && boxes[i].hi.x <= screen.x && boxes[i].hi.y <= screen.y)
+          << boxes[i].name << " runs off the screen";
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << boxes[i].name << " over " << boxes[j].name;
+    }
+  }
+};
+
+TEST_P(ScreenLayout, NoElementLiesOverAnotherAndTheResultWindowsLeaveTheCharacterInSight) {
+  engine.setScreenSize(GetParam().size);
+  const content::HudLayout layout;
+  game().Enable(true);
+  frame();
+  const Box progress = unite("the progress bar", {rectOf("GameWindow/ProgressBar"), rectOf("GameWindow/CurrentLevelBadge"),
+                                                  rectOf("GameWindow/NextLevelBadge"), rectOf("GameWindow/ProgressIndicator")});
+  expectApart({rectOf("GameWindow/RestartButton"), rectOf("GameWindow/SoundButton"), rectOf("GameWindow/VibroButton"),
+               progress, textOf("GameWindow/LevelText"), rectOf("GameWindow/StartButton")});
+  game().Enable(false);
+
+  victory().AddCoins(100);
+  victory().Enable(true);
+  frame();
+  expectApart({rectOf("VictoryWindow/CoinsPanel"), textOf("VictoryWindow/VictoryTitle"), rectOf("VictoryWindow/Panel"),
+               band(layout.winBand)});
+  victory().Enable(false);
+
+  losing().Enable(true);
+  frame();
+  expectApart({textOf("LosingWindow/LosingTitle"), rectOf("LosingWindow/Panel"), band(layout.lossBand)});
+}
+
+// The coin pop-up at its largest, the peak of its punch, still inside the screen, whatever the amount.
+TEST_P(ScreenLayout, TheCoinPopUpStaysOnTheScreenThroughItsPunchAndRise) {
+  engine.setScreenSize(GetParam().size);
+  for (int amount : {50, 300, 99999}) {
+    game().Enable(true);
+    frame();
+    // Only the pop-up is drawn, so every triangle of the frame is its own.
+    for (engine::Node* window : {&game().node(), &victory().node(), &losing().node()})
+      for (auto& child : window->children()) child->setActive(false);
+    game().ShowAddedCoins(amount);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (int f = 0; f < 66; ++f) {
+      frame();
+      for (const auto& batch : ui.buildBatches())
+        for (const auto& v : batch.vertices)
+          if (v.color.a > 0) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    }
+    const glm::vec2 screen(GetParam().size);
+    EXPECT_GT(hi.x - lo.x, screen.x * 0.3f) << "+" << amount << ": the punch is there to be seen";
+    EXPECT_GE(lo.x, 0) << "+" << amount;
+    EXPECT_GE(lo.y, 0) << "+" << amount;
+    EXPECT_LE(hi.x, screen.x) << "+" << amount;
+    EXPECT_LE(hi.y, screen.y) << "+" << amount;
+    for (auto& child : game().node().children()) child->setActive(true);
+    frames(60);  // the pop-up's lifetime ends
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
+                         testing::Values(ScreenCase{"Phone540x960", {540, 960}}, ScreenCase{"Phone390x844", {390, 844}},
+                                         ScreenCase{"Tall1080x2400", {1080, 2400}}, ScreenCase{"Tablet768x1024", {768, 1024}}),
                          screen_test::CaseName());
 
 TEST_F(Windows, TheLabelFadesInOverTwoSecondsThenOutAndStaysTransparentOnTheNextShowing) {
@@ -232,6 +338,37 @@ TEST_P(CoinsClaim, TheTotalIsStoredOnceWithTheWinThenTenCoinsFlyWhileTheCountRun
   EXPECT_FALSE(victory().CoinsAdding());
   seconds(0.6);
   for (auto& c : panel.node().children()) EXPECT_NE(c->name(), "FlyingCoin") << "a coin outlived its flight";
+}
+
+// Every coin sets out from the start mark and none crosses the counter's digits on its way to the icon, so
+// the total stays readable while it runs up.
+TEST_F(Windows, TheFlyingCoinsLeaveFromTheStartMarkAndNeverCrossTheDigits) {
+  victory().AddCoins(100);
+  victory().Enable(true);
+  CoinsPanel& panel = *victory().coinsPanel;
+  auto box = [](engine::Node& n) {
+    auto corners = n.getComponent<engine::RectTransform>()->worldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const auto& c : corners) lo = glm::min(lo, glm::vec2(c)), hi = glm::max(hi, glm::vec2(c));
+    return std::pair{lo, hi};
+  };
+  engine::Text& digits = *panel.coinsText;
+  std::set<engine::Node*> seen;
+  for (int f = 0; f < 100; ++f) {
+    frame();
+    const auto [dlo, dhi] = box(digits.node());
+    const float textLeft = dlo.x;  // the count is left-aligned in its box
+    for (auto& c : panel.node().children()) {
+      if (c->name() != "FlyingCoin") continue;
+      if (seen.insert(c.get()).second)
+        EXPECT_LT(glm::distance(glm::vec2(c->position()), glm::vec2(panel.startPos->node().position())), 40.0f)
+            << "a coin's first frame is near the start mark, frame " << f;
+      const auto [lo, hi] = box(*c);
+      const bool overDigits = hi.x > textLeft && lo.x < dhi.x && hi.y > dlo.y && lo.y < dhi.y;
+      EXPECT_FALSE(overDigits) << "a coin over the count at frame " << f;
+    }
+  }
+  EXPECT_EQ(seen.size(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CoinsClaim,
