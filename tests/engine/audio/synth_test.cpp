@@ -83,7 +83,7 @@ TEST(Synth, ALoopsTailWrapsRoundToItsStartSoTheLoopHasNoSeam) {
 TEST(Synth, NoteNamesGiveSemitoneNumbers) {
   const std::pair<const char*, std::optional<int>> cases[] = {
       {"A4", 69}, {"C4", 60}, {"F#3", 54}, {"Bb5", 82}, {"C0", 12}, {"B8", 119}, {"Cb4", 59},
-      {"H4", std::nullopt}, {"C9", std::nullopt}, {"c4", std::nullopt}, {"C#", std::nullopt}, {"C##4", std::nullopt}, {"", std::nullopt}};
+      {"H4", std::nullopt}, {"C9", std::nullopt}, {"c4", std::nullopt}, {"G#", std::nullopt}, {"C##4", std::nullopt}, {"", std::nullopt}};
   for (const auto& [name, number] : cases) EXPECT_EQ(noteNumber(name), number) << name;
 }
 
