@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "tests/engine/store/temp_folder.h"
 #include "tests/param_names.h"
 
 namespace {
@@ -38,21 +38,12 @@ std::vector<nlohmann::json> run(app::Options o, const std::string& save) {
   return session.trace()->events();
 }
 
-class RecordReplay : public testing::TestWithParam<RecordCase> {};
+// A folder of its own: other checkouts may run this same test at the same time.
+class RecordReplay : public store_test::TempFolder, public testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
-  // A folder of its own: other checkouts may run this same test at the same time.
-  std::string pattern = (std::filesystem::temp_directory_path() / "quorral-record-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const struct Removed {
-    std::string dir;
-    ~Removed() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  } folder{pattern};
-  const std::string dir = pattern + "/", name = GetParam().name;
-  const std::string recording = dir + "quorral_recorded_" + name + ".jsonl";
+  const std::string folder = dir.string() + "/", name = GetParam().name;
+  const std::string recording = folder + "quorral_recorded_" + name + ".jsonl";
   app::Options first;
   first.seed = GetParam().seed;
   first.frames = GetParam().frames;
@@ -60,7 +51,7 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
   first.autoplay = GetParam().autoplay;
   first.sandbox = GetParam().sandbox;
   first.recordPath = recording;
-  const auto original = run(first, dir + "quorral_record_a_" + name);
+  const auto original = run(first, folder + "quorral_record_a_" + name);
 
   std::ifstream in(recording);
   std::string header;
@@ -73,7 +64,7 @@ TEST_P(RecordReplay, TheRecordingReplaysToTheSameTraceFrameForFrame) {
   second.frames = first.frames;
   second.inputPath = recording;
   second.sandbox = GetParam().sandbox;
-  const auto replayed = run(second, dir + "quorral_record_b_" + name);
+  const auto replayed = run(second, folder + "quorral_record_b_" + name);
   int throws = 0;
   for (auto& e : original) throws += e["event"] == "Lasso.OnThrowing";
   EXPECT_GT(throws, 0) << "the recorded session should do something worth replaying";

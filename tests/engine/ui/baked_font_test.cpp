@@ -1,7 +1,6 @@
 // A saved bake loads back as the same font, and a damaged baked file is refused with its name.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,18 +9,18 @@
 
 #include "engine/data/data.h"
 #include "engine/ui/font.h"
+#include "tests/engine/store/temp_folder.h"
 
 namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
 
-class BakedFont : public ::testing::Test {
+class BakedFont : public store_test::TempFolder {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorral-font-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    TempFolder::SetUp();
+    if (HasFatalFailure()) return;
     Problems problems;
     baked = Font::load(kDefaultFontPath, problems);
     ASSERT_NE(baked, nullptr) << problems.text();
@@ -29,17 +28,12 @@ protected:
     std::ifstream in(dir / "ui.font", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   std::string file(const std::string& name, const std::string& contents) const {
     const std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << contents;
     return path;
   }
 
-  fs::path dir;
   std::unique_ptr<Font> baked;
   std::string bytes;
 };
